@@ -1,0 +1,179 @@
+// The record-database engine: several databases open at once, each named by
+// an alias (or by its path when opened without one), one of them current, and
+// a current record in each. Every library is one SQLite file (through
+// SQLCipher, so a password really encrypts it) holding one table "records"
+// whose columns are the fields, in field order, and a table "fields" with the
+// field definitions. Record numbers are positions in file order, 1-based.
+//
+// Every writing call is durable when it returns, unless the caller has opened
+// a Transaction, which then makes the whole group durable at once.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+namespace nexalia::db {
+
+// Field types, numbered as the program has always numbered them.
+enum class FieldType { Integer = 3, Real = 6, Logical = 7, DateTime = 8, Text = 10, Bytes = 11, Memo = 12 };
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::Text;
+    int length = 20;  // maximum GB18030 bytes of a Text field; ignored otherwise
+};
+
+enum ShareMode { kShared = 0, kExclusive = 4 };
+
+class Database;
+
+// A condition is called once per record, with that record current in `db`.
+using Condition = std::function<bool(Database &db)>;
+
+// One open database file.
+class Database {
+public:
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    const QString &path() const;
+    const QString &alias() const;
+    bool encrypted() const;
+
+    const QList<FieldDef> &fields() const;
+    int field_index(const QString &name) const;  // 0-based, -1 when none (case-insensitive)
+
+    int record_count() const;
+    int record_number() const;  // 1-based, 0 when the table is empty
+    bool go_to(int n);
+    bool go_first();
+    bool go_next();  // false (and stays) at the last record
+
+    // Values of the current record. A blank value reads as 0, 0.0, false, the
+    // empty date 0.0, "" or an empty byte array by field type; an unknown
+    // field or an empty table reads as an invalid QVariant.
+    QVariant read(const QString &field) const;
+    QVariant read(int number) const;  // 1-based field number
+    QString read_text(const QString &field) const { return read(field).toString(); }
+    int read_int(const QString &field) const { return read(field).toInt(); }
+    double read_real(const QString &field) const { return read(field).toDouble(); }
+    bool read_bool(const QString &field) const { return read(field).toBool(); }
+
+    bool write(const QString &field, const QVariant &value);
+    bool write(int number, const QVariant &value);
+
+private:
+    friend class Engine;
+    friend class Transaction;
+    struct Impl;
+    explicit Database(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine &) = delete;
+    Engine &operator=(const Engine &) = delete;
+
+    // A new empty database with the given fields, replacing a file of that name.
+    bool create(const QString &path, const QList<FieldDef> &fields);
+    // Opens the file and makes it current. A wrong or missing password of an
+    // encrypted file, a damaged file, a missing file or a file held
+    // exclusively elsewhere fails; `error` (when given) tells which.
+    enum class OpenError { None, Missing, WrongPassword, Damaged, InUse, AliasInUse };
+    bool open(const QString &path, const QString &alias = QString(), int share_mode = kShared,
+              const QString &password = QString(), OpenError *error = nullptr);
+    static bool is_encrypted(const QString &path);
+
+    // Sets, changes or (with the empty text) removes the password of the
+    // current database; the file is rewritten through a temporary copy.
+    bool set_password(const QString &password);
+
+    bool set_current(const QString &name);
+    bool close(const QString &name);
+    void close_all();
+    bool is_open(const QString &name) const;
+
+    Database *current();
+    Database *database(const QString &name);  // by alias or path; nullptr when not open
+    QString file_name() const;                // path of the current database, "" when none
+
+    // Field services of the current database.
+    QString field_name(const QString &name) const;  // "" when no such field
+    QString field_name(int number) const;
+    bool rename_field(const QString &old_name, const QString &new_name);
+
+    // Record services of the current database (see Database).
+    int record_count() const;
+    bool go_to(int n);
+    bool go_first();
+    // From the current record onward, moves to the first record meeting the
+    // condition; false (the current record unchanged) when none does.
+    bool find(const Condition &condition);
+    // go_first() then find(): the first matching record in file order.
+    bool find_first(const Condition &condition);
+    QVariant read(const QString &field) const;
+    QVariant read(int number) const;
+    bool write(const QString &field, const QVariant &value);
+    bool write(int number, const QVariant &value);
+    // Writes the pairs into every record meeting the condition (all records
+    // when the condition is empty). Returns false on a write failure.
+    bool replace(const Condition &condition, const QList<QPair<QString, QVariant>> &values);
+    bool add_blank();
+    // Marks the records meeting the condition; purge() removes the marked ones.
+    bool delete_records(const Condition &condition);
+    bool purge();
+    bool clear();
+    // The extreme value of a field over the records meeting the condition (all
+    // when empty); the current record moves to the first record holding it.
+    // An invalid QVariant and no move when no record qualifies.
+    QVariant maximum(const QString &field, const Condition &condition = {});
+    QVariant minimum(const QString &field, const Condition &condition = {});
+
+    // Writes the records of the current database that meet the condition,
+    // ordered by the keys (stable; text compares by GB18030 bytes), into a new
+    // database file at target holding the listed fields (all when empty),
+    // replacing that file. ascending[i] false sorts key i descending; missing
+    // flags mean ascending. Memo and byte-set fields are no keys. A copy of an
+    // encrypted database carries the same password.
+    bool sort(const QString &target, const QStringList &keys, const QList<bool> &ascending = {},
+              const Condition &condition = {}, const QStringList &fields = {});
+    // Appends the records of another open database meeting the condition to
+    // the current one, fields matched by name and compatible type.
+    bool append(const QString &source, const Condition &condition = {});
+    // Writes all records of the current database as a new file at path, with
+    // its fields and password, replacing that file.
+    bool copy_records(const QString &path);
+
+    // Groups writes: the changes become durable together at commit().
+    bool begin();
+    bool commit();
+    void rollback();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Groups the writes of one scope into one transaction of the engine;
+// commits on commit(), rolls back when left without it.
+class Transaction {
+public:
+    explicit Transaction(Engine &engine) : engine_(engine) { active_ = engine_.begin(); }
+    ~Transaction() { if (active_) engine_.rollback(); }
+    bool commit() { bool ok = active_ && engine_.commit(); active_ = false; return ok; }
+private:
+    Engine &engine_;
+    bool active_ = false;
+};
+
+} // namespace nexalia::db
