@@ -177,3 +177,8 @@ private:
 };
 
 } // namespace nexalia::db
+
+namespace nexalia::db {
+// The engine of the running program (one per process).
+Engine &engine();
+} // namespace nexalia::db
