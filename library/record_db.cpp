@@ -1,1 +1,1134 @@
-// placeholder
+#include "library/record_db.h"
+
+#include "platform/text.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QUuid>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace nexalia::db {
+
+namespace {
+
+// The hidden column that keeps file order; it aliases SQLite's rowid, so it
+// never changes under a record.
+constexpr const char *kOrderColumn = "_order";
+
+bool is_numeric(FieldType t)
+{
+    return t == FieldType::Integer || t == FieldType::Real || t == FieldType::Logical
+        || t == FieldType::DateTime;
+}
+
+bool is_textual(FieldType t) { return t == FieldType::Text || t == FieldType::Memo; }
+
+const char *sql_type(FieldType t)
+{
+    switch (t) {
+    case FieldType::Integer:
+    case FieldType::Logical: return "INTEGER";
+    case FieldType::Real:
+    case FieldType::DateTime: return "REAL";
+    case FieldType::Bytes: return "BLOB";
+    default: return "TEXT";
+    }
+}
+
+QByteArray quoted(const QString &name)
+{
+    QByteArray n = name.toUtf8();
+    n.replace('"', "\"\"");
+    return '"' + n + '"';
+}
+
+QVariant blank_value(FieldType t)
+{
+    switch (t) {
+    case FieldType::Integer: return 0;
+    case FieldType::Real:
+    case FieldType::DateTime: return 0.0;
+    case FieldType::Logical: return false;
+    case FieldType::Bytes: return QByteArray();
+    default: return QString();
+    }
+}
+
+// The value as the field stores it: numbers converted, texts cut to the
+// field's length at a whole character.
+QVariant coerce(const FieldDef &f, const QVariant &v)
+{
+    switch (f.type) {
+    case FieldType::Integer: {
+        if (v.typeId() == QMetaType::Double)
+            return int(v.toDouble());
+        if (v.typeId() == QMetaType::QString)
+            return int(text::text_to_number(v.toString()));
+        return v.toInt();
+    }
+    case FieldType::Real:
+    case FieldType::DateTime:
+        if (v.typeId() == QMetaType::QString)
+            return text::text_to_number(v.toString());
+        return v.toDouble();
+    case FieldType::Logical: return v.toBool();
+    case FieldType::Bytes: return v.toByteArray();
+    case FieldType::Text: return text::gb_left(v.toString(), f.length);
+    case FieldType::Memo: return v.toString();
+    }
+    return v;
+}
+
+bool compatible(FieldType a, FieldType b)
+{
+    return a == b || (is_numeric(a) && is_numeric(b)) || (is_textual(a) && is_textual(b));
+}
+
+// A prepared statement that finalises itself.
+class Stmt {
+public:
+    Stmt(sqlite3 *db, const QByteArray &sql) { sqlite3_prepare_v2(db, sql.constData(), -1, &s_, nullptr); }
+    ~Stmt() { sqlite3_finalize(s_); }
+    Stmt(const Stmt &) = delete;
+    Stmt &operator=(const Stmt &) = delete;
+    bool ok() const { return s_ != nullptr; }
+    sqlite3_stmt *get() const { return s_; }
+    int step() { return s_ ? sqlite3_step(s_) : SQLITE_ERROR; }
+    void reset() { sqlite3_reset(s_); sqlite3_clear_bindings(s_); }
+
+    void bind(int i, const QVariant &v, FieldType t)
+    {
+        switch (t) {
+        case FieldType::Integer:
+        case FieldType::Logical: sqlite3_bind_int64(s_, i, v.toLongLong()); break;
+        case FieldType::Real:
+        case FieldType::DateTime: sqlite3_bind_double(s_, i, v.toDouble()); break;
+        case FieldType::Bytes: {
+            const QByteArray b = v.toByteArray();
+            sqlite3_bind_blob(s_, i, b.isEmpty() ? "" : b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray u = v.toString().toUtf8();
+            sqlite3_bind_text(s_, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        }
+        }
+    }
+
+    QVariant column(int i, FieldType t) const
+    {
+        switch (t) {
+        case FieldType::Integer: return sqlite3_column_int(s_, i);
+        case FieldType::Logical: return sqlite3_column_int(s_, i) != 0;
+        case FieldType::Real:
+        case FieldType::DateTime: return sqlite3_column_double(s_, i);
+        case FieldType::Bytes: {
+            const void *p = sqlite3_column_blob(s_, i);
+            return QByteArray(static_cast<const char *>(p), sqlite3_column_bytes(s_, i));
+        }
+        default: {
+            const int n = sqlite3_column_bytes(s_, i);
+            if (n == 0)
+                return QString();
+            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s_, i)), n);
+        }
+        }
+    }
+
+private:
+    sqlite3_stmt *s_ = nullptr;
+};
+
+bool exec(sqlite3 *db, const QByteArray &sql)
+{
+    return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void fsync_directory_of(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+QString canonical(const QString &path)
+{
+    const QFileInfo fi(path);
+    const QString c = fi.canonicalFilePath();
+    return c.isEmpty() ? fi.absoluteFilePath() : c;
+}
+
+struct Row {
+    qint64 order = 0;
+    QList<QVariant> values;  // byte-set fields hold a value only while pending
+    bool deleted = false;
+    bool inserted = false;   // not yet in the file (inside a transaction)
+    bool dirty = false;      // changed in memory, not yet in the file
+    bool bytes_dirty = false;
+};
+
+// Opens a connection and applies the key. The key is handed over as bytes,
+// never as SQL text.
+sqlite3 *open_connection(const QString &path, const QByteArray &key, bool create)
+{
+    sqlite3 *conn = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &conn, flags, nullptr) != SQLITE_OK) {
+        sqlite3_close(conn);
+        return nullptr;
+    }
+    if (!key.isEmpty() && sqlite3_key(conn, key.constData(), int(key.size())) != SQLITE_OK) {
+        sqlite3_close(conn);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(conn, 0);
+    exec(conn, "PRAGMA synchronous=FULL");
+    return conn;
+}
+
+QByteArray create_table_sql(const char *table, const QList<FieldDef> &fields)
+{
+    QByteArray sql = "CREATE TABLE " + QByteArray(table) + " (";
+    for (const FieldDef &f : fields)
+        sql += quoted(f.name) + ' ' + sql_type(f.type) + ", ";
+    sql += QByteArray(kOrderColumn) + " INTEGER PRIMARY KEY)";
+    return sql;
+}
+
+// Creates the two tables of a new database file on an open connection.
+bool create_schema(sqlite3 *conn, const QList<FieldDef> &fields)
+{
+    if (!exec(conn, "CREATE TABLE fields (no INTEGER PRIMARY KEY, name TEXT NOT NULL, "
+                    "type INTEGER NOT NULL, length INTEGER NOT NULL)")
+        || !exec(conn, create_table_sql("records", fields)))
+        return false;
+    Stmt ins(conn, "INSERT INTO fields (no, name, type, length) VALUES (?, ?, ?, ?)");
+    for (int i = 0; i < fields.size(); ++i) {
+        ins.bind(1, i + 1, FieldType::Integer);
+        ins.bind(2, fields[i].name, FieldType::Text);
+        ins.bind(3, int(fields[i].type), FieldType::Integer);
+        ins.bind(4, fields[i].length, FieldType::Integer);
+        if (ins.step() != SQLITE_DONE)
+            return false;
+        ins.reset();
+    }
+    return true;
+}
+
+bool valid_field_list(const QList<FieldDef> &fields)
+{
+    if (fields.isEmpty())
+        return false;
+    QSet<QString> names;
+    for (const FieldDef &f : fields) {
+        const QString key = f.name.toLower();
+        if (f.name.isEmpty() || names.contains(key) || key == QLatin1String(kOrderColumn))
+            return false;
+        names.insert(key);
+    }
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Database
+
+struct Database::Impl {
+    sqlite3 *conn = nullptr;
+    QString path;
+    QString canonical_path;
+    QString alias;
+    QByteArray key;
+    int share_mode = kShared;
+    QList<FieldDef> fields;
+    QHash<QString, int> field_index;  // lower-case name -> 0-based index
+    std::vector<Row> rows;
+    int cursor = -1;                  // 0-based, -1 when the table is empty
+    qint64 next_order = 1;
+    bool in_transaction = false;
+    bool *engine_in_tx = nullptr;     // the owning engine's transaction flag
+
+    ~Impl() { close(); }
+
+    void close()
+    {
+        if (conn) {
+            if (in_transaction) {
+                flush();
+                exec(conn, "COMMIT");
+                in_transaction = false;
+            }
+            sqlite3_close(conn);
+            conn = nullptr;
+        }
+    }
+
+    void index_fields()
+    {
+        field_index.clear();
+        for (int i = 0; i < fields.size(); ++i)
+            field_index.insert(fields[i].name.toLower(), i);
+    }
+
+    QByteArray cached_columns_sql() const
+    {
+        QByteArray cols = kOrderColumn;
+        for (const FieldDef &f : fields)
+            if (f.type != FieldType::Bytes)
+                cols += ", " + quoted(f.name);
+        return cols;
+    }
+
+    bool load()
+    {
+        fields.clear();
+        {
+            Stmt st(conn, "SELECT name, type, length FROM fields ORDER BY no");
+            if (!st.ok())
+                return false;
+            int rc;
+            while ((rc = st.step()) == SQLITE_ROW) {
+                FieldDef f;
+                f.name = st.column(0, FieldType::Text).toString();
+                f.type = FieldType(st.column(1, FieldType::Integer).toInt());
+                f.length = st.column(2, FieldType::Integer).toInt();
+                fields.append(f);
+            }
+            if (rc != SQLITE_DONE || fields.isEmpty())
+                return false;
+        }
+        index_fields();
+        rows.clear();
+        Stmt st(conn, "SELECT " + cached_columns_sql() + " FROM records ORDER BY " + kOrderColumn);
+        if (!st.ok())
+            return false;
+        int rc;
+        while ((rc = st.step()) == SQLITE_ROW) {
+            Row r;
+            r.order = sqlite3_column_int64(st.get(), 0);
+            r.values.reserve(fields.size());
+            int col = 1;
+            for (const FieldDef &f : fields)
+                r.values.append(f.type == FieldType::Bytes ? QVariant() : st.column(col++, f.type));
+            rows.push_back(std::move(r));
+        }
+        if (rc != SQLITE_DONE)
+            return false;
+        next_order = rows.empty() ? 1 : rows.back().order + 1;
+        cursor = rows.empty() ? -1 : 0;
+        return true;
+    }
+
+    bool begin_if_needed()
+    {
+        if (*engine_in_tx && !in_transaction) {
+            if (!exec(conn, "BEGIN IMMEDIATE"))
+                return false;
+            in_transaction = true;
+        }
+        return true;
+    }
+
+    QVariant bytes_of(const Row &r, int field) const
+    {
+        if (r.values[field].isValid())
+            return r.values[field];
+        Stmt st(conn, "SELECT " + quoted(fields[field].name) + " FROM records WHERE " + kOrderColumn + " = ?");
+        st.bind(1, r.order, FieldType::Integer);
+        if (st.step() == SQLITE_ROW)
+            return st.column(0, FieldType::Bytes);
+        return QByteArray();
+    }
+
+    QVariant value(const Row &r, int field) const
+    {
+        return fields[field].type == FieldType::Bytes ? bytes_of(r, field) : r.values[field];
+    }
+
+    // Writes one row with every field into the file (insert or full update).
+    bool store_row(Row &r)
+    {
+        QByteArray sql;
+        if (r.inserted) {
+            sql = "INSERT INTO records (";
+            QByteArray marks;
+            for (const FieldDef &f : fields) {
+                sql += quoted(f.name) + ", ";
+                marks += "?, ";
+            }
+            sql += QByteArray(kOrderColumn) + ") VALUES (" + marks + "?)";
+        } else {
+            sql = "UPDATE records SET ";
+            bool first = true;
+            for (const FieldDef &f : fields) {
+                if (f.type == FieldType::Bytes && !r.bytes_dirty)
+                    continue;
+                sql += (first ? "" : ", ") + quoted(f.name) + " = ?";
+                first = false;
+            }
+            sql += " WHERE " + QByteArray(kOrderColumn) + " = ?";
+        }
+        Stmt st(conn, sql);
+        int i = 1;
+        for (int k = 0; k < fields.size(); ++k) {
+            if (fields[k].type == FieldType::Bytes && !r.inserted && !r.bytes_dirty)
+                continue;
+            const QVariant v = fields[k].type == FieldType::Bytes && !r.values[k].isValid()
+                ? QVariant(QByteArray()) : r.values[k];
+            st.bind(i++, v, fields[k].type);
+        }
+        st.bind(i, r.order, FieldType::Integer);
+        if (st.step() != SQLITE_DONE)
+            return false;
+        r.inserted = r.dirty = r.bytes_dirty = false;
+        for (int k = 0; k < fields.size(); ++k)
+            if (fields[k].type == FieldType::Bytes)
+                r.values[k] = QVariant();
+        return true;
+    }
+
+    bool flush()
+    {
+        bool ok = true;
+        for (Row &r : rows)
+            if (r.inserted || r.dirty)
+                ok = store_row(r) && ok;
+        return ok;
+    }
+
+    bool write_field(int field, const QVariant &value)
+    {
+        if (cursor < 0 || field < 0 || field >= fields.size())
+            return false;
+        const FieldDef &f = fields[field];
+        Row &r = rows[size_t(cursor)];
+        const QVariant v = coerce(f, value);
+        if (!begin_if_needed())
+            return false;
+        if (in_transaction) {
+            r.values[field] = v;
+            r.dirty = true;
+            r.bytes_dirty = r.bytes_dirty || f.type == FieldType::Bytes;
+            return true;
+        }
+        Stmt st(conn, "UPDATE records SET " + quoted(f.name) + " = ? WHERE " + kOrderColumn + " = ?");
+        st.bind(1, v, f.type);
+        st.bind(2, r.order, FieldType::Integer);
+        if (st.step() != SQLITE_DONE)
+            return false;
+        if (f.type != FieldType::Bytes)
+            r.values[field] = v;
+        return true;
+    }
+
+    // Appends a row; values are taken as they are (already coerced).
+    bool append_row(QList<QVariant> values)
+    {
+        if (!begin_if_needed())
+            return false;
+        Row r;
+        r.order = next_order;
+        r.values = std::move(values);
+        r.inserted = true;
+        if (!in_transaction && !store_row(r))
+            return false;
+        if (!in_transaction)
+            r.inserted = false;
+        ++next_order;
+        rows.push_back(std::move(r));
+        cursor = int(rows.size()) - 1;
+        return true;
+    }
+
+    QList<QVariant> blank_values() const
+    {
+        QList<QVariant> v;
+        v.reserve(fields.size());
+        for (const FieldDef &f : fields)
+            v.append(f.type == FieldType::Bytes ? QVariant(QByteArray()) : blank_value(f.type));
+        return v;
+    }
+};
+
+Database::Database(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+Database::~Database() = default;
+
+const QString &Database::path() const { return d->path; }
+const QString &Database::alias() const { return d->alias; }
+bool Database::encrypted() const { return !d->key.isEmpty(); }
+const QList<FieldDef> &Database::fields() const { return d->fields; }
+int Database::field_index(const QString &name) const { return d->field_index.value(name.toLower(), -1); }
+int Database::record_count() const { return int(d->rows.size()); }
+int Database::record_number() const { return d->cursor + 1; }
+
+bool Database::go_to(int n)
+{
+    if (n < 1 || n > int(d->rows.size()))
+        return false;
+    d->cursor = n - 1;
+    return true;
+}
+
+bool Database::go_first() { return go_to(1); }
+
+bool Database::go_next()
+{
+    if (d->cursor + 1 >= int(d->rows.size()))
+        return false;
+    ++d->cursor;
+    return true;
+}
+
+QVariant Database::read(const QString &field) const { return read(field_index(field) + 1); }
+
+QVariant Database::read(int number) const
+{
+    if (d->cursor < 0 || number < 1 || number > d->fields.size())
+        return QVariant();
+    return d->value(d->rows[size_t(d->cursor)], number - 1);
+}
+
+bool Database::write(const QString &field, const QVariant &value) { return d->write_field(field_index(field), value); }
+bool Database::write(int number, const QVariant &value) { return d->write_field(number - 1, value); }
+
+// ---------------------------------------------------------------------------
+// Engine
+
+struct Engine::Impl {
+    std::vector<std::unique_ptr<Database>> open;
+    Database *current = nullptr;
+    bool in_tx = false;
+
+    Database *find(const QString &name) const
+    {
+        for (const auto &db : open)
+            if (!db->d->alias.isEmpty() && db->d->alias.compare(name, Qt::CaseInsensitive) == 0)
+                return db.get();
+        const QString c = canonical(name);
+        for (const auto &db : open)
+            if (db->d->alias.isEmpty() && db->d->canonical_path == c)
+                return db.get();
+        return nullptr;
+    }
+
+    bool path_is_open(const QString &path) const
+    {
+        const QString c = canonical(path);
+        for (const auto &db : open)
+            if (db->d->canonical_path == c)
+                return true;
+        return false;
+    }
+
+    // Runs `cond` once per record of db with that record current; the
+    // cursor is restored afterwards.
+    template <typename F>
+    static void for_each_matching(Database &db, const Condition &cond, F &&f)
+    {
+        const int saved = db.d->cursor;
+        for (int i = 0; i < int(db.d->rows.size()); ++i) {
+            db.d->cursor = i;
+            if (!cond || cond(db))
+                f(i);
+        }
+        db.d->cursor = saved;
+    }
+
+    // Writes the rows of `src` given by `order` (0-based indices) with the
+    // fields `fields` (indices into src's fields) as a new database file at
+    // target, encrypted with `key`; the file replaces target atomically.
+    bool write_file(Database &src, const std::vector<int> &order, const QList<int> &field_idx,
+                    const QString &target, const QByteArray &key)
+    {
+        if (path_is_open(target))
+            return false;
+        QList<FieldDef> defs;
+        for (int k : field_idx)
+            defs.append(src.d->fields[k]);
+        return write_new_file(target, defs, key, [&](Stmt &ins) {
+            for (int i : order) {
+                const Row &r = src.d->rows[size_t(i)];
+                int col = 1;
+                for (int k : field_idx)
+                    ins.bind(col++, src.d->value(r, k), src.d->fields[k].type);
+                if (ins.step() != SQLITE_DONE)
+                    return false;
+                ins.reset();
+            }
+            return true;
+        });
+    }
+
+    // Creates a database at a temporary name beside target, fills it through
+    // `fill` (given an INSERT statement over all fields, order column
+    // assigned by SQLite), and renames it over target.
+    template <typename Fill>
+    static bool write_new_file(const QString &target, const QList<FieldDef> &defs, const QByteArray &key, Fill &&fill)
+    {
+        if (!valid_field_list(defs))
+            return false;
+        const QString tmp = target + u".tmp-"_s + QUuid::createUuid().toString(QUuid::Id128);
+        sqlite3 *conn = open_connection(tmp, key, true);
+        if (!conn)
+            return false;
+        bool ok = exec(conn, "PRAGMA journal_mode=OFF") && exec(conn, "BEGIN") && create_schema(conn, defs);
+        if (ok) {
+            QByteArray sql = "INSERT INTO records (";
+            QByteArray marks;
+            for (int i = 0; i < defs.size(); ++i) {
+                sql += (i ? ", " : "") + quoted(defs[i].name);
+                marks += i ? ", ?" : "?";
+            }
+            Stmt ins(conn, sql + ") VALUES (" + marks + ")");
+            ok = ins.ok() && fill(ins);
+        }
+        ok = ok && exec(conn, "COMMIT");
+        sqlite3_close(conn);
+        QFile::remove(tmp + u"-journal"_s);
+        if (!ok) {
+            QFile::remove(tmp);
+            return false;
+        }
+        // A journal left by an earlier owner of this name belongs to the file
+        // being replaced and must not be applied to the new one.
+        QFile::remove(target + u"-journal"_s);
+        if (::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(target).constData()) != 0) {
+            QFile::remove(tmp);
+            return false;
+        }
+        fsync_directory_of(target);
+        return true;
+    }
+};
+
+Engine::Engine() : d(std::make_unique<Impl>()) {}
+Engine::~Engine() { close_all(); }
+
+bool Engine::create(const QString &path, const QList<FieldDef> &fields)
+{
+    if (d->path_is_open(path))
+        return false;
+    return Impl::write_new_file(path, fields, QByteArray(), [](Stmt &) { return true; });
+}
+
+bool Engine::is_encrypted(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(16);
+    return !head.isEmpty() && head != QByteArray("SQLite format 3\0", 16);
+}
+
+bool Engine::open(const QString &path, const QString &alias, int share_mode, const QString &password,
+                  OpenError *error)
+{
+    auto fail = [&](OpenError e) {
+        if (error)
+            *error = e;
+        return false;
+    };
+    if (error)
+        *error = OpenError::None;
+    if (!QFileInfo(path).isFile())
+        return fail(OpenError::Missing);
+    if (d->find(alias.isEmpty() ? path : alias))
+        return fail(OpenError::AliasInUse);
+    const QString canon = canonical(path);
+    for (const auto &db : d->open)
+        if (db->d->canonical_path == canon && (share_mode == kExclusive || db->d->share_mode == kExclusive))
+            return fail(OpenError::InUse);
+
+    const bool enc = is_encrypted(path);
+    if (enc && password.isEmpty())
+        return fail(OpenError::WrongPassword);
+    const QByteArray key = enc ? password.toUtf8() : QByteArray();
+    sqlite3 *conn = open_connection(path, key, false);
+    if (!conn)
+        return fail(OpenError::Damaged);
+
+    auto impl = std::make_unique<Database::Impl>();
+    impl->conn = conn;
+    impl->path = path;
+    impl->canonical_path = canon;
+    impl->alias = alias;
+    impl->key = key;
+    impl->share_mode = share_mode;
+    impl->engine_in_tx = &d->in_tx;
+
+    if (share_mode == kExclusive)
+        exec(conn, "PRAGMA locking_mode=EXCLUSIVE");
+    // The first statement decides: a wrong key reads as "not a database",
+    // another holder of the file as "busy".
+    const int rc = sqlite3_exec(conn, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const bool busy = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+        return fail(busy ? OpenError::InUse : enc ? OpenError::WrongPassword : OpenError::Damaged);
+    }
+    if (share_mode == kExclusive) {
+        // Take the exclusive lock now and keep it until the file is closed.
+        const int lrc = sqlite3_exec(conn, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr);
+        if (lrc != SQLITE_OK)
+            return fail(lrc == SQLITE_BUSY ? OpenError::InUse : OpenError::Damaged);
+    }
+    if (!impl->load())
+        return fail(OpenError::Damaged);
+    d->open.push_back(std::unique_ptr<Database>(new Database(std::move(impl))));
+    d->current = d->open.back().get();
+    return true;
+}
+
+bool Engine::set_password(const QString &password)
+{
+    Database *db = d->current;
+    if (!db || d->in_tx)
+        return false;
+    // Rewrite the file with the new key (or none) through a temporary copy,
+    // then reopen it in place.
+    std::vector<int> order(db->d->rows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    QList<int> all;
+    for (int k = 0; k < db->d->fields.size(); ++k)
+        all.append(k);
+    const QByteArray key = password.toUtf8();
+    const QString path = db->d->path;
+    const QString alias = db->d->alias;
+    const int share = db->d->share_mode;
+    const int cursor = db->d->cursor;
+    // The file must be closed before it is replaced; it is written first to
+    // a temporary name, so a failure leaves the old file intact.
+    const QString tmp = path + u".rekey-"_s + QUuid::createUuid().toString(QUuid::Id128);
+    if (!d->write_file(*db, order, all, tmp, key))
+        return false;
+    close(alias.isEmpty() ? path : alias);
+    QFile::remove(path + u"-journal"_s);
+    const bool renamed = ::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) == 0;
+    if (renamed)
+        fsync_directory_of(path);
+    else
+        QFile::remove(tmp);
+    const bool reopened = open(path, alias, share, renamed ? password : QString());
+    if (reopened && d->current)
+        d->current->go_to(cursor + 1);
+    return renamed && reopened;
+}
+
+bool Engine::set_current(const QString &name)
+{
+    Database *db = d->find(name);
+    if (!db)
+        return false;
+    d->current = db;
+    return true;
+}
+
+bool Engine::close(const QString &name)
+{
+    Database *db = d->find(name);
+    if (!db)
+        return false;
+    if (d->current == db)
+        d->current = nullptr;
+    d->open.erase(std::find_if(d->open.begin(), d->open.end(), [db](const auto &p) { return p.get() == db; }));
+    return true;
+}
+
+void Engine::close_all()
+{
+    d->current = nullptr;
+    d->open.clear();
+    d->in_tx = false;
+}
+
+bool Engine::is_open(const QString &name) const { return d->find(name) != nullptr; }
+Database *Engine::current() { return d->current; }
+Database *Engine::database(const QString &name) { return d->find(name); }
+QString Engine::file_name() const { return d->current ? d->current->d->path : QString(); }
+
+QString Engine::field_name(const QString &name) const
+{
+    if (!d->current)
+        return QString();
+    const int i = d->current->field_index(name);
+    return i < 0 ? QString() : d->current->d->fields[i].name;
+}
+
+QString Engine::field_name(int number) const
+{
+    if (!d->current || number < 1 || number > d->current->d->fields.size())
+        return QString();
+    return d->current->d->fields[number - 1].name;
+}
+
+bool Engine::rename_field(const QString &old_name, const QString &new_name)
+{
+    Database *db = d->current;
+    if (!db || d->in_tx)
+        return false;
+    const int i = db->field_index(old_name);
+    if (i < 0 || new_name.isEmpty() || text::gb_length(new_name) > 16)
+        return false;
+    const int clash = db->field_index(new_name);
+    if ((clash >= 0 && clash != i) || new_name.compare(QLatin1String(kOrderColumn), Qt::CaseInsensitive) == 0)
+        return false;
+    QList<FieldDef> renamed = db->d->fields;
+    renamed[i].name = new_name;
+    // This SQLite has no RENAME COLUMN: rebuild the table in one transaction.
+    sqlite3 *c = db->d->conn;
+    bool ok = exec(c, "BEGIN IMMEDIATE") && exec(c, create_table_sql("records_new", renamed))
+        && exec(c, "INSERT INTO records_new SELECT * FROM records") && exec(c, "DROP TABLE records")
+        && exec(c, "ALTER TABLE records_new RENAME TO records");
+    if (ok) {
+        Stmt up(c, "UPDATE fields SET name = ? WHERE no = ?");
+        up.bind(1, new_name, FieldType::Text);
+        up.bind(2, i + 1, FieldType::Integer);
+        ok = up.step() == SQLITE_DONE;
+    }
+    ok = ok && exec(c, "COMMIT");
+    if (!ok) {
+        exec(c, "ROLLBACK");
+        return false;
+    }
+    db->d->fields = renamed;
+    db->d->index_fields();
+    return true;
+}
+
+int Engine::record_count() const { return d->current ? d->current->record_count() : 0; }
+bool Engine::go_to(int n) { return d->current && d->current->go_to(n); }
+bool Engine::go_first() { return d->current && d->current->go_first(); }
+
+bool Engine::find(const Condition &condition)
+{
+    Database *db = d->current;
+    if (!db || db->d->cursor < 0)
+        return false;
+    const int saved = db->d->cursor;
+    for (int i = saved; i < int(db->d->rows.size()); ++i) {
+        db->d->cursor = i;
+        if (!condition || condition(*db))
+            return true;
+    }
+    db->d->cursor = saved;
+    return false;
+}
+
+bool Engine::find_first(const Condition &condition)
+{
+    Database *db = d->current;
+    if (!db || db->d->cursor < 0)
+        return false;
+    const int saved = db->d->cursor;
+    db->d->cursor = 0;
+    if (find(condition))
+        return true;
+    db->d->cursor = saved;
+    return false;
+}
+QVariant Engine::read(const QString &field) const { return d->current ? d->current->read(field) : QVariant(); }
+QVariant Engine::read(int number) const { return d->current ? d->current->read(number) : QVariant(); }
+bool Engine::write(const QString &field, const QVariant &value) { return d->current && d->current->write(field, value); }
+bool Engine::write(int number, const QVariant &value) { return d->current && d->current->write(number, value); }
+
+bool Engine::replace(const Condition &condition, const QList<QPair<QString, QVariant>> &values)
+{
+    Database *db = d->current;
+    if (!db)
+        return false;
+    std::vector<int> hits;
+    Impl::for_each_matching(*db, condition, [&](int i) { hits.push_back(i); });
+    if (hits.empty())
+        return true;
+    // One transaction for the whole replace, unless the caller already has one.
+    const bool own = !d->in_tx;
+    if (own)
+        begin();
+    bool ok = true;
+    const int saved = db->d->cursor;
+    for (int i : hits) {
+        db->d->cursor = i;
+        for (const auto &[field, value] : values)
+            ok = db->write(field, value) && ok;
+    }
+    db->d->cursor = saved;
+    if (own)
+        ok = (ok && commit()) || (rollback(), false);
+    return ok;
+}
+
+bool Engine::add_blank()
+{
+    Database *db = d->current;
+    return db && db->d->append_row(db->d->blank_values());
+}
+
+bool Engine::delete_records(const Condition &condition)
+{
+    Database *db = d->current;
+    if (!db)
+        return false;
+    Impl::for_each_matching(*db, condition, [&](int i) { db->d->rows[size_t(i)].deleted = true; });
+    return true;
+}
+
+bool Engine::purge()
+{
+    Database *db = d->current;
+    if (!db)
+        return false;
+    auto &rows = db->d->rows;
+    if (std::none_of(rows.begin(), rows.end(), [](const Row &r) { return r.deleted; }))
+        return true;
+    sqlite3 *c = db->d->conn;
+    if (!db->d->begin_if_needed())
+        return false;
+    const bool own = !db->d->in_transaction;
+    if (own && !exec(c, "BEGIN IMMEDIATE"))
+        return false;
+    bool ok = true;
+    Stmt del(c, "DELETE FROM records WHERE " + QByteArray(kOrderColumn) + " = ?");
+    for (const Row &r : rows) {
+        if (!r.deleted || r.inserted)
+            continue;
+        del.bind(1, r.order, FieldType::Integer);
+        ok = del.step() == SQLITE_DONE && ok;
+        del.reset();
+    }
+    if (own) {
+        if (!ok || !exec(c, "COMMIT")) {
+            exec(c, "ROLLBACK");
+            return false;
+        }
+    }
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [](const Row &r) { return r.deleted; }), rows.end());
+    db->d->cursor = rows.empty() ? -1 : 0;
+    return ok;
+}
+
+bool Engine::clear()
+{
+    Database *db = d->current;
+    if (!db || !db->d->begin_if_needed() || !exec(db->d->conn, "DELETE FROM records"))
+        return false;
+    db->d->rows.clear();
+    db->d->cursor = -1;
+    return true;
+}
+
+namespace {
+
+// Orders two values of one field: numbers numerically, texts by their
+// GB18030 bytes.
+int compare_values(const QVariant &a, const QVariant &b, FieldType t)
+{
+    if (is_numeric(t)) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    const QByteArray x = text::to_gb18030(a.toString()), y = text::to_gb18030(b.toString());
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+QVariant extreme(Database *db, const QString &field, const Condition &condition, int sign)
+{
+    if (!db)
+        return QVariant();
+    const int k = db->field_index(field);
+    if (k < 0 || db->fields()[k].type == FieldType::Bytes || db->fields()[k].type == FieldType::Memo)
+        return QVariant();
+    const FieldType t = db->fields()[k].type;
+    int best = -1;
+    QVariant best_value;
+    const int saved = db->record_number();
+    for (int n = 1; n <= db->record_count(); ++n) {
+        db->go_to(n);
+        if (condition && !condition(*db))
+            continue;
+        const QVariant v = db->read(k + 1);
+        if (best < 0 || compare_values(v, best_value, t) * sign > 0) {
+            best = n;
+            best_value = v;
+        }
+    }
+    db->go_to(best > 0 ? best : saved);
+    return best_value;
+}
+
+} // namespace
+
+QVariant Engine::maximum(const QString &field, const Condition &condition)
+{
+    return extreme(d->current, field, condition, 1);
+}
+
+QVariant Engine::minimum(const QString &field, const Condition &condition)
+{
+    return extreme(d->current, field, condition, -1);
+}
+
+bool Engine::sort(const QString &target, const QStringList &keys, const QList<bool> &ascending,
+                  const Condition &condition, const QStringList &fields)
+{
+    Database *db = d->current;
+    if (!db)
+        return false;
+    QList<int> key_idx;
+    for (const QString &k : keys) {
+        const int i = db->field_index(k);
+        if (i < 0 || db->d->fields[i].type == FieldType::Bytes || db->d->fields[i].type == FieldType::Memo)
+            return false;
+        key_idx.append(i);
+    }
+    QList<int> field_idx;
+    if (fields.isEmpty()) {
+        for (int k = 0; k < db->d->fields.size(); ++k)
+            field_idx.append(k);
+    } else {
+        for (const QString &f : fields) {
+            const int i = db->field_index(f);
+            if (i < 0)
+                return false;
+            field_idx.append(i);
+        }
+    }
+    std::vector<int> order;
+    Impl::for_each_matching(*db, condition, [&](int i) { order.push_back(i); });
+
+    // Text keys compare by their GB18030 bytes; encode each once.
+    std::vector<std::vector<QVariant>> sort_keys(db->d->rows.size());
+    for (int i : order)
+        for (int k : key_idx) {
+            const QVariant &v = db->d->rows[size_t(i)].values[k];
+            sort_keys[size_t(i)].push_back(is_numeric(db->d->fields[k].type) ? QVariant(v.toDouble())
+                                                                             : QVariant(text::to_gb18030(v.toString())));
+        }
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        for (int j = 0; j < key_idx.size(); ++j) {
+            const QVariant &x = sort_keys[size_t(a)][size_t(j)], &y = sort_keys[size_t(b)][size_t(j)];
+            int c;
+            if (x.typeId() == QMetaType::Double)
+                c = x.toDouble() < y.toDouble() ? -1 : x.toDouble() > y.toDouble() ? 1 : 0;
+            else
+                c = x.toByteArray() < y.toByteArray() ? -1 : x.toByteArray() > y.toByteArray() ? 1 : 0;
+            if (c != 0)
+                return (j < ascending.size() && !ascending[j]) ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    return d->write_file(*db, order, field_idx, target, db->d->key);
+}
+
+bool Engine::append(const QString &source, const Condition &condition)
+{
+    Database *dst = d->current;
+    Database *src = d->find(source);
+    if (!dst || !src || src == dst)
+        return false;
+    // Field k of the target takes field map[k] of the source, or stays blank.
+    QList<int> map;
+    for (const FieldDef &f : dst->d->fields) {
+        const int i = src->field_index(f.name);
+        map.append(i >= 0 && compatible(f.type, src->d->fields[i].type) ? i : -1);
+    }
+    std::vector<int> picked;
+    Impl::for_each_matching(*src, condition, [&](int i) { picked.push_back(i); });
+    const bool own = !d->in_tx;
+    if (own)
+        begin();
+    bool ok = true;
+    for (int i : picked) {
+        QList<QVariant> values = dst->d->blank_values();
+        const Row &r = src->d->rows[size_t(i)];
+        for (int k = 0; k < map.size(); ++k)
+            if (map[k] >= 0)
+                values[k] = coerce(dst->d->fields[k], src->d->value(r, map[k]));
+        ok = dst->d->append_row(std::move(values)) && ok;
+    }
+    if (own)
+        ok = (ok && commit()) || (rollback(), false);
+    return ok;
+}
+
+bool Engine::copy_records(const QString &path)
+{
+    Database *db = d->current;
+    if (!db)
+        return false;
+    std::vector<int> order(db->d->rows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    QList<int> all;
+    for (int k = 0; k < db->d->fields.size(); ++k)
+        all.append(k);
+    return d->write_file(*db, order, all, path, db->d->key);
+}
+
+bool Engine::begin()
+{
+    if (d->in_tx)
+        return false;
+    d->in_tx = true;
+    return true;
+}
+
+bool Engine::commit()
+{
+    if (!d->in_tx)
+        return false;
+    bool ok = true;
+    for (const auto &db : d->open) {
+        Database::Impl &x = *db->d;
+        if (!x.in_transaction)
+            continue;
+        if (x.flush() && exec(x.conn, "COMMIT")) {
+            x.in_transaction = false;
+        } else {
+            ok = false;
+            exec(x.conn, "ROLLBACK");
+            x.in_transaction = false;
+            x.load();
+        }
+    }
+    d->in_tx = false;
+    return ok;
+}
+
+void Engine::rollback()
+{
+    if (!d->in_tx)
+        return;
+    for (const auto &db : d->open) {
+        Database::Impl &x = *db->d;
+        if (!x.in_transaction)
+            continue;
+        exec(x.conn, "ROLLBACK");
+        x.in_transaction = false;
+        const int cursor = x.cursor;
+        x.load();
+        x.cursor = std::min(cursor, int(x.rows.size()) - 1);
+    }
+    d->in_tx = false;
+}
+
+Engine &engine()
+{
+    static Engine instance;
+    return instance;
+}
+
+} // namespace nexalia::db

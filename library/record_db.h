@@ -119,7 +119,8 @@ public:
     // From the current record onward, moves to the first record meeting the
     // condition; false (the current record unchanged) when none does.
     bool find(const Condition &condition);
-    // go_first() then find(): the first matching record in file order.
+    // The first matching record in file order; when none matches, the
+    // current record stays where it was before the call.
     bool find_first(const Condition &condition);
     QVariant read(const QString &field) const;
     QVariant read(int number) const;

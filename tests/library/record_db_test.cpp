@@ -1,0 +1,484 @@
+#include "library/record_db.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace nexalia::db;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QList<FieldDef> kFields = {
+    {u"名称"_s, FieldType::Text, 10},   {u"编号"_s, FieldType::Integer, 20}, {u"金额"_s, FieldType::Real, 20},
+    {u"标记"_s, FieldType::Logical, 20}, {u"日期"_s, FieldType::DateTime, 20}, {u"备注"_s, FieldType::Memo, 20},
+    {u"照片"_s, FieldType::Bytes, 20},
+};
+
+class Fixture : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    Engine engine;
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    // A database holding (name, number) rows in the given order.
+    void make(const QString &file, const QString &alias, const QList<QPair<QString, int>> &rows)
+    {
+        ASSERT_TRUE(engine.create(path(file), kFields));
+        ASSERT_TRUE(engine.open(path(file), alias));
+        Transaction tx(engine);
+        for (const auto &[name, number] : rows) {
+            ASSERT_TRUE(engine.add_blank());
+            ASSERT_TRUE(engine.write(u"名称"_s, name));
+            ASSERT_TRUE(engine.write(u"编号"_s, number));
+        }
+        ASSERT_TRUE(tx.commit());
+    }
+
+    // The "名称" values of the current database in record order.
+    QStringList names()
+    {
+        QStringList out;
+        for (int n = 1; n <= engine.record_count(); ++n) {
+            engine.go_to(n);
+            out << engine.read(u"名称"_s).toString();
+        }
+        return out;
+    }
+
+    static Condition number_is(int v)
+    {
+        return [v](Database &db) { return db.read_int(u"编号"_s) == v; };
+    }
+};
+
+} // namespace
+
+TEST_F(Fixture, BlankRecordReadsTypedEmptyValuesAndWritesPersist)
+{
+    make(u"a.edb"_s, u"A"_s, {});
+    ASSERT_TRUE(engine.add_blank());
+    EXPECT_EQ(engine.read(u"名称"_s), QVariant(QString()));
+    EXPECT_EQ(engine.read(u"编号"_s), QVariant(0));
+    EXPECT_EQ(engine.read(u"金额"_s), QVariant(0.0));
+    EXPECT_EQ(engine.read(u"标记"_s), QVariant(false));
+    EXPECT_EQ(engine.read(u"日期"_s), QVariant(0.0));
+    EXPECT_EQ(engine.read(u"照片"_s), QVariant(QByteArray()));
+    EXPECT_FALSE(engine.read(u"没有"_s).isValid());
+
+    const QByteArray photo("\xff\xd8\x00jpeg\x00", 8);
+    const QString memo = QString(u"很长的备注■◎"_s).repeated(500);
+    ASSERT_TRUE(engine.write(u"编号"_s, 42));
+    ASSERT_TRUE(engine.write(u"金额"_s, 2.5));
+    ASSERT_TRUE(engine.write(u"标记"_s, true));
+    ASSERT_TRUE(engine.write(u"日期"_s, 38838.5));
+    ASSERT_TRUE(engine.write(6, memo));
+    ASSERT_TRUE(engine.write(u"照片"_s, photo));
+    engine.close_all();
+
+    ASSERT_TRUE(engine.open(path(u"a.edb"_s), u"A"_s));
+    ASSERT_EQ(engine.record_count(), 1);
+    EXPECT_EQ(engine.read(u"编号"_s).toInt(), 42);
+    EXPECT_EQ(engine.read(u"金额"_s).toDouble(), 2.5);
+    EXPECT_TRUE(engine.read(u"标记"_s).toBool());
+    EXPECT_EQ(engine.read(u"日期"_s).toDouble(), 38838.5);
+    EXPECT_EQ(engine.read(u"备注"_s).toString(), memo);
+    EXPECT_EQ(engine.read(u"照片"_s).toByteArray(), photo);
+}
+
+TEST_F(Fixture, TextIsCutToItsByteLengthAtAWholeCharacter)
+{
+    make(u"a.edb"_s, u"A"_s, {{u""_s, 0}});
+    const struct { QString in, out; } cases[] = {
+        {u"abcdefghij"_s, u"abcdefghij"_s},   // exactly 10 bytes
+        {u"abcdefghijk"_s, u"abcdefghij"_s},  // one too many
+        {u"张三李四王五"_s, u"张三李四王"_s},     // 2 bytes each
+        {u"a张三李四王五"_s, u"a张三李四"_s},     // 9 bytes; the next character would need 2 more
+        {u"张三李四𠀀"_s, u"张三李四"_s},          // a four-byte character never split
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(engine.write(u"名称"_s, c.in));
+        EXPECT_EQ(engine.read(u"名称"_s).toString(), c.out) << c.in.toStdString();
+    }
+}
+
+TEST_F(Fixture, NavigationAndFind)
+{
+    make(u"a.edb"_s, u"A"_s, {{u"甲"_s, 1}, {u"乙"_s, 2}, {u"丙"_s, 1}});
+    EXPECT_EQ(engine.current()->record_number(), 3);  // the last record added
+    EXPECT_FALSE(engine.go_to(0));
+    EXPECT_FALSE(engine.go_to(4));
+    EXPECT_EQ(engine.current()->record_number(), 3);
+
+    // find starts at the current record; find_first at the first one.
+    ASSERT_TRUE(engine.go_to(2));
+    ASSERT_TRUE(engine.find(number_is(1)));
+    EXPECT_EQ(engine.current()->record_number(), 3);
+    ASSERT_TRUE(engine.find_first(number_is(1)));
+    EXPECT_EQ(engine.current()->record_number(), 1);
+    // A failed find is reported and leaves the current record alone.
+    ASSERT_TRUE(engine.go_to(2));
+    EXPECT_FALSE(engine.find_first(number_is(9)));
+    EXPECT_EQ(engine.current()->record_number(), 2);
+    EXPECT_EQ(engine.read(u"名称"_s).toString(), u"乙"_s);
+
+    Database *db = engine.current();
+    ASSERT_TRUE(db->go_first());
+    EXPECT_TRUE(db->go_next());
+    EXPECT_TRUE(db->go_next());
+    EXPECT_FALSE(db->go_next());
+    EXPECT_EQ(db->record_number(), 3);
+
+    make(u"empty.edb"_s, u"E"_s, {});
+    EXPECT_EQ(engine.record_count(), 0);
+    EXPECT_FALSE(engine.go_first());
+    EXPECT_FALSE(engine.find_first({}));
+    EXPECT_FALSE(engine.write(u"名称"_s, u"x"_s));
+    EXPECT_FALSE(engine.read(u"名称"_s).isValid());
+}
+
+TEST_F(Fixture, ReplaceDeletePurgeAndClear)
+{
+    make(u"a.edb"_s, u"A"_s, {{u"a"_s, 1}, {u"b"_s, 2}, {u"c"_s, 1}, {u"d"_s, 3}, {u"e"_s, 1}});
+    ASSERT_TRUE(engine.replace(number_is(1), {{u"金额"_s, 9.5}, {u"标记"_s, true}}));
+    engine.close_all();
+    ASSERT_TRUE(engine.open(path(u"a.edb"_s), u"A"_s));
+    int replaced = 0;
+    for (int n = 1; n <= 5; ++n) {
+        engine.go_to(n);
+        replaced += engine.read(u"标记"_s).toBool() && engine.read(u"金额"_s).toDouble() == 9.5;
+    }
+    EXPECT_EQ(replaced, 3);
+
+    // Records left after a purge are numbered again from 1 in file order,
+    // and so is a record added afterwards.
+    ASSERT_TRUE(engine.delete_records(number_is(1)));
+    EXPECT_EQ(engine.record_count(), 5);  // marked only
+    ASSERT_TRUE(engine.purge());
+    EXPECT_EQ(names(), (QStringList{u"b"_s, u"d"_s}));
+    ASSERT_TRUE(engine.add_blank());
+    ASSERT_TRUE(engine.write(u"名称"_s, u"f"_s));
+    EXPECT_EQ(engine.current()->record_number(), 3);
+    engine.close_all();
+    ASSERT_TRUE(engine.open(path(u"a.edb"_s), u"A"_s));
+    EXPECT_EQ(names(), (QStringList{u"b"_s, u"d"_s, u"f"_s}));
+
+    ASSERT_TRUE(engine.clear());
+    EXPECT_EQ(engine.record_count(), 0);
+    engine.close_all();
+    ASSERT_TRUE(engine.open(path(u"a.edb"_s), u"A"_s));
+    EXPECT_EQ(engine.record_count(), 0);
+}
+
+TEST_F(Fixture, MaximumAndMinimumLeaveTheCursorOnTheFirstHolder)
+{
+    make(u"a.edb"_s, u"A"_s, {{u"a"_s, 5}, {u"b"_s, 9}, {u"c"_s, 2}, {u"d"_s, 9}, {u"e"_s, 2}});
+    EXPECT_EQ(engine.maximum(u"编号"_s).toInt(), 9);
+    EXPECT_EQ(engine.current()->record_number(), 2);
+    EXPECT_EQ(engine.minimum(u"编号"_s).toInt(), 2);
+    EXPECT_EQ(engine.current()->record_number(), 3);
+    const Condition below9 = [](Database &db) { return db.read_int(u"编号"_s) < 9; };
+    EXPECT_EQ(engine.maximum(u"编号"_s, below9).toInt(), 5);
+    EXPECT_EQ(engine.current()->record_number(), 1);
+    // Nothing qualifies: no value, no move.
+    engine.go_to(4);
+    EXPECT_FALSE(engine.maximum(u"编号"_s, number_is(7)).isValid());
+    EXPECT_EQ(engine.current()->record_number(), 4);
+    EXPECT_EQ(engine.minimum(u"名称"_s).toString(), u"a"_s);
+}
+
+TEST_F(Fixture, SortWritesANewFileInKeyOrder)
+{
+    make(u"a.edb"_s, u"A"_s,
+         {{u"王"_s, 2}, {u"阿"_s, 1}, {u"b"_s, 2}, {u"张"_s, 1}, {u"a"_s, 3}, {u"赵"_s, 2}});
+    struct Case {
+        QStringList keys;
+        QList<bool> ascending;
+        Condition condition;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        // stable: equal keys keep file order
+        {{u"编号"_s}, {}, {}, {u"阿"_s, u"张"_s, u"王"_s, u"b"_s, u"赵"_s, u"a"_s}},
+        {{u"编号"_s}, {false}, {}, {u"a"_s, u"王"_s, u"b"_s, u"赵"_s, u"阿"_s, u"张"_s}},
+        // texts by their GB18030 bytes: ASCII first, then 阿 < 王 < 张 < 赵 (pinyin order)
+        {{u"名称"_s}, {}, {}, {u"a"_s, u"b"_s, u"阿"_s, u"王"_s, u"张"_s, u"赵"_s}},
+        {{u"编号"_s, u"名称"_s}, {true, false}, {}, {u"张"_s, u"阿"_s, u"赵"_s, u"王"_s, u"b"_s, u"a"_s}},
+        {{u"名称"_s}, {}, number_is(2), {u"b"_s, u"王"_s, u"赵"_s}},
+    };
+    for (const Case &c : cases) {
+        engine.set_current(u"A"_s);
+        ASSERT_TRUE(engine.sort(path(u"s.edb"_s), c.keys, c.ascending, c.condition));
+        ASSERT_TRUE(engine.open(path(u"s.edb"_s)));
+        EXPECT_EQ(names(), c.expected);
+        engine.close(path(u"s.edb"_s));
+    }
+    // A subset of fields; memo fields are no keys; an open target is refused.
+    engine.set_current(u"A"_s);
+    ASSERT_TRUE(engine.sort(path(u"s.edb"_s), {u"编号"_s}, {}, {}, {u"编号"_s, u"名称"_s}));
+    EXPECT_FALSE(engine.sort(path(u"t.edb"_s), {u"备注"_s}));
+    ASSERT_TRUE(engine.open(path(u"s.edb"_s), u"S"_s));
+    EXPECT_EQ(engine.field_name(1), u"编号"_s);
+    EXPECT_EQ(engine.field_name(3), QString());
+    engine.set_current(u"A"_s);
+    EXPECT_FALSE(engine.sort(path(u"s.edb"_s), {u"编号"_s}));
+}
+
+TEST_F(Fixture, AppendMatchesFieldsByNameAndType)
+{
+    make(u"a.edb"_s, u"A"_s, {{u"一"_s, 1}, {u"二"_s, 2}});
+    engine.go_to(2);
+    ASSERT_TRUE(engine.write(u"照片"_s, QByteArray("PIC")));
+    ASSERT_TRUE(engine.write(u"日期"_s, 40000.0));
+    const QList<FieldDef> other = {
+        {u"编号"_s, FieldType::Real, 20},     // numeric: compatible
+        {u"名称"_s, FieldType::Memo, 20},     // textual: compatible
+        {u"照片"_s, FieldType::Bytes, 20},
+        {u"日期"_s, FieldType::Text, 20},     // text vs date: not matched
+        {u"别的"_s, FieldType::Text, 20},
+    };
+    ASSERT_TRUE(engine.create(path(u"b.edb"_s), other));
+    ASSERT_TRUE(engine.open(path(u"b.edb"_s), u"B"_s));
+    ASSERT_TRUE(engine.add_blank());
+    ASSERT_TRUE(engine.write(u"别的"_s, u"原有"_s));
+    ASSERT_TRUE(engine.append(u"A"_s));
+    ASSERT_TRUE(engine.append(u"A"_s, number_is(1)));
+    engine.close_all();
+    ASSERT_TRUE(engine.open(path(u"b.edb"_s), u"B"_s));
+    ASSERT_EQ(engine.record_count(), 4);
+    EXPECT_EQ(names(), (QStringList{u""_s, u"一"_s, u"二"_s, u"一"_s}));
+    engine.go_to(3);
+    EXPECT_EQ(engine.read(u"编号"_s).toDouble(), 2.0);
+    EXPECT_EQ(engine.read(u"照片"_s).toByteArray(), QByteArray("PIC"));
+    EXPECT_EQ(engine.read(u"日期"_s).toString(), QString());
+    EXPECT_EQ(engine.read(u"别的"_s).toString(), QString());
+}
+
+TEST_F(Fixture, RenameFieldKeepsValuesAndOrder)
+{
+    make(u"a.edb"_s, u"A"_s, {{u"甲"_s, 7}});
+    ASSERT_TRUE(engine.rename_field(u"编号"_s, u"职位"_s));
+    EXPECT_FALSE(engine.rename_field(u"名称"_s, u"职位"_s));  // taken
+    EXPECT_FALSE(engine.rename_field(u"没有"_s, u"新"_s));
+    EXPECT_FALSE(engine.rename_field(u"名称"_s, u"一二三四五六七八九"_s));  // 18 bytes
+    engine.close_all();
+    ASSERT_TRUE(engine.open(path(u"a.edb"_s), u"A"_s));
+    EXPECT_EQ(engine.field_name(2), u"职位"_s);
+    EXPECT_EQ(engine.field_name(u"编号"_s), QString());
+    EXPECT_EQ(engine.read(u"职位"_s).toInt(), 7);
+    EXPECT_EQ(engine.read(1).toString(), u"甲"_s);
+}
+
+TEST_F(Fixture, DatabasesByAliasAndPath)
+{
+    make(u"a.edb"_s, u"人际库"_s, {{u"a"_s, 1}});
+    make(u"b.edb"_s, QString(), {{u"b"_s, 1}});
+    EXPECT_EQ(engine.file_name(), path(u"b.edb"_s));
+    ASSERT_TRUE(engine.set_current(u"人际库"_s));
+    EXPECT_EQ(engine.read(u"名称"_s).toString(), u"a"_s);
+    ASSERT_TRUE(engine.set_current(path(u"b.edb"_s)));
+    EXPECT_EQ(engine.read(u"名称"_s).toString(), u"b"_s);
+    Engine::OpenError error;
+    EXPECT_FALSE(engine.open(path(u"b.edb"_s), u"人际库"_s, kShared, {}, &error));
+    EXPECT_EQ(error, Engine::OpenError::AliasInUse);
+    EXPECT_TRUE(engine.close(path(u"b.edb"_s)));
+    EXPECT_EQ(engine.file_name(), QString());
+    EXPECT_FALSE(engine.set_current(path(u"b.edb"_s)));
+    EXPECT_FALSE(engine.close(u"x"_s));
+    engine.close_all();
+    EXPECT_FALSE(engine.is_open(u"人际库"_s));
+}
+
+TEST_F(Fixture, OpenFailuresSayWhy)
+{
+    Engine::OpenError error;
+    EXPECT_FALSE(engine.open(path(u"none.edb"_s), u"A"_s, kShared, {}, &error));
+    EXPECT_EQ(error, Engine::OpenError::Missing);
+    QFile junk(path(u"junk.edb"_s));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    // Junk is indistinguishable from an encrypted file without a password.
+    EXPECT_FALSE(engine.open(path(u"junk.edb"_s), u"A"_s, kShared, u"pw"_s, &error));
+    EXPECT_EQ(error, Engine::OpenError::WrongPassword);
+    QFile damaged(path(u"damaged.edb"_s));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray("SQLite format 3\0", 16) + QByteArray(2000, '\x01'));
+    damaged.close();
+    EXPECT_FALSE(engine.open(path(u"damaged.edb"_s), u"A"_s, kShared, {}, &error));
+    EXPECT_EQ(error, Engine::OpenError::Damaged);
+    EXPECT_EQ(engine.current(), nullptr);
+}
+
+TEST_F(Fixture, PasswordSetChangeAndRemove)
+{
+    const QString secret = u"秘密张三丰"_s;  // fits the 10-byte field
+    make(u"p.edb"_s, u"人际库"_s, {{secret, 1}});
+    const QString file = path(u"p.edb"_s);
+    auto file_bytes = [&] {
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    };
+    EXPECT_FALSE(Engine::is_encrypted(file));
+    EXPECT_TRUE(file_bytes().contains(secret.toUtf8()));
+
+    ASSERT_TRUE(engine.set_password(u"甲pass"_s));
+    EXPECT_EQ(engine.read(u"名称"_s).toString(), secret);  // still open and current
+    engine.close_all();
+    EXPECT_TRUE(Engine::is_encrypted(file));
+    const QByteArray bytes = file_bytes();
+    EXPECT_FALSE(bytes.contains(secret.toUtf8()));
+    EXPECT_FALSE(bytes.contains(u"名称"_s.toUtf8()));  // field names too
+    EXPECT_FALSE(QFile::exists(file + u"-journal"_s));
+
+    Engine::OpenError error;
+    for (const QString &wrong : {QString(), u"pass"_s, u"甲pas"_s}) {
+        EXPECT_FALSE(engine.open(file, u"人际库"_s, kExclusive, wrong, &error)) << wrong.toStdString();
+        EXPECT_EQ(error, Engine::OpenError::WrongPassword);
+    }
+    ASSERT_TRUE(engine.open(file, u"人际库"_s, kExclusive, u"甲pass"_s));
+    EXPECT_EQ(engine.read(u"名称"_s).toString(), secret);
+
+    // Copies of an encrypted library are encrypted with the same password.
+    ASSERT_TRUE(engine.sort(path(u"s.edb"_s), {u"编号"_s}));
+    ASSERT_TRUE(engine.copy_records(path(u"c.edb"_s)));
+    for (const QString &copy : {path(u"s.edb"_s), path(u"c.edb"_s)}) {
+        EXPECT_TRUE(Engine::is_encrypted(copy));
+        EXPECT_FALSE(engine.open(copy, {}, kShared, {}, &error));
+        ASSERT_TRUE(engine.open(copy, {}, kShared, u"甲pass"_s));
+        EXPECT_EQ(engine.read(u"名称"_s).toString(), secret);
+        engine.close(copy);
+    }
+
+    engine.set_current(u"人际库"_s);
+    ASSERT_TRUE(engine.set_password(u"new"_s));
+    engine.close_all();
+    EXPECT_FALSE(engine.open(file, u"人际库"_s, kShared, u"甲pass"_s));
+    ASSERT_TRUE(engine.open(file, u"人际库"_s, kShared, u"new"_s));
+    ASSERT_TRUE(engine.set_password(QString()));
+    engine.close_all();
+    EXPECT_FALSE(Engine::is_encrypted(file));
+    ASSERT_TRUE(engine.open(file, u"人际库"_s));
+    EXPECT_EQ(engine.read(u"名称"_s).toString(), secret);
+}
+
+TEST_F(Fixture, ExclusiveOpenShutsOutOtherOpeners)
+{
+    make(u"x.edb"_s, u"tmp"_s, {{u"a"_s, 1}});
+    engine.close_all();
+    const QString file = path(u"x.edb"_s);
+    ASSERT_TRUE(engine.open(file, u"人际库"_s, kExclusive));
+
+    Engine other;  // another opener in this process
+    Engine::OpenError error;
+    EXPECT_FALSE(other.open(file, u"B"_s, kShared, {}, &error));
+    EXPECT_EQ(error, Engine::OpenError::InUse);
+    EXPECT_FALSE(engine.open(file, u"again"_s, kShared, {}, &error));
+    EXPECT_EQ(error, Engine::OpenError::InUse);
+
+    // And in another process.
+    const pid_t child = fork();
+    if (child == 0) {
+        Engine e;
+        _exit(e.open(file, u"C"_s) ? 0 : 3);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+
+    engine.close_all();
+    EXPECT_TRUE(other.open(file, u"B"_s));
+}
+
+TEST_F(Fixture, TransactionCommitsTogetherOrNotAtAll)
+{
+    make(u"a.edb"_s, u"A"_s, {{u"a"_s, 1}});
+    {
+        Transaction tx(engine);
+        ASSERT_TRUE(engine.write(u"名称"_s, u"changed"_s));
+        ASSERT_TRUE(engine.add_blank());
+        ASSERT_TRUE(engine.write(u"照片"_s, QByteArray("P")));
+        EXPECT_EQ(engine.read(u"照片"_s).toByteArray(), QByteArray("P"));  // visible before commit
+        // left without commit: rolled back
+    }
+    EXPECT_EQ(engine.record_count(), 1);
+    EXPECT_EQ(engine.read(u"名称"_s).toString(), u"a"_s);
+    {
+        Transaction tx(engine);
+        ASSERT_TRUE(engine.add_blank());
+        ASSERT_TRUE(engine.write(u"名称"_s, u"b"_s));
+        ASSERT_TRUE(engine.write(u"照片"_s, QByteArray("P")));
+        ASSERT_TRUE(tx.commit());
+    }
+    engine.close_all();
+    ASSERT_TRUE(engine.open(path(u"a.edb"_s), u"A"_s));
+    EXPECT_EQ(names(), (QStringList{u"a"_s, u"b"_s}));
+    engine.go_to(2);
+    EXPECT_EQ(engine.read(u"照片"_s).toByteArray(), QByteArray("P"));
+}
+
+TEST_F(Fixture, KilledWriterLeavesEveryCompletedWrite)
+{
+    make(u"k.edb"_s, u"K"_s, {});
+    engine.close_all();
+    const QString file = path(u"k.edb"_s);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        Engine e;
+        if (!e.open(file, u"K"_s, kExclusive))
+            _exit(2);
+        for (int i = 1; i < 100000; ++i) {
+            if (!e.add_blank() || !e.write(u"编号"_s, i) || !e.write(u"名称"_s, QString::number(i)))
+                _exit(3);
+            if (write(fds[1], &i, sizeof i) != sizeof i)
+                _exit(4);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    int last = 0, n = 0;
+    while (last < 40 && read(fds[0], &n, sizeof n) == sizeof n)
+        last = n;
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    while (read(fds[0], &n, sizeof n) == sizeof n)
+        last = n;  // writes the child reported before it died
+    close(fds[0]);
+    ASSERT_GE(last, 40);
+
+    ASSERT_TRUE(engine.open(file, u"K"_s, kExclusive));
+    ASSERT_GE(engine.record_count(), last);
+    for (int i = 1; i <= last; ++i) {
+        ASSERT_TRUE(engine.go_to(i));
+        ASSERT_EQ(engine.read(u"编号"_s).toInt(), i);
+        ASSERT_EQ(engine.read(u"名称"_s).toString(), QString::number(i));
+    }
+}
+
+TEST_F(Fixture, FileIsReadableByTheSqlcipherTool)
+{
+    if (!QFile::exists(QStringLiteral(SQLCIPHER_CLI)))
+        GTEST_SKIP() << "sqlcipher command-line tool not installed";
+    make(u"a.edb"_s, u"A"_s, {{u"张三"_s, 5}});
+    ASSERT_TRUE(engine.set_password(u"pw"_s));
+    engine.close_all();
+    QProcess p;
+    p.start(QStringLiteral(SQLCIPHER_CLI), {path(u"a.edb"_s)});
+    p.write("PRAGMA key = 'pw';\nSELECT \"名称\", \"编号\" FROM records;\nSELECT name FROM fields ORDER BY no;\n");
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(u"张三|5"_s)) << out.toStdString();
+    EXPECT_TRUE(out.contains(u"名称\n编号\n金额"_s)) << out.toStdString();
+}
