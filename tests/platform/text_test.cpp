@@ -185,6 +185,16 @@ TEST(Rounding, HalvesAwayFromZero)
             << c.value << " @" << c.decimals;
 }
 
+TEST(Rounding, MatchesDecimalRoundingOfTypedValues)
+{
+    // Every value typed with three decimals rounds to two as on paper.
+    for (int thousandths = -200000; thousandths <= 200000; ++thousandths) {
+        const int magnitude = (std::abs(thousandths) + 5) / 10;
+        const double expected = (thousandths < 0 ? -magnitude : magnitude) / 100.0;
+        ASSERT_EQ(round_half_away(thousandths / 1000.0, 2), expected) << thousandths;
+    }
+}
+
 TEST(NearlyEqual, UsesTolerance)
 {
     EXPECT_TRUE(nearly_equal(0.1 + 0.2, 0.3));
