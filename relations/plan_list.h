@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QtGlobal>
 
@@ -28,5 +29,41 @@ struct PlanEntry {
 
 // Positions in a list count from 1; 0 means no entry.
 using PlanList = QList<PlanEntry>;
+
+} // namespace nexalia::relations
+
+namespace nexalia::relations {
+
+// Splits at a separator, keeping empty pieces between separators and dropping
+// an empty piece after a trailing one; at most `limit` pieces (0: no limit).
+QStringList split_packed(const QString &text, const QString &separator, int limit = 0);
+
+// Replaces the entries of `list` with those of a stored plan list text.
+void parse_plan_list(const QString &text, PlanList &list);
+// The stored text of `list` (the first six members of each entry).
+QString serialize_plan_list(const PlanList &list);
+
+// The parts of plan_content.
+struct PlanContent {
+    QString content;
+    QString subject;
+    bool has_subject = false;  // false for old entries without "★"
+    bool anniversary = false;  // recurs every year on its month and day
+};
+PlanContent read_plan_content(const QString &plan_content);
+// content★subject★mark★, the mark "□" for an anniversary.
+QString make_plan_content(const QString &content, const QString &subject, bool anniversary);
+
+// "待执行", "已完成", "已取消", "已失败" by completion index; "" for anything else.
+QString plan_status_text(const QString &completion);
+// Older libraries kept a status word in advance_days; turns it into a
+// completion index (advance_days becomes "0"). Returns true when it changed.
+bool convert_status_word(PlanEntry &entry);
+
+// Sets target to source sorted latest date first and returns the new position
+// of the entry at `selected` (1-based, 0 stays 0).
+int sort_plan_entries_by_date(const PlanList &source, PlanList &target, int selected);
+// The same exchange procedure earliest date first, for the reminder rows.
+int sort_reminders_by_date(const PlanList &source, PlanList &target, int selected);
 
 } // namespace nexalia::relations
