@@ -1,10 +1,11 @@
 #include "resources/reference_pages.h"
 
+#include "platform/text.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStringEncoder>
 
 // The resource file lives in a static library: register it explicitly so the
 // linker keeps it.
@@ -22,13 +23,6 @@ namespace nexalia::resources {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// GB18030 bytes of a page.
-QByteArray page_bytes(const QString &html)
-{
-    QStringEncoder encoder("GB18030");
-    return encoder.encode(html);
-}
 
 QString read_resource(const QString &path)
 {
@@ -86,6 +80,8 @@ QString page_from_source(const QString &source)
         const QStringList fields = lines[i].split(blanks);
         QStringList row = fields.mid(0, headings.size() - 1);
         row.append(fields.mid(headings.size() - 1).join(u' '));
+        while (row.size() < headings.size())
+            row.append(QString());
         body += QStringLiteral("<tr>");
         for (const QString &f : row)
             body += QStringLiteral("<td>%1</td>").arg(f.toHtmlEscaped());
@@ -142,7 +138,7 @@ bool write_reference_page(const QString &directory, const QString &file_name)
     const QString html = reference_page_html(file_name);
     if (html.isEmpty() || !QFileInfo(directory).isDir())
         return false;
-    return write_file(directory + u'/' + file_name, page_bytes(html));
+    return write_file(directory + u'/' + file_name, text::to_gb18030(html));
 }
 
 bool write_all_reference_pages(const QString &directory)
@@ -165,7 +161,7 @@ bool write_help_file(const QString &run_directory)
     const QString path = run_directory + u'/' + QString::fromUtf16(help_file_name);
     if (QFileInfo::exists(path))
         return true;
-    return write_file(path, page_bytes(help_html()));
+    return write_file(path, text::to_gb18030(help_html()));
 }
 
 } // namespace nexalia::resources

@@ -120,6 +120,39 @@ TEST(ReferencePageContent, ProvinceRowsHoldPostcodeAndAreaCode)
     }
 }
 
+// Every prefecture-level division of a province must have its rows: the
+// distinct first-column entries (counties administered by the province itself
+// are listed under a heading of their own, not counted here).
+TEST(ReferencePageContent, ProvincePagesListEveryPrefectureLevelDivision)
+{
+    const QList<std::pair<QString, int>> expected = {
+        {u"河北"_qs, 11}, {u"山西"_qs, 11}, {u"内蒙古"_qs, 12}, {u"辽宁"_qs, 14}, {u"吉林"_qs, 9},
+        {u"黑龙江"_qs, 13}, {u"江苏"_qs, 13}, {u"浙江"_qs, 11}, {u"安徽"_qs, 16}, {u"福建"_qs, 9},
+        {u"江西"_qs, 11}, {u"山东"_qs, 16}, {u"河南"_qs, 18}, {u"湖北"_qs, 13}, {u"湖南"_qs, 14},
+        {u"广东"_qs, 21}, {u"广西"_qs, 14}, {u"海南"_qs, 4}, {u"四川"_qs, 21}, {u"贵州"_qs, 9},
+        {u"云南"_qs, 16}, {u"西藏"_qs, 7}, {u"陕西"_qs, 10}, {u"甘肃"_qs, 14}, {u"青海"_qs, 8},
+        {u"宁夏"_qs, 5}, {u"新疆"_qs, 14},
+    };
+    for (const auto &[province, count] : expected) {
+        QStringList divisions;
+        for (const QStringList &cells : table_rows(reference_page_html(province + u".htm"_qs)))
+            if (!cells[0].contains(u"直辖") && !divisions.contains(cells[0]))
+                divisions.append(cells[0]);
+        EXPECT_EQ(divisions.size(), count) << province.toStdString();
+    }
+}
+
+TEST(ReferencePageContent, CountryPagesNameEachCountryOnce)
+{
+    for (const QString &page : {u"各国首都.htm"_qs, u"国际区号.htm"_qs}) {
+        QStringList seen;
+        for (const QStringList &cells : table_rows(reference_page_html(page))) {
+            EXPECT_FALSE(seen.contains(cells[0])) << page.toStdString() << " " << cells[0].toStdString();
+            seen.append(cells[0]);
+        }
+    }
+}
+
 TEST(ReferencePageContent, GeneralPagesHoldWhatTheyName)
 {
     const auto has_row = [](const QString &page, const QStringList &cells) {
