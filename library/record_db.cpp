@@ -84,7 +84,11 @@ QVariant coerce(const FieldDef &f, const QVariant &v)
         return v.toDouble();
     case FieldType::Logical: return v.toBool();
     case FieldType::Bytes: return v.toByteArray();
-    case FieldType::Text: return text::gb_left(v.toString(), f.length);
+    case FieldType::Text: {
+        // No text of n UTF-16 units takes more than 4n GB18030 bytes.
+        const QString s = v.toString();
+        return s.size() * 4 <= f.length ? s : text::gb_left(s, f.length);
+    }
     case FieldType::Memo: return v.toString();
     }
     return v;
@@ -99,7 +103,16 @@ bool compatible(FieldType a, FieldType b)
 class Stmt {
 public:
     Stmt(sqlite3 *db, const QByteArray &sql) { sqlite3_prepare_v2(db, sql.constData(), -1, &s_, nullptr); }
-    ~Stmt() { sqlite3_finalize(s_); }
+    // Borrows a statement kept elsewhere; it is reset when this one ends.
+    explicit Stmt(sqlite3_stmt *borrowed) : s_(borrowed), owned_(false) {}
+    Stmt(Stmt &&o) noexcept : s_(o.s_), owned_(o.owned_) { o.s_ = nullptr; }
+    ~Stmt()
+    {
+        if (owned_)
+            sqlite3_finalize(s_);
+        else if (s_)
+            reset();
+    }
     Stmt(const Stmt &) = delete;
     Stmt &operator=(const Stmt &) = delete;
     bool ok() const { return s_ != nullptr; }
@@ -148,6 +161,7 @@ public:
 
 private:
     sqlite3_stmt *s_ = nullptr;
+    bool owned_ = true;
 };
 
 bool exec(sqlite3 *db, const QByteArray &sql)
@@ -171,13 +185,15 @@ QString canonical(const QString &path)
     return c.isEmpty() ? fi.absoluteFilePath() : c;
 }
 
+// One record in memory. A value is loaded when its column is first read; an
+// invalid QVariant is a value not loaded (byte sets are never kept, except
+// while a change to them waits for the end of a transaction).
 struct Row {
     qint64 order = 0;
-    QList<QVariant> values;  // byte-set fields hold a value only while pending
+    QList<QVariant> values;
+    QList<int> dirty;        // fields changed in memory, not yet in the file
     bool deleted = false;
-    bool inserted = false;   // not yet in the file (inside a transaction)
-    bool dirty = false;      // changed in memory, not yet in the file
-    bool bytes_dirty = false;
+    bool inserted = false;   // the whole record is not yet in the file
 };
 
 // Opens a connection and applies the key. The key is handed over as bytes,
@@ -257,24 +273,43 @@ struct Database::Impl {
     QList<FieldDef> fields;
     QHash<QString, int> field_index;  // lower-case name -> 0-based index
     std::vector<Row> rows;
+    std::vector<bool> column_loaded;
     int cursor = -1;                  // 0-based, -1 when the table is empty
     qint64 next_order = 1;
     bool in_transaction = false;
     bool *engine_in_tx = nullptr;     // the owning engine's transaction flag
+    QHash<QByteArray, sqlite3_stmt *> statements;
 
     ~Impl() { close(); }
 
     void close()
     {
-        if (conn) {
-            if (in_transaction) {
-                flush();
-                exec(conn, "COMMIT");
-                in_transaction = false;
-            }
-            sqlite3_close(conn);
-            conn = nullptr;
+        if (!conn)
+            return;
+        if (in_transaction) {
+            flush();
+            exec(conn, "COMMIT");
+            in_transaction = false;
         }
+        forget_statements();
+        sqlite3_close(conn);
+        conn = nullptr;
+    }
+
+    void forget_statements()
+    {
+        for (sqlite3_stmt *st : std::as_const(statements))
+            sqlite3_finalize(st);
+        statements.clear();
+    }
+
+    // A prepared statement kept for the life of the connection.
+    Stmt cached(const QByteArray &sql)
+    {
+        sqlite3_stmt *&st = statements[sql];
+        if (!st)
+            sqlite3_prepare_v2(conn, sql.constData(), -1, &st, nullptr);
+        return Stmt(st);
     }
 
     void index_fields()
@@ -284,17 +319,9 @@ struct Database::Impl {
             field_index.insert(fields[i].name.toLower(), i);
     }
 
-    QByteArray cached_columns_sql() const
-    {
-        QByteArray cols = kOrderColumn;
-        for (const FieldDef &f : fields)
-            if (f.type != FieldType::Bytes)
-                cols += ", " + quoted(f.name);
-        return cols;
-    }
-
     bool load()
     {
+        forget_statements();
         fields.clear();
         {
             Stmt st(conn, "SELECT name, type, length FROM fields ORDER BY no");
@@ -313,17 +340,15 @@ struct Database::Impl {
         }
         index_fields();
         rows.clear();
-        Stmt st(conn, "SELECT " + cached_columns_sql() + " FROM records ORDER BY " + kOrderColumn);
+        column_loaded.assign(size_t(fields.size()), false);
+        Stmt st(conn, "SELECT " + QByteArray(kOrderColumn) + " FROM records ORDER BY " + kOrderColumn);
         if (!st.ok())
             return false;
         int rc;
         while ((rc = st.step()) == SQLITE_ROW) {
             Row r;
             r.order = sqlite3_column_int64(st.get(), 0);
-            r.values.reserve(fields.size());
-            int col = 1;
-            for (const FieldDef &f : fields)
-                r.values.append(f.type == FieldType::Bytes ? QVariant() : st.column(col++, f.type));
+            r.values.resize(fields.size());
             rows.push_back(std::move(r));
         }
         if (rc != SQLITE_DONE)
@@ -331,6 +356,59 @@ struct Database::Impl {
         next_order = rows.empty() ? 1 : rows.back().order + 1;
         cursor = rows.empty() ? -1 : 0;
         return true;
+    }
+
+    // Reads columns of every record into memory (byte sets excepted);
+    // values changed in memory and not yet written are kept.
+    void load_columns(QList<int> wanted)
+    {
+        wanted.removeIf([&](int k) { return k < 0 || column_loaded[size_t(k)] || fields[k].type == FieldType::Bytes; });
+        if (wanted.isEmpty())
+            return;
+        QByteArray sql = "SELECT " + QByteArray(kOrderColumn);
+        for (int k : wanted)
+            sql += ", " + quoted(fields[k].name);
+        Stmt st(conn, sql + " FROM records ORDER BY " + kOrderColumn);
+        size_t i = 0;
+        while (st.step() == SQLITE_ROW) {
+            const qint64 order = sqlite3_column_int64(st.get(), 0);
+            while (i < rows.size() && rows[i].order < order)
+                ++i;
+            if (i == rows.size() || rows[i].order != order)
+                continue;
+            for (int c = 0; c < wanted.size(); ++c)
+                if (!rows[i].values[wanted[c]].isValid())
+                    rows[i].values[wanted[c]] = st.column(c + 1, fields[wanted[c]].type);
+        }
+        for (int k : wanted)
+            column_loaded[size_t(k)] = true;
+    }
+
+    // The numeric fields are cheap to hold and read together in one pass, so
+    // the records' pages are read once for all of them; texts come one field
+    // at a time, as they are asked for.
+    QList<int> numeric_columns() const
+    {
+        QList<int> cols;
+        for (int k = 0; k < fields.size(); ++k)
+            if (is_numeric(fields[k].type))
+                cols.append(k);
+        return cols;
+    }
+
+    QVariant value(size_t row, int k)
+    {
+        Row &r = rows[row];
+        if (r.values[k].isValid())
+            return r.values[k];
+        if (fields[k].type == FieldType::Bytes) {
+            Stmt st = cached("SELECT " + quoted(fields[k].name) + " FROM records WHERE " + kOrderColumn + " = ?");
+            st.bind(1, r.order, FieldType::Integer);
+            return st.step() == SQLITE_ROW ? st.column(0, FieldType::Bytes) : QVariant(QByteArray());
+        }
+        if (!column_loaded[size_t(k)])
+            load_columns(is_numeric(fields[k].type) ? numeric_columns() : QList<int>{k});
+        return r.values[k];
     }
 
     bool begin_if_needed()
@@ -343,58 +421,40 @@ struct Database::Impl {
         return true;
     }
 
-    QVariant bytes_of(const Row &r, int field) const
-    {
-        if (r.values[field].isValid())
-            return r.values[field];
-        Stmt st(conn, "SELECT " + quoted(fields[field].name) + " FROM records WHERE " + kOrderColumn + " = ?");
-        st.bind(1, r.order, FieldType::Integer);
-        if (st.step() == SQLITE_ROW)
-            return st.column(0, FieldType::Bytes);
-        return QByteArray();
-    }
-
-    QVariant value(const Row &r, int field) const
-    {
-        return fields[field].type == FieldType::Bytes ? bytes_of(r, field) : r.values[field];
-    }
-
-    // Writes one row with every field into the file (insert or full update).
+    // Writes the changes of one record into the file: the whole record when
+    // it is new, else the changed fields.
     bool store_row(Row &r)
     {
         QByteArray sql;
+        QList<int> cols;
         if (r.inserted) {
             sql = "INSERT INTO records (";
             QByteArray marks;
-            for (const FieldDef &f : fields) {
-                sql += quoted(f.name) + ", ";
+            for (int k = 0; k < fields.size(); ++k) {
+                sql += quoted(fields[k].name) + ", ";
                 marks += "?, ";
+                cols.append(k);
             }
             sql += QByteArray(kOrderColumn) + ") VALUES (" + marks + "?)";
         } else {
+            if (r.dirty.isEmpty())
+                return true;
+            cols = r.dirty;
+            std::sort(cols.begin(), cols.end());
             sql = "UPDATE records SET ";
-            bool first = true;
-            for (const FieldDef &f : fields) {
-                if (f.type == FieldType::Bytes && !r.bytes_dirty)
-                    continue;
-                sql += (first ? "" : ", ") + quoted(f.name) + " = ?";
-                first = false;
-            }
+            for (int i = 0; i < cols.size(); ++i)
+                sql += (i ? ", " : "") + quoted(fields[cols[i]].name) + " = ?";
             sql += " WHERE " + QByteArray(kOrderColumn) + " = ?";
         }
-        Stmt st(conn, sql);
+        Stmt st = cached(sql);
         int i = 1;
-        for (int k = 0; k < fields.size(); ++k) {
-            if (fields[k].type == FieldType::Bytes && !r.inserted && !r.bytes_dirty)
-                continue;
-            const QVariant v = fields[k].type == FieldType::Bytes && !r.values[k].isValid()
-                ? QVariant(QByteArray()) : r.values[k];
-            st.bind(i++, v, fields[k].type);
-        }
+        for (int k : cols)
+            st.bind(i++, r.values[k], fields[k].type);
         st.bind(i, r.order, FieldType::Integer);
         if (st.step() != SQLITE_DONE)
             return false;
-        r.inserted = r.dirty = r.bytes_dirty = false;
+        r.inserted = false;
+        r.dirty.clear();
         for (int k = 0; k < fields.size(); ++k)
             if (fields[k].type == FieldType::Bytes)
                 r.values[k] = QVariant();
@@ -405,37 +465,32 @@ struct Database::Impl {
     {
         bool ok = true;
         for (Row &r : rows)
-            if (r.inserted || r.dirty)
+            if (r.inserted || !r.dirty.isEmpty())
                 ok = store_row(r) && ok;
         return ok;
     }
 
-    bool write_field(int field, const QVariant &value)
+    bool write_field(int k, const QVariant &value)
     {
-        if (cursor < 0 || field < 0 || field >= fields.size())
+        if (cursor < 0 || k < 0 || k >= fields.size())
             return false;
-        const FieldDef &f = fields[field];
-        Row &r = rows[size_t(cursor)];
-        const QVariant v = coerce(f, value);
         if (!begin_if_needed())
             return false;
-        if (in_transaction) {
-            r.values[field] = v;
-            r.dirty = true;
-            r.bytes_dirty = r.bytes_dirty || f.type == FieldType::Bytes;
+        Row &r = rows[size_t(cursor)];
+        const QVariant old = r.values[k];
+        r.values[k] = coerce(fields[k], value);
+        if (!r.inserted && !r.dirty.contains(k))
+            r.dirty.append(k);
+        if (in_transaction)
             return true;
-        }
-        Stmt st(conn, "UPDATE records SET " + quoted(f.name) + " = ? WHERE " + kOrderColumn + " = ?");
-        st.bind(1, v, f.type);
-        st.bind(2, r.order, FieldType::Integer);
-        if (st.step() != SQLITE_DONE)
-            return false;
-        if (f.type != FieldType::Bytes)
-            r.values[field] = v;
-        return true;
+        if (store_row(r))
+            return true;
+        r.values[k] = old;
+        r.dirty.clear();
+        return false;
     }
 
-    // Appends a row; values are taken as they are (already coerced).
+    // Appends a record; the values are taken as they are (already coerced).
     bool append_row(QList<QVariant> values)
     {
         if (!begin_if_needed())
@@ -446,8 +501,6 @@ struct Database::Impl {
         r.inserted = true;
         if (!in_transaction && !store_row(r))
             return false;
-        if (!in_transaction)
-            r.inserted = false;
         ++next_order;
         rows.push_back(std::move(r));
         cursor = int(rows.size()) - 1;
@@ -459,7 +512,7 @@ struct Database::Impl {
         QList<QVariant> v;
         v.reserve(fields.size());
         for (const FieldDef &f : fields)
-            v.append(f.type == FieldType::Bytes ? QVariant(QByteArray()) : blank_value(f.type));
+            v.append(blank_value(f.type));
         return v;
     }
 };
@@ -499,7 +552,7 @@ QVariant Database::read(int number) const
 {
     if (d->cursor < 0 || number < 1 || number > d->fields.size())
         return QVariant();
-    return d->value(d->rows[size_t(d->cursor)], number - 1);
+    return d->value(size_t(d->cursor), number - 1);
 }
 
 bool Database::write(const QString &field, const QVariant &value) { return d->write_field(field_index(field), value); }
@@ -559,15 +612,26 @@ struct Engine::Impl {
         QList<FieldDef> defs;
         for (int k : field_idx)
             defs.append(src.d->fields[k]);
+        // Copy each record's values straight from the source file: changes
+        // still waiting in memory go there first.
+        if (src.d->in_transaction && !src.d->flush())
+            return false;
+        QByteArray select = "SELECT ";
+        for (int c = 0; c < field_idx.size(); ++c)
+            select += (c ? ", " : "") + quoted(src.d->fields[field_idx[c]].name);
+        Stmt one = src.d->cached(select + " FROM records WHERE " + kOrderColumn + " = ?");
         return write_new_file(target, defs, key, [&](Stmt &ins) {
             for (int i : order) {
-                const Row &r = src.d->rows[size_t(i)];
-                int col = 1;
-                for (int k : field_idx)
-                    ins.bind(col++, src.d->value(r, k), src.d->fields[k].type);
-                if (ins.step() != SQLITE_DONE)
+                one.bind(1, src.d->rows[size_t(i)].order, FieldType::Integer);
+                if (one.step() != SQLITE_ROW)
                     return false;
+                for (int c = 0; c < field_idx.size(); ++c)
+                    sqlite3_bind_value(ins.get(), c + 1, sqlite3_column_value(one.get(), c));
+                const bool stored = ins.step() == SQLITE_DONE;
                 ins.reset();
+                one.reset();
+                if (!stored)
+                    return false;
             }
             return true;
         });
@@ -1013,7 +1077,7 @@ bool Engine::sort(const QString &target, const QStringList &keys, const QList<bo
     std::vector<std::vector<QVariant>> sort_keys(db->d->rows.size());
     for (int i : order)
         for (int k : key_idx) {
-            const QVariant &v = db->d->rows[size_t(i)].values[k];
+            const QVariant v = db->d->value(size_t(i), k);
             sort_keys[size_t(i)].push_back(is_numeric(db->d->fields[k].type) ? QVariant(v.toDouble())
                                                                              : QVariant(text::to_gb18030(v.toString())));
         }
@@ -1045,19 +1109,61 @@ bool Engine::append(const QString &source, const Condition &condition)
         const int i = src->field_index(f.name);
         map.append(i >= 0 && compatible(f.type, src->d->fields[i].type) ? i : -1);
     }
-    std::vector<int> picked;
-    Impl::for_each_matching(*src, condition, [&](int i) { picked.push_back(i); });
+    std::vector<bool> picked(src->d->rows.size(), false);
+    Impl::for_each_matching(*src, condition, [&](int i) { picked[size_t(i)] = true; });
     const bool own = !d->in_tx;
     if (own)
         begin();
-    bool ok = true;
-    for (int i : picked) {
-        QList<QVariant> values = dst->d->blank_values();
-        const Row &r = src->d->rows[size_t(i)];
-        for (int k = 0; k < map.size(); ++k)
-            if (map[k] >= 0)
-                values[k] = coerce(dst->d->fields[k], src->d->value(r, map[k]));
-        ok = dst->d->append_row(std::move(values)) && ok;
+    Database::Impl &to = *dst->d, &from = *src->d;
+    // Changes of the source still waiting in memory go into its file first,
+    // so one pass over the source file sees every record as it stands.
+    bool ok = to.begin_if_needed() && (!from.in_transaction || from.flush());
+
+    QByteArray select = "SELECT " + QByteArray(kOrderColumn), insert = "INSERT INTO records (", marks;
+    for (int k = 0; k < map.size(); ++k) {
+        if (map[k] >= 0)
+            select += ", " + quoted(from.fields[map[k]].name);
+        insert += quoted(to.fields[k].name) + ", ";
+        marks += "?, ";
+    }
+    Stmt sel(from.conn, select + " FROM records ORDER BY " + kOrderColumn);
+    Stmt ins = to.cached(insert + kOrderColumn + ") VALUES (" + marks + "?)");
+    ok = ok && sel.ok() && ins.ok();
+    size_t i = 0;
+    int appended = 0;
+    while (ok && sel.step() == SQLITE_ROW) {
+        const qint64 order = sqlite3_column_int64(sel.get(), 0);
+        while (i < from.rows.size() && from.rows[i].order < order)
+            ++i;
+        if (i == from.rows.size() || from.rows[i].order != order || !picked[i])
+            continue;
+        int col = 1;
+        for (int k = 0; k < map.size(); ++k) {
+            const FieldDef &t = to.fields[k];
+            if (map[k] < 0) {
+                ins.bind(k + 1, blank_value(t.type), t.type);
+                continue;
+            }
+            const FieldDef &f = from.fields[map[k]];
+            if (t.type == f.type && (t.type != FieldType::Text || t.length >= f.length))
+                sqlite3_bind_value(ins.get(), k + 1, sqlite3_column_value(sel.get(), col));
+            else
+                ins.bind(k + 1, coerce(t, sel.column(col, f.type)), t.type);
+            ++col;
+        }
+        ins.bind(int(map.size()) + 1, to.next_order, FieldType::Integer);
+        ok = ins.step() == SQLITE_DONE;
+        ins.reset();
+        Row r;
+        r.order = to.next_order++;
+        r.values.resize(to.fields.size());
+        to.rows.push_back(std::move(r));
+        ++appended;
+    }
+    if (appended > 0) {
+        // The new records' values are read from the file when first needed.
+        to.column_loaded.assign(to.column_loaded.size(), false);
+        to.cursor = int(to.rows.size()) - 1;
     }
     if (own)
         ok = (ok && commit()) || (rollback(), false);
