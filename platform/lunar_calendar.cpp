@@ -31,9 +31,73 @@ icu::Calendar *chinese_calendar()
     return calendar.get();
 }
 
+// Months in which ICU's Chinese calendar (its moon and sun positions are
+// accurate to minutes) puts a new moon or a principal term that lies near
+// midnight on the wrong day, so that a month starts a day early or late or
+// the leap month moves. These months follow the calendar published by the
+// Purple Mountain and Hong Kong observatories instead: from, to (Gregorian,
+// inclusive), lunar year, month, leap.
+struct MonthOverride {
+    int from[3], to[3];
+    int year, month;
+    bool leap;
+};
+constexpr MonthOverride kOverrides[] = {
+    {{1917, 2, 22}, {1917, 3, 22}, 1917, 2, false},
+    {{1917, 3, 23}, {1917, 4, 20}, 1917, 2, true},
+    {{1917, 4, 21}, {1917, 5, 20}, 1917, 3, false},
+    {{1922, 5, 27}, {1922, 6, 24}, 1922, 5, false},
+    {{1922, 6, 25}, {1922, 7, 23}, 1922, 5, true},
+    {{1922, 7, 24}, {1922, 8, 22}, 1922, 6, false},
+    {{1933, 6, 23}, {1933, 7, 21}, 1933, 5, true},
+    {{1933, 7, 22}, {1933, 8, 20}, 1933, 6, false},
+    {{1954, 1, 5}, {1954, 2, 2}, 1953, 12, false},
+    {{1954, 2, 3}, {1954, 3, 4}, 1954, 1, false},
+    {{1954, 10, 27}, {1954, 11, 25}, 1954, 10, false},
+    {{1954, 11, 26}, {1954, 12, 24}, 1954, 11, false},
+    {{1955, 1, 24}, {1955, 2, 21}, 1955, 1, false},
+    {{1955, 2, 22}, {1955, 3, 23}, 1955, 2, false},
+    {{1956, 11, 3}, {1956, 12, 2}, 1956, 10, false},
+    {{1956, 12, 3}, {1956, 12, 31}, 1956, 11, false},
+    {{1978, 8, 4}, {1978, 9, 1}, 1978, 7, false},
+    {{1978, 9, 2}, {1978, 10, 1}, 1978, 8, false},
+    {{1987, 6, 26}, {1987, 7, 25}, 1987, 6, false},
+    {{1987, 7, 26}, {1987, 8, 23}, 1987, 6, true},
+    {{1987, 8, 24}, {1987, 9, 22}, 1987, 7, false},
+    {{1998, 12, 19}, {1999, 1, 16}, 1998, 11, false},
+    {{1999, 1, 17}, {1999, 2, 15}, 1998, 12, false},
+    {{2012, 7, 19}, {2012, 8, 16}, 2012, 6, false},
+    {{2012, 8, 17}, {2012, 9, 15}, 2012, 7, false},
+    {{2018, 10, 9}, {2018, 11, 7}, 2018, 9, false},
+    {{2018, 11, 8}, {2018, 12, 6}, 2018, 10, false},
+    {{2027, 1, 8}, {2027, 2, 5}, 2026, 12, false},
+    {{2027, 2, 6}, {2027, 3, 7}, 2027, 1, false},
+    {{2030, 1, 4}, {2030, 2, 2}, 2029, 12, false},
+    {{2030, 2, 3}, {2030, 3, 3}, 2030, 1, false},
+    {{2057, 8, 30}, {2057, 9, 27}, 2057, 8, false},
+    {{2057, 9, 28}, {2057, 10, 27}, 2057, 9, false},
+    {{2070, 2, 11}, {2070, 3, 11}, 2070, 1, false},
+    {{2070, 3, 12}, {2070, 4, 10}, 2070, 2, false},
+};
+
+bool overridden(const QDate &date, LunarDate &result)
+{
+    for (const MonthOverride &o : kOverrides) {
+        const QDate from(o.from[0], o.from[1], o.from[2]);
+        const QDate to(o.to[0], o.to[1], o.to[2]);
+        if (date >= from && date <= to) {
+            result = {o.year, o.month, int(from.daysTo(date)) + 1, o.leap};
+            return true;
+        }
+    }
+    return false;
+}
+
 LunarDate compute(const QDate &date)
 {
     LunarDate result;
+    if (overridden(date, result))
+        return result;
     icu::Calendar *calendar = chinese_calendar();
     if (!calendar)
         return result;
