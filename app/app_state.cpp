@@ -1,0 +1,28 @@
+#include "app/app_state.h"
+
+#include <memory>
+
+namespace nexalia::app {
+
+namespace {
+std::unique_ptr<AppState> &state() {
+    static std::unique_ptr<AppState> s;
+    return s;
+}
+} // namespace
+
+AppState &app_state() {
+    if (!state())
+        init_global_arrays();
+    return *state();
+}
+
+void init_global_arrays() {
+    state() = std::make_unique<AppState>();
+    state()->customer_evaluation_saved = QStringList(customers::kCustomerEvaluationCount, QString());
+    state()->customer_evaluation = QStringList(customers::kCustomerEvaluationCount, QString());
+}
+
+void free_globals_at_exit() { state().reset(); }
+
+} // namespace nexalia::app

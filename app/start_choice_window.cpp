@@ -1,0 +1,24 @@
+#include "app/start_choice_window.h"
+
+#include "app/app_state.h"
+
+#include <QStyle>
+
+namespace nexalia::app {
+
+StartChoiceWindow::StartChoiceWindow(QWidget *parent) : QDialog(parent) {
+    ui.setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setFixedSize(width(), 100);
+    ui.标签1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
+    ui.不要登录窗选择框->setChecked(app_state().show_start_window != 1);
+    app_state().start_window_visible = 1;
+    connect(ui.新建按钮, &QPushButton::clicked, this, &StartChoiceWindow::new_library_requested);
+    connect(ui.打开按钮, &QPushButton::clicked, this, &StartChoiceWindow::open_library_requested);
+    connect(ui.不要登录窗选择框, &QCheckBox::clicked, this, &StartChoiceWindow::start_window_disabled);
+}
+
+StartChoiceWindow::~StartChoiceWindow() { app_state().start_window_visible = 0; }
+
+} // namespace nexalia::app
