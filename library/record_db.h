@@ -155,6 +155,15 @@ public:
     // its fields and password, replacing that file.
     bool copy_records(const QString &path);
 
+    // Rewrites the records of the current database in key order inside its
+    // own file, in one transaction: a failure or a crash leaves the file as
+    // it was, and the file keeps its password and its lock.
+    bool sort_in_place(const QStringList &keys, const QList<bool> &ascending = {});
+    // Gives the current database a new field list inside its own file, in
+    // one transaction: values move to the field of the same name and a
+    // compatible type; other fields start blank.
+    bool restructure(const QList<FieldDef> &fields);
+
     // Groups writes: the changes become durable together at commit().
     bool begin();
     bool commit();
