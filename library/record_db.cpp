@@ -225,11 +225,10 @@ QByteArray create_table_sql(const char *table, const QList<FieldDef> &fields)
 }
 
 // Creates the two tables of a new database file on an open connection.
-bool create_schema(sqlite3 *conn, const QList<FieldDef> &fields)
+// Replaces the field definitions kept in the file.
+bool write_field_table(sqlite3 *conn, const QList<FieldDef> &fields)
 {
-    if (!exec(conn, "CREATE TABLE fields (no INTEGER PRIMARY KEY, name TEXT NOT NULL, "
-                    "type INTEGER NOT NULL, length INTEGER NOT NULL)")
-        || !exec(conn, create_table_sql("records", fields)))
+    if (!exec(conn, "DELETE FROM fields"))
         return false;
     Stmt ins(conn, "INSERT INTO fields (no, name, type, length) VALUES (?, ?, ?, ?)");
     for (int i = 0; i < fields.size(); ++i) {
@@ -242,6 +241,72 @@ bool create_schema(sqlite3 *conn, const QList<FieldDef> &fields)
         ins.reset();
     }
     return true;
+}
+
+bool create_schema(sqlite3 *conn, const QList<FieldDef> &fields)
+{
+    return exec(conn, "CREATE TABLE fields (no INTEGER PRIMARY KEY, name TEXT NOT NULL, "
+                      "type INTEGER NOT NULL, length INTEGER NOT NULL)")
+        && exec(conn, create_table_sql("records", fields)) && write_field_table(conn, fields);
+}
+
+// For each field of `to`, the index of the field of `from` with its name and
+// a compatible type, or -1.
+QList<int> field_map(const QList<FieldDef> &to, const QList<FieldDef> &from)
+{
+    QList<int> map;
+    for (const FieldDef &t : to) {
+        int found = -1;
+        for (int i = 0; i < from.size() && found < 0; ++i)
+            if (from[i].name.compare(t.name, Qt::CaseInsensitive) == 0 && compatible(t.type, from[i].type))
+                found = i;
+        map.append(found);
+    }
+    return map;
+}
+
+// The SELECT list that feeds bind_mapped: the order column, then the mapped
+// source fields in target order.
+QByteArray mapped_select(const QList<FieldDef> &from, const QList<int> &map, const QByteArray &table)
+{
+    QByteArray sql = "SELECT " + QByteArray(kOrderColumn);
+    for (int i : map)
+        if (i >= 0)
+            sql += ", " + quoted(from[i].name);
+    return sql + " FROM " + table + " ORDER BY " + kOrderColumn;
+}
+
+// INSERT INTO table (every field of `to`, the order column) VALUES (...).
+QByteArray full_insert(const QList<FieldDef> &to, const QByteArray &table)
+{
+    QByteArray sql = "INSERT INTO " + table + " (", marks;
+    for (const FieldDef &f : to) {
+        sql += quoted(f.name) + ", ";
+        marks += "?, ";
+    }
+    return sql + kOrderColumn + ") VALUES (" + marks + "?)";
+}
+
+// Binds parameters 1..n of a full_insert from the current row of a
+// mapped_select: values pass unchanged where the field types agree, are
+// converted where they differ, and unmatched fields get blank values.
+void bind_mapped(Stmt &ins, const Stmt &sel, const QList<FieldDef> &to, const QList<FieldDef> &from,
+                 const QList<int> &map)
+{
+    int col = 1;
+    for (int k = 0; k < map.size(); ++k) {
+        const FieldDef &t = to[k];
+        if (map[k] < 0) {
+            ins.bind(k + 1, blank_value(t.type), t.type);
+            continue;
+        }
+        const FieldDef &f = from[map[k]];
+        if (t.type == f.type && (t.type != FieldType::Text || t.length >= f.length))
+            sqlite3_bind_value(ins.get(), k + 1, sqlite3_column_value(sel.get(), col));
+        else
+            ins.bind(k + 1, coerce(t, sel.column(col, f.type)), t.type);
+        ++col;
+    }
 }
 
 bool valid_field_list(const QList<FieldDef> &fields)
@@ -1045,41 +1110,32 @@ QVariant Engine::minimum(const QString &field, const Condition &condition)
     return extreme(d->current, field, condition, -1);
 }
 
-bool Engine::sort(const QString &target, const QStringList &keys, const QList<bool> &ascending,
-                  const Condition &condition, const QStringList &fields)
+namespace {
+
+// The key fields of a sort, or false when one is unknown or no key.
+bool key_fields(Database &db, const QStringList &keys, QList<int> &key_idx)
 {
-    Database *db = d->current;
-    if (!db)
-        return false;
-    QList<int> key_idx;
     for (const QString &k : keys) {
-        const int i = db->field_index(k);
-        if (i < 0 || db->d->fields[i].type == FieldType::Bytes || db->d->fields[i].type == FieldType::Memo)
+        const int i = db.field_index(k);
+        if (i < 0 || db.fields()[i].type == FieldType::Bytes || db.fields()[i].type == FieldType::Memo)
             return false;
         key_idx.append(i);
     }
-    QList<int> field_idx;
-    if (fields.isEmpty()) {
-        for (int k = 0; k < db->d->fields.size(); ++k)
-            field_idx.append(k);
-    } else {
-        for (const QString &f : fields) {
-            const int i = db->field_index(f);
-            if (i < 0)
-                return false;
-            field_idx.append(i);
-        }
-    }
-    std::vector<int> order;
-    Impl::for_each_matching(*db, condition, [&](int i) { order.push_back(i); });
+    return true;
+}
 
-    // Text keys compare by their GB18030 bytes; encode each once.
-    std::vector<std::vector<QVariant>> sort_keys(db->d->rows.size());
+} // namespace
+
+// Orders the record indices `order` of db by the keys (stable). Text keys
+// compare by their GB18030 bytes, each encoded once.
+void Engine::sort_rows(Database &db, const QList<int> &key_idx, const QList<bool> &ascending, std::vector<int> &order)
+{
+    std::vector<std::vector<QVariant>> sort_keys(db.d->rows.size());
     for (int i : order)
         for (int k : key_idx) {
-            const QVariant v = db->d->value(size_t(i), k);
-            sort_keys[size_t(i)].push_back(is_numeric(db->d->fields[k].type) ? QVariant(v.toDouble())
-                                                                             : QVariant(text::to_gb18030(v.toString())));
+            const QVariant v = db.d->value(size_t(i), k);
+            sort_keys[size_t(i)].push_back(is_numeric(db.d->fields[k].type) ? QVariant(v.toDouble())
+                                                                            : QVariant(text::to_gb18030(v.toString())));
         }
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         for (int j = 0; j < key_idx.size(); ++j) {
@@ -1094,7 +1150,113 @@ bool Engine::sort(const QString &target, const QStringList &keys, const QList<bo
         }
         return false;
     });
+}
+
+bool Engine::sort(const QString &target, const QStringList &keys, const QList<bool> &ascending,
+                  const Condition &condition, const QStringList &fields)
+{
+    Database *db = d->current;
+    QList<int> key_idx;
+    if (!db || !key_fields(*db, keys, key_idx))
+        return false;
+    QList<int> field_idx;
+    if (fields.isEmpty()) {
+        for (int k = 0; k < db->d->fields.size(); ++k)
+            field_idx.append(k);
+    } else {
+        for (const QString &f : fields) {
+            const int i = db->field_index(f);
+            if (i < 0)
+                return false;
+            field_idx.append(i);
+        }
+    }
+    std::vector<int> order;
+    Impl::for_each_matching(*db, condition, [&](int i) { order.push_back(i); });
+    sort_rows(*db, key_idx, ascending, order);
     return d->write_file(*db, order, field_idx, target, db->d->key);
+}
+
+// Runs `rebuild` inside one transaction of the current database's file (the
+// caller's transaction when there is one), after the changes waiting in
+// memory have gone into the file. On failure the file is left as it was.
+bool Engine::rewrite_in_place(const std::function<bool(Database &)> &rebuild)
+{
+    Database *db = d->current;
+    if (!db)
+        return false;
+    Database::Impl &x = *db->d;
+    const bool own = !x.in_transaction;
+    if (own && !exec(x.conn, "BEGIN IMMEDIATE"))
+        return false;
+    x.forget_statements();
+    bool ok = x.flush() && rebuild(*db);
+    if (own) {
+        ok = ok && exec(x.conn, "COMMIT");
+        if (!ok)
+            exec(x.conn, "ROLLBACK");
+    }
+    if (!ok && !own)
+        rollback();  // the caller's transaction can no longer be trusted
+    x.load();
+    return ok;
+}
+
+bool Engine::sort_in_place(const QStringList &keys, const QList<bool> &ascending)
+{
+    Database *db = d->current;
+    QList<int> key_idx;
+    if (!db || !key_fields(*db, keys, key_idx))
+        return false;
+    std::vector<int> order(db->d->rows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    sort_rows(*db, key_idx, ascending, order);
+    return rewrite_in_place([&](Database &db) {
+        Database::Impl &x = *db.d;
+        if (!exec(x.conn, create_table_sql("records_new", x.fields)))
+            return false;
+        QByteArray cols;
+        for (const FieldDef &f : x.fields)
+            cols += quoted(f.name) + ", ";
+        // Record k of the new order gets the order number k.
+        Stmt copy(x.conn, "INSERT INTO records_new (" + cols + kOrderColumn + ") SELECT " + cols + "? FROM records WHERE "
+                              + kOrderColumn + " = ?");
+        qint64 position = 1;
+        for (int i : order) {
+            copy.bind(1, position++, FieldType::Integer);
+            copy.bind(2, x.rows[size_t(i)].order, FieldType::Integer);
+            if (copy.step() != SQLITE_DONE)
+                return false;
+            copy.reset();
+        }
+        return exec(x.conn, "DROP TABLE records") && exec(x.conn, "ALTER TABLE records_new RENAME TO records");
+    });
+}
+
+bool Engine::restructure(const QList<FieldDef> &fields)
+{
+    if (!valid_field_list(fields))
+        return false;
+    return rewrite_in_place([&](Database &db) {
+        Database::Impl &x = *db.d;
+        const QList<int> map = field_map(fields, x.fields);
+        if (!exec(x.conn, create_table_sql("records_new", fields)))
+            return false;
+        Stmt sel(x.conn, mapped_select(x.fields, map, "records"));
+        Stmt ins(x.conn, full_insert(fields, "records_new"));
+        if (!sel.ok() || !ins.ok())
+            return false;
+        while (sel.step() == SQLITE_ROW) {
+            bind_mapped(ins, sel, fields, x.fields, map);
+            ins.bind(int(fields.size()) + 1, sqlite3_column_int64(sel.get(), 0), FieldType::Integer);
+            if (ins.step() != SQLITE_DONE)
+                return false;
+            ins.reset();
+        }
+        return exec(x.conn, "DROP TABLE records") && exec(x.conn, "ALTER TABLE records_new RENAME TO records")
+            && write_field_table(x.conn, fields);
+    });
 }
 
 bool Engine::append(const QString &source, const Condition &condition)
@@ -1104,11 +1266,7 @@ bool Engine::append(const QString &source, const Condition &condition)
     if (!dst || !src || src == dst)
         return false;
     // Field k of the target takes field map[k] of the source, or stays blank.
-    QList<int> map;
-    for (const FieldDef &f : dst->d->fields) {
-        const int i = src->field_index(f.name);
-        map.append(i >= 0 && compatible(f.type, src->d->fields[i].type) ? i : -1);
-    }
+    const QList<int> map = field_map(dst->d->fields, src->d->fields);
     std::vector<bool> picked(src->d->rows.size(), false);
     Impl::for_each_matching(*src, condition, [&](int i) { picked[size_t(i)] = true; });
     const bool own = !d->in_tx;
@@ -1119,15 +1277,8 @@ bool Engine::append(const QString &source, const Condition &condition)
     // so one pass over the source file sees every record as it stands.
     bool ok = to.begin_if_needed() && (!from.in_transaction || from.flush());
 
-    QByteArray select = "SELECT " + QByteArray(kOrderColumn), insert = "INSERT INTO records (", marks;
-    for (int k = 0; k < map.size(); ++k) {
-        if (map[k] >= 0)
-            select += ", " + quoted(from.fields[map[k]].name);
-        insert += quoted(to.fields[k].name) + ", ";
-        marks += "?, ";
-    }
-    Stmt sel(from.conn, select + " FROM records ORDER BY " + kOrderColumn);
-    Stmt ins = to.cached(insert + kOrderColumn + ") VALUES (" + marks + "?)");
+    Stmt sel(from.conn, mapped_select(from.fields, map, "records"));
+    Stmt ins = to.cached(full_insert(to.fields, "records"));
     ok = ok && sel.ok() && ins.ok();
     size_t i = 0;
     int appended = 0;
@@ -1137,20 +1288,7 @@ bool Engine::append(const QString &source, const Condition &condition)
             ++i;
         if (i == from.rows.size() || from.rows[i].order != order || !picked[i])
             continue;
-        int col = 1;
-        for (int k = 0; k < map.size(); ++k) {
-            const FieldDef &t = to.fields[k];
-            if (map[k] < 0) {
-                ins.bind(k + 1, blank_value(t.type), t.type);
-                continue;
-            }
-            const FieldDef &f = from.fields[map[k]];
-            if (t.type == f.type && (t.type != FieldType::Text || t.length >= f.length))
-                sqlite3_bind_value(ins.get(), k + 1, sqlite3_column_value(sel.get(), col));
-            else
-                ins.bind(k + 1, coerce(t, sel.column(col, f.type)), t.type);
-            ++col;
-        }
+        bind_mapped(ins, sel, to.fields, from.fields, map);
         ins.bind(int(map.size()) + 1, to.next_order, FieldType::Integer);
         ok = ins.step() == SQLITE_DONE;
         ins.reset();

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace nexalia::db {
 
@@ -170,6 +171,9 @@ public:
     void rollback();
 
 private:
+    static void sort_rows(Database &db, const QList<int> &key_idx, const QList<bool> &ascending,
+                          std::vector<int> &order);
+    bool rewrite_in_place(const std::function<bool(Database &)> &rebuild);
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -482,3 +482,50 @@ TEST_F(Fixture, FileIsReadableByTheSqlcipherTool)
     EXPECT_TRUE(out.contains(u"张三|5"_s)) << out.toStdString();
     EXPECT_TRUE(out.contains(u"名称\n编号\n金额"_s)) << out.toStdString();
 }
+
+TEST_F(Fixture, SortInPlaceKeepsPasswordLockAndValues)
+{
+    make(u"a.edb"_s, u"tmp"_s, {{u"c"_s, 3}, {u"a"_s, 1}, {u"b"_s, 2}});
+    engine.go_to(1);
+    ASSERT_TRUE(engine.write(u"照片"_s, QByteArray("C-PHOTO")));
+    ASSERT_TRUE(engine.set_password(u"pw"_s));
+    engine.close_all();
+    const QString file = path(u"a.edb"_s);
+    ASSERT_TRUE(engine.open(file, u"人际库"_s, kExclusive, u"pw"_s));
+    ASSERT_TRUE(engine.sort_in_place({u"编号"_s}));
+    EXPECT_EQ(names(), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+    Engine other;
+    EXPECT_FALSE(other.open(file, u"B"_s, kShared, u"pw"_s));  // still held exclusively
+    ASSERT_TRUE(engine.add_blank());  // a new record still goes to the end
+    ASSERT_TRUE(engine.write(u"名称"_s, u"d"_s));
+    engine.close_all();
+    EXPECT_TRUE(Engine::is_encrypted(file));
+    ASSERT_TRUE(engine.open(file, u"人际库"_s, kShared, u"pw"_s));
+    EXPECT_EQ(names(), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s}));
+    engine.go_to(3);
+    EXPECT_EQ(engine.read(u"照片"_s).toByteArray(), QByteArray("C-PHOTO"));
+    EXPECT_FALSE(engine.sort_in_place({u"备注"_s}));  // memo: no key
+}
+
+TEST_F(Fixture, RestructureMovesValuesByName)
+{
+    make(u"a.edb"_s, u"A"_s, {{u"张三丰太极"_s, 7}});
+    ASSERT_TRUE(engine.write(u"备注"_s, u"备注文字"_s));
+    const QList<FieldDef> next = {
+        {u"新字段"_s, FieldType::Text, 20}, {u"编号"_s, FieldType::Integer, 20},
+        {u"名称"_s, FieldType::Text, 4},    // shorter: the value is cut
+        {u"备注"_s, FieldType::Memo, 20},   {u"金额"_s, FieldType::Text, 20},  // type changed: blank
+    };
+    ASSERT_TRUE(engine.restructure(next));
+    EXPECT_FALSE(engine.restructure({}));
+    engine.close_all();
+    ASSERT_TRUE(engine.open(path(u"a.edb"_s), u"A"_s));
+    ASSERT_EQ(engine.current()->fields().size(), 5);
+    EXPECT_EQ(engine.field_name(1), u"新字段"_s);
+    EXPECT_EQ(engine.read(u"编号"_s).toInt(), 7);
+    EXPECT_EQ(engine.read(u"名称"_s).toString(), u"张三"_s);
+    EXPECT_EQ(engine.read(u"备注"_s).toString(), u"备注文字"_s);
+    EXPECT_EQ(engine.read(u"新字段"_s).toString(), QString());
+    EXPECT_EQ(engine.read(u"金额"_s).toString(), QString());
+    EXPECT_EQ(engine.field_name(u"照片"_s), QString());
+}
