@@ -702,6 +702,23 @@ struct Engine::Impl {
         });
     }
 
+    static std::vector<int> all_rows(Database &db)
+    {
+        std::vector<int> order(db.d->rows.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = int(i);
+        return order;
+    }
+
+    // Every record with every field, in file order.
+    bool write_whole_copy(Database &src, const QString &target, const QByteArray &key)
+    {
+        QList<int> all;
+        for (int k = 0; k < src.d->fields.size(); ++k)
+            all.append(k);
+        return write_file(src, all_rows(src), all, target, key);
+    }
+
     // Creates a database at a temporary name beside target, fills it through
     // `fill` (given an INSERT statement over all fields, order column
     // assigned by SQLite), and renames it over target.
@@ -828,12 +845,6 @@ bool Engine::set_password(const QString &password)
         return false;
     // Rewrite the file with the new key (or none) through a temporary copy,
     // then reopen it in place.
-    std::vector<int> order(db->d->rows.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = int(i);
-    QList<int> all;
-    for (int k = 0; k < db->d->fields.size(); ++k)
-        all.append(k);
     const QByteArray key = password.toUtf8();
     const QString path = db->d->path;
     const QString alias = db->d->alias;
@@ -842,7 +853,7 @@ bool Engine::set_password(const QString &password)
     // The file must be closed before it is replaced; it is written first to
     // a temporary name, so a failure leaves the old file intact.
     const QString tmp = path + u".rekey-"_s + QUuid::createUuid().toString(QUuid::Id128);
-    if (!d->write_file(*db, order, all, tmp, key))
+    if (!d->write_whole_copy(*db, tmp, key))
         return false;
     close(alias.isEmpty() ? path : alias);
     QFile::remove(path + u"-journal"_s);
@@ -1208,9 +1219,7 @@ bool Engine::sort_in_place(const QStringList &keys, const QList<bool> &ascending
     QList<int> key_idx;
     if (!db || !key_fields(*db, keys, key_idx))
         return false;
-    std::vector<int> order(db->d->rows.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = int(i);
+    std::vector<int> order = Impl::all_rows(*db);
     sort_rows(*db, key_idx, ascending, order);
     return rewrite_in_place([&](Database &db) {
         Database::Impl &x = *db.d;
@@ -1311,15 +1320,7 @@ bool Engine::append(const QString &source, const Condition &condition)
 bool Engine::copy_records(const QString &path)
 {
     Database *db = d->current;
-    if (!db)
-        return false;
-    std::vector<int> order(db->d->rows.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = int(i);
-    QList<int> all;
-    for (int k = 0; k < db->d->fields.size(); ++k)
-        all.append(k);
-    return d->write_file(*db, order, all, path, db->d->key);
+    return db && d->write_whole_copy(*db, path, db->d->key);
 }
 
 bool Engine::begin()
