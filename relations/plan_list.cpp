@@ -27,18 +27,24 @@ int date_key(const PlanEntry &e)
 }
 
 // The program's exchange sort: every pair (i, j) is visited and swapped when
-// out of order; the selection follows its entry.
+// out of order; the selection follows its entry. Keys are computed once.
 int exchange_sort(const PlanList &source, PlanList &target, int selected, bool latest_first)
 {
-    target = source;
-    const int n = int(target.size());
+    const int n = int(source.size());
+    QList<int> keys(n);
+    for (int i = 0; i < n; ++i)
+        keys[i] = date_key(source[i]);
+    QList<int> order(n);
+    for (int i = 0; i < n; ++i)
+        order[i] = i;
     int s = selected;
     for (int i = 1; i <= n; ++i) {
         for (int j = 1; j <= n; ++j) {
-            const int ki = date_key(target[i - 1]);
-            const int kj = date_key(target[j - 1]);
+            const int ki = keys[i - 1];
+            const int kj = keys[j - 1];
             if (latest_first ? ki > kj : ki < kj) {
-                std::swap(target[i - 1], target[j - 1]);
+                std::swap(keys[i - 1], keys[j - 1]);
+                std::swap(order[i - 1], order[j - 1]);
                 if (s == i)
                     s = j;
                 else if (s == j)
@@ -46,6 +52,11 @@ int exchange_sort(const PlanList &source, PlanList &target, int selected, bool l
             }
         }
     }
+    PlanList sorted;
+    sorted.reserve(n);
+    for (int i = 0; i < n; ++i)
+        sorted.append(source[order[i]]);
+    target = std::move(sorted);  // source may be target
     return s;
 }
 

@@ -171,6 +171,11 @@ TEST(PlanSort, ExchangeOrderAndSelectionFollowsItsEntry)
         if (selected != 0)
             EXPECT_EQ(earliest[r - 1].plan_content, source[selected - 1].plan_content);
     }
+    // The plan pages sort a list into itself.
+    PlanList in_place = source;
+    const int s = sort_plan_entries_by_date(in_place, in_place, 3);
+    EXPECT_EQ(contents(in_place), QStringList({"b", "d", "c", "a"}));
+    EXPECT_EQ(s, 3);
 }
 
 TEST(PlanSort, UnconvertibleDatesAndSmallLists)
