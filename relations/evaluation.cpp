@@ -223,7 +223,8 @@ EnergyAssessment assess_relation_energy(const LevelWeights &w, int own_energy)
         // Three decimals, halves away from zero; a hair below a half counts as a half.
         const double scaled = std::fabs(q) * 1000;
         const double rounded = std::copysign(std::floor(scaled + 0.5 + 1e-12) / 1000, q);
-        a.benefit_text = text::number_text(rounded * 100) + QStringLiteral("%");
+        // + 0.0 turns a negative zero into "0" rather than "-0".
+        a.benefit_text = text::number_text(rounded * 100 + 0.0) + QStringLiteral("%");
     } else {
         const double k = a.benefit / (double(w.helpfulness) * w.relationship);
         if (k > kTolerance)

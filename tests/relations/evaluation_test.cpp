@@ -78,6 +78,8 @@ TEST(RelationEnergy, ExamplesAndClasses)
         {LevelTexts(), 0, QStringLiteral("弱势0"), QStringLiteral("无害")},
         {LevelTexts(), 300, QStringLiteral("弱势0"), QStringLiteral("0%")},
         {levels({{S::Interpersonal, u"弱势者"}}), 0, QString(), QStringLiteral("有害")},
+        // A tiny loss rounds to zero, shown without a sign.
+        {levels({{S::Interpersonal, u"弱势者"}}), 3000, QString(), QStringLiteral("0%")},
         {levels({{S::Interpersonal, u"人际领袖"}, {S::Credit, u"失信"}, {S::Debt, u"负债10万～50万元"},
                  {S::Illegality, u"较轻民事违法风险"}, {S::Helpfulness, u"没助人意愿"}, {S::Relationship, u"相互熟悉"}}),
          3000, QStringLiteral("强人1000"), QStringLiteral("-13.9%")},
@@ -99,9 +101,9 @@ TEST(RelationEnergy, ExamplesAndClasses)
         EXPECT_EQ(a.energy_text, c.energy_text);
         EXPECT_EQ(a.benefit_text, c.benefit_text) << c.energy_text.toStdString();
     }
-    const LevelWeights w = weights_of(cases[6].levels);
+    const LevelWeights w = weights_of(cases[7].levels);
     EXPECT_NEAR(relation_benefit(w), 259.2, 1e-9);
-    EXPECT_NEAR(relation_benefit(weights_of(cases[5].levels)), -25000, 1e-9);
+    EXPECT_NEAR(relation_benefit(weights_of(cases[6].levels)), -25000, 1e-9);
 }
 
 TEST(MyRelationEnergy, CountsLabelsAndTendency)
