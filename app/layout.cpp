@@ -38,9 +38,11 @@ QList<Placement> page_placements(int W, int H) {
     // Backgrounds and the edit buttons of the record pages.
     for (const QString &n : numbered(QStringLiteral("底色标签"), 1, 6))
         b.at(n, 0, 0, W - 2, H - 26);
-    for (const QString &n : numbered(QStringLiteral("开始修改"), 1, 5) << QStringLiteral("导出CSV按钮"))
+    const QStringList edit_buttons = numbered(QStringLiteral("开始修改"), 1, 5) << QStringLiteral("导出CSV按钮");
+    const QStringList cancel_buttons = numbered(QStringLiteral("取消"), 1, 5) << QStringLiteral("导出EXCEL按钮");
+    for (const QString &n : edit_buttons)
         b.at(n, W / 2 - 107, H - 62, K, K);
-    for (const QString &n : numbered(QStringLiteral("取消"), 1, 5) << QStringLiteral("导出EXCEL按钮"))
+    for (const QString &n : cancel_buttons)
         b.at(n, W / 2 + 25, H - 62, K, K);
 
     // General page.

@@ -1,0 +1,122 @@
+#include "app/layout.h"
+#include "app_fixture.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+namespace nexalia::app::testing {
+namespace {
+
+// Controls that cover others on purpose: backgrounds, masks, the canvas.
+bool covers_on_purpose(const QWidget *w) {
+    const QString n = w->objectName();
+    return n.startsWith(QStringLiteral("底色标签")) || n.contains(QStringLiteral("透明标签")) ||
+           n.contains(QStringLiteral("掩盖")) || n == QStringLiteral("画板1");
+}
+
+// Every designed control of the pages: inside its parent, clear of its
+// siblings, and wide enough for its caption.
+void expect_clean_pages(MainWindow &w, const QString &size) {
+    QMap<QWidget *, QList<QWidget *>> by_parent;
+    for (QWidget *c : w.tabs()->findChildren<QWidget *>()) {
+        QWidget *parent = c->parentWidget();
+        if (c->objectName().isEmpty() || c->objectName().startsWith(QStringLiteral("qt_")) || c->isHidden() ||
+            covers_on_purpose(c) || qobject_cast<QStackedWidget *>(parent) || !parent ||
+            parent->objectName().startsWith(QStringLiteral("qt_")))
+            continue;
+        by_parent[parent] << c;
+    }
+    for (auto it = by_parent.cbegin(); it != by_parent.cend(); ++it) {
+        const QList<QWidget *> &kids = it.value();
+        for (int i = 0; i < kids.size(); ++i) {
+            const QRect r = kids[i]->geometry();
+            EXPECT_TRUE(it.key()->rect().contains(r))
+                << size.toStdString() << ": " << kids[i]->objectName().toStdString() << " leaves "
+                << it.key()->objectName().toStdString();
+            for (int j = i + 1; j < kids.size(); ++j)
+                EXPECT_FALSE(r.intersects(kids[j]->geometry()))
+                    << size.toStdString() << ": " << kids[i]->objectName().toStdString() << " overlaps "
+                    << kids[j]->objectName().toStdString();
+            // A caption fits when its text does (push buttons ask for a wider minimum than they need).
+            int needed = 0;
+            if (auto *label = qobject_cast<QLabel *>(kids[i]); label && !label->wordWrap())
+                needed = label->text().isEmpty() ? 0 : label->sizeHint().width();
+            else if (auto *button = qobject_cast<QPushButton *>(kids[i]))
+                needed = button->fontMetrics().horizontalAdvance(button->text()) + 8;
+            else if (qobject_cast<QAbstractButton *>(kids[i]))
+                needed = kids[i]->sizeHint().width();
+            EXPECT_LE(needed, r.width())
+                    << size.toStdString() << ": caption of " << kids[i]->objectName().toStdString() << " is cut";
+        }
+    }
+}
+
+using Layout = AppFixture;
+
+TEST_F(Layout, PagesAreCleanAtTheSmallestAndALargeSize) {
+    MainWindow &w = start();
+    for (QSize size : {QSize(1020, 730), QSize(1024, 768), QSize(1400, 1000)}) {
+        w.resize(size);
+        // Show every page and inner page once so that each gets its real size.
+        for (int page = 0; page < kPageCount; ++page) {
+            w.tabs()->setTabVisible(page, true);
+            w.tabs()->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            for (QTabWidget *inner : w.tabs()->currentWidget()->findChildren<QTabWidget *>())
+                for (int i = 0; i < inner->count(); ++i) {
+                    inner->setTabVisible(i, true);
+                    inner->setCurrentIndex(i);
+                    QCoreApplication::processEvents();
+                }
+        }
+        expect_clean_pages(w, QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
+    }
+}
+
+TEST_F(Layout, SmallerThanTheMinimumSnapsBack) {
+    MainWindow &w = start();
+    w.resize(900, 600);
+    QCoreApplication::processEvents();
+    EXPECT_GE(w.frameGeometry().width(), 1020);
+    EXPECT_GE(w.frameGeometry().height(), 730);
+}
+
+TEST_F(Layout, WidenedTreePanelMovesOnlyTreesAndToggle) {
+    MainWindow &w = start();
+    w.resize(1024, 768);
+    const QRect browser = w.tools.工具超文本浏览框->geometry();
+    w.on_tree_panel_toggle_clicked();
+    EXPECT_EQ(app_state().tree_panel_widened, 1);
+    EXPECT_EQ(w.ui.树型框1->width(), 1024 - 14);
+    EXPECT_EQ(w.ui.开合按钮->x(), 1024 - 16);
+    w.resize(1200, 900);
+    EXPECT_EQ(w.ui.树型框1->width(), 1200 - 14);
+    EXPECT_EQ(w.ui.树型框1->height(), 900 - 102);
+    EXPECT_EQ(w.tools.工具超文本浏览框->geometry(), browser);  // pages wait
+    w.on_tree_panel_toggle_clicked();
+    EXPECT_EQ(w.ui.树型框1->width(), 236);
+    EXPECT_EQ(w.ui.开合按钮->x(), 243);
+    EXPECT_EQ(w.tools.工具超文本浏览框->geometry(), QRect(30, 66, 1200 - 258 - 60, 900 - 102 - 110));
+    EXPECT_EQ(w.tabs()->geometry(), QRect(250, 78, 1200 - 258, 900 - 102));
+}
+
+TEST(LayoutTable, FormulasOfTheTellingRows) {
+    const int W = 800, H = 640;
+    QMap<QString, Placement> p;
+    for (const Placement &x : page_placements(W, H))
+        p.insert(x.name, x);
+    const QRect designed(1, 2, 3, 4);
+    EXPECT_EQ(p[QStringLiteral("开始修改3")].applied_to(designed), QRect(W / 2 - 107, H - 62, 3, 4));
+    EXPECT_EQ(p[QStringLiteral("取消5")].applied_to(designed), QRect(W / 2 + 25, H - 62, 3, 4));
+    EXPECT_EQ(p[QStringLiteral("常规备注编辑框")].applied_to(designed).width(), W - 64);
+    EXPECT_EQ(p[QStringLiteral("资料高表")].applied_to(designed), QRect(50, 40, W - 100, (H - 248) * 5 / 8));
+    EXPECT_EQ(p[QStringLiteral("图片高表")].applied_to(designed).height(), (H - 248) * 3 / 8);
+    EXPECT_EQ(p[QStringLiteral("订单详情超级列表框")].applied_to(designed).y(), (H - 336) / 2 + 56);
+    EXPECT_EQ(p[QStringLiteral("默认分组外形框")].applied_to(designed).width(), W - 79);
+}
+
+} // namespace
+} // namespace nexalia::app::testing

@@ -1,0 +1,453 @@
+#include "app_fixture.h"
+
+#include "app/settings.h"
+#include "library/person_schema.h"
+#include "platform/ini_file.h"
+#include "platform/ui/file_dialogs.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextEdit>
+
+namespace nexalia::app::testing {
+namespace {
+
+using MainWindowTest = AppFixture;
+
+bool tab_visible(MainWindow &w, int page) { return w.tabs()->isTabVisible(page); }
+
+TEST_F(MainWindowTest, ScreenQuestionOnlyBelow1024By768AndNoEndsBeforeAnything) {
+    const struct { QSize screen; bool asks; } cases[] = {
+        {{1024, 768}, false}, {{1023, 768}, true}, {{1024, 767}, true}, {{800, 600}, true}};
+    for (const auto &c : cases) {
+        messages.clear();
+        answer = false;
+        MainWindow::set_screen_size_provider([&] { return c.screen; });
+        MainWindow w(program_dir);
+        EXPECT_EQ(w.on_main_window_created(), !c.asks);
+        ASSERT_EQ(messages.size(), c.asks ? 1u : 0u);
+        if (c.asks) {
+            EXPECT_EQ(messages[0].kind, ui::MessageKind::QuestionYesNo);
+            EXPECT_EQ(messages[0].title, QStringLiteral("询问"));
+            EXPECT_TRUE(messages[0].text.contains(QStringLiteral("\r\n才能显示全部界面")));
+        }
+    }
+    // Declining touched no file: no settings, folders or scratch libraries.
+    EXPECT_TRUE(QDir(program_dir).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+TEST_F(MainWindowTest, FirstStartWithoutSettings) {
+    MainWindow &w = start();
+    const AppState &s = app_state();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Nexalia V2.1"));
+    for (int page = 0; page <= 4; ++page)
+        EXPECT_TRUE(tab_visible(w, page)) << page;
+    for (int page = 5; page <= 10; ++page)
+        EXPECT_FALSE(tab_visible(w, page)) << page;
+    EXPECT_EQ(s.show_start_window, 1);
+    EXPECT_EQ(s.auto_remind, 1);
+    ASSERT_TRUE(w.start_choice_window());
+    EXPECT_TRUE(w.start_choice_window()->isVisible());
+    EXPECT_EQ(s.start_window_visible, 1);
+    EXPECT_FALSE(w.start_choice_window()->ui.不要登录窗选择框->isChecked());
+    // Library directory: the default, created, shown with a trailing "/".
+    EXPECT_TRUE(QDir(path(QStringLiteral("Nexalia数据库"))).exists());
+    EXPECT_EQ(s.initial_library_directory, QString());
+    EXPECT_EQ(w.settings.数据库初始目录标签->text(), path(QStringLiteral("Nexalia数据库/")));
+    EXPECT_TRUE(w.settings.选择框_系统默认分组->isChecked());
+    EXPECT_FALSE(w.settings.自定分组透明标签->isHidden());
+    EXPECT_FALSE(w.settings.自定分组编辑框->isEnabled());
+    // Reference pages.
+    EXPECT_EQ(QDir(path(QStringLiteral("相关工具"))).entryList(QDir::Files).size(), 35);
+    EXPECT_EQ(w.shown_reference_file(), path(QStringLiteral("相关工具/各国首都.htm")));
+    EXPECT_FALSE(w.tools.工具超文本浏览框->toPlainText().isEmpty());
+    // The clipboard library: created with the person fields and open.
+    EXPECT_EQ(s.temp_library_path, path(QStringLiteral("临时库.edb")));
+    EXPECT_EQ(s.sort_library_path, path(QStringLiteral("排序库.edb")));
+    db::Database *temp = db::engine().database(library::kTempAlias);
+    ASSERT_TRUE(temp);
+    EXPECT_EQ(temp->fields().size(), 96);
+    EXPECT_EQ(temp->record_count(), 0);
+    EXPECT_EQ(db::engine().file_name(), s.temp_library_path);
+    // Toolbar button 11 appended.
+    ASSERT_TRUE(w.toolbar_action(11));
+    EXPECT_EQ(w.toolbar_action(11)->text(), QStringLiteral("退出"));
+}
+
+TEST_F(MainWindowTest, LeftoverClipboardLibraryIsReplaced) {
+    db::Engine &engine = db::engine();
+    ASSERT_TRUE(library::create_library_file(engine, path(QStringLiteral("临时库.edb"))));
+    ASSERT_TRUE(engine.open(path(QStringLiteral("临时库.edb"))));
+    ASSERT_TRUE(engine.add_blank());
+    engine.close_all();
+    start();
+    EXPECT_EQ(db::engine().database(library::kTempAlias)->record_count(), 0);
+}
+
+TEST_F(MainWindowTest, EveryTagFrom1To58NamesExactlyOneLockedBox) {
+    MainWindow &w = start();
+    QMap<int, int> count;
+    for (QWidget *c : w.tabs()->findChildren<QWidget *>())
+        if (c->property("tag").isValid())
+            ++count[c->property("tag").toInt()];
+    for (int tag = 1; tag <= 58; ++tag) {
+        EXPECT_EQ(count.value(tag), 1) << tag;
+        EXPECT_TRUE(w.record_box_locked(tag)) << tag;
+    }
+    EXPECT_EQ(count.value(0), 2);  // 生肖编辑框 and 星座编辑框 stay outside the lock
+    EXPECT_FALSE(w.record_box_locked(0));
+}
+
+TEST_F(MainWindowTest, LockedBoxCanNeitherBeEditedNorFocusedUntilUnlocked) {
+    MainWindow &w = start();
+    w.activateWindow();
+    QLineEdit *name = w.general.姓名编辑框1;
+    QTextEdit *memo = w.general.常规备注编辑框;
+    name->setText(QStringLiteral("张三"));
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClicks(name, QStringLiteral("abc"));
+    QTest::keyClicks(memo->viewport(), QStringLiteral("abc"));
+    name->setFocus();
+    EXPECT_EQ(name->text(), QStringLiteral("张三"));
+    EXPECT_TRUE(memo->toPlainText().isEmpty());
+    EXPECT_FALSE(name->hasFocus());
+    w.unlock_record_boxes();
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("abc"));
+    EXPECT_EQ(name->text(), QStringLiteral("张三abc"));
+    w.lock_record_boxes();
+    EXPECT_FALSE(name->hasFocus());
+    QTest::keyClicks(name, QStringLiteral("x"));
+    EXPECT_EQ(name->text(), QStringLiteral("张三abc"));
+}
+
+TEST_F(MainWindowTest, SettingsWrittenByThePageReadBackAfterRestart) {
+    MainWindow &w = start();
+    auto &p = w.settings;
+    for (QCheckBox *box : {p.选择框_隐藏工具, p.选择框_隐藏打印, p.选择框_隐藏设置, p.选择框_隐藏搜索, p.选择框_隐藏客户})
+        box->click();  // checked -> unchecked: pages shown
+    p.选择框_隐藏人际->click();  // unchecked -> checked: page 4 hidden
+    EXPECT_FALSE(tab_visible(w, 4));
+    EXPECT_TRUE(tab_visible(w, 5));
+    EXPECT_TRUE(tab_visible(w, 9));
+    p.选择框_弹出窗口->click();
+    p.选择框_显示提醒->click();
+    p.软件名称编辑框->setText(QStringLiteral(" 我的 人脉 "));
+    p.软件名称按钮->click();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("我的人脉"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("软件名更新成功"));
+    EXPECT_TRUE(p.软件名称编辑框->text().isEmpty());
+    p.选择框_自定义分组->click();
+    p.自定分组编辑框->setText(QStringLiteral("家人 、同学、、老师、"));
+    p.确定分组按钮->click();
+    EXPECT_EQ(app_state().custom_default_groups, QStringLiteral("家人、同学、老师"));
+    const QString data = path(QStringLiteral("数据"));
+    QDir().mkpath(data);
+    ui::set_file_dialog_handler([&](const ui::FileDialogRequest &r) {
+        EXPECT_EQ(r.title, QStringLiteral("设置数据库存放地址"));
+        return QStringList{data};
+    });
+    p.浏览目录按钮->click();
+    ui::set_file_dialog_handler({});
+    QTest::mouseClick(p.彩条标签, Qt::LeftButton, {}, QPoint(5, 5));
+    const int skin = colour_number(ini::read_value(settings_file(program_dir), "color", "setup"));
+    EXPECT_NE(skin, 0);
+
+    MainWindow &again = restart();
+    const AppState &s = app_state();
+    for (int page = 5; page <= 9; ++page)
+        EXPECT_TRUE(tab_visible(again, page)) << page;
+    EXPECT_FALSE(tab_visible(again, 4));
+    EXPECT_EQ(s.hide_interpersonal_page, 1);
+    EXPECT_EQ(s.show_start_window, 0);
+    EXPECT_FALSE(again.start_choice_window());
+    EXPECT_EQ(s.auto_remind, 0);
+    EXPECT_FALSE(again.settings.选择框_显示提醒->isChecked());
+    EXPECT_EQ(again.windowTitle(), QStringLiteral("我的人脉"));
+    EXPECT_EQ(s.custom_default_groups, QStringLiteral("家人、同学、老师"));
+    EXPECT_TRUE(again.settings.选择框_自定义分组->isChecked());
+    EXPECT_EQ(again.settings.自定分组编辑框->text(), QStringLiteral("家人、同学、老师"));
+    EXPECT_EQ(s.initial_library_directory, data);
+    EXPECT_EQ(again.settings.数据库初始目录标签->text(), data + QLatin1Char('/'));
+    EXPECT_TRUE(again.settings.自定义色单选框->isChecked());
+    EXPECT_EQ(again.ui.皮肤标签->palette().color(QPalette::Window), from_windows_colour(skin));
+
+    // Back to the defaults: the written values read back as the defaults.
+    again.settings.默认底色单选框->click();
+    again.settings.软件名称按钮->click();  // empty name
+    again.settings.选择框_系统默认分组->click();
+    ui::set_file_dialog_handler([](const ui::FileDialogRequest &) { return QStringList(); });
+    again.settings.浏览目录按钮->click();
+    ui::set_file_dialog_handler({});
+    EXPECT_EQ(messages.back().text, QStringLiteral("软件名称：Nexalia V2.1"));
+    MainWindow &third = restart();
+    EXPECT_EQ(third.windowTitle(), QStringLiteral("Nexalia V2.1"));
+    EXPECT_TRUE(third.settings.默认底色单选框->isChecked());
+    EXPECT_TRUE(app_state().custom_default_groups.isEmpty());
+    EXPECT_TRUE(app_state().initial_library_directory.isEmpty());
+}
+
+TEST_F(MainWindowTest, PrintSectionReadsInEitherLetterCase) {
+    for (const char *section : {"print", "Print", "PRINT"}) {
+        QFile::remove(settings_file(program_dir));
+        ASSERT_TRUE(ini::write_value(settings_file(program_dir), QString::fromUtf8(section), "setup", "1"));
+        init_global_arrays();
+        MainWindow &w = start();
+        EXPECT_TRUE(tab_visible(w, kPrintPage)) << section;
+        EXPECT_FALSE(w.settings.选择框_隐藏打印->isChecked());
+        window.reset();
+        db::engine().close_all();
+    }
+}
+
+TEST_F(MainWindowTest, HidingTheSettingsPageWaitsForAnotherPage) {
+    MainWindow &w = start();
+    w.on_toolbar_button(6);  // shown although its flag hides it
+    EXPECT_EQ(w.tabs()->currentIndex(), kSettingsPage);
+    EXPECT_TRUE(tab_visible(w, kSettingsPage));
+    w.settings.选择框_隐藏设置->click();  // checked -> unchecked -> checked
+    w.settings.选择框_隐藏设置->click();
+    EXPECT_TRUE(tab_visible(w, kSettingsPage));
+    w.tabs()->setCurrentIndex(kGeneralPage);
+    EXPECT_FALSE(tab_visible(w, kSettingsPage));
+    EXPECT_EQ(ini::read_value(settings_file(program_dir), "setup", "setup"), QString());
+}
+
+TEST_F(MainWindowTest, ToolbarPageButtonsAndExportPage) {
+    MainWindow &w = start();
+    w.on_toolbar_button(5);
+    EXPECT_EQ(w.tabs()->currentIndex(), kSearchPage);
+    EXPECT_TRUE(w.search.搜索编辑框->hasFocus() || !w.isActiveWindow());
+    w.on_toolbar_button(7);
+    EXPECT_EQ(w.tabs()->currentIndex(), kPrintPage);
+    EXPECT_FALSE(tab_visible(w, kSearchPage));
+    w.tools.国际区号单选框->click();
+    w.on_toolbar_button(8);
+    EXPECT_EQ(w.tabs()->currentIndex(), kToolsPage);
+    EXPECT_TRUE(w.tools.各国首都单选框->isChecked());
+    EXPECT_FALSE(w.tools.国际区号单选框->isChecked());
+    EXPECT_TRUE(w.shown_reference_file().endsWith(QStringLiteral("国际区号.htm")));  // the browser keeps its page
+    // The export page shows tree view 2 with the items of tree view 1 and goes with the next page change.
+    w.ui.树型框1->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("我")}));
+    w.tabs()->setTabVisible(kExportPage, true);
+    w.tabs()->setCurrentIndex(kExportPage);
+    EXPECT_TRUE(w.ui.树型框2->isVisibleTo(&w));
+    EXPECT_FALSE(w.ui.树型框1->isVisibleTo(&w));
+    EXPECT_EQ(w.ui.树型框2->topLevelItemCount(), 1);
+    w.tabs()->setCurrentIndex(kGeneralPage);
+    EXPECT_FALSE(tab_visible(w, kExportPage));
+    EXPECT_TRUE(w.ui.树型框1->isVisibleTo(&w));
+    EXPECT_EQ(w.ui.树型框2->topLevelItemCount(), 0);
+}
+
+TEST_F(MainWindowTest, InterpersonalSubPagesFollowTheShownRecord) {
+    MainWindow &w = start();
+    QTabWidget *inner = w.interpersonal.人际选择夹;
+    app_state().current_item_name = QStringLiteral("我");
+    w.tabs()->setCurrentIndex(kInterpersonalPage);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(inner->isTabVisible(i), i == 1 || i == 2) << i;
+    w.tabs()->setCurrentIndex(kGeneralPage);
+    app_state().current_item_name = QStringLiteral("张三");
+    w.tabs()->setCurrentIndex(kInterpersonalPage);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(inner->isTabVisible(i), i == 4 || i == 5) << i;
+}
+
+TEST_F(MainWindowTest, ReferencePagesAreWrittenWhenMissing) {
+    MainWindow &w = start();
+    const QString beijing = path(QStringLiteral("相关工具/北京.htm"));
+    ASSERT_TRUE(QFile::remove(beijing));
+    w.tools.邮编区号单选框->click();
+    EXPECT_FALSE(w.tools.省巿组合框->isHidden());
+    EXPECT_FALSE(w.tools.超文本掩盖标签->isHidden());
+    EXPECT_EQ(w.tools.省巿组合框->count(), 32);
+    EXPECT_EQ(w.tools.省巿组合框->itemText(0), QStringLiteral("请选择省巿"));
+    const int item = w.tools.省巿组合框->findText(QStringLiteral("北京"));
+    ASSERT_EQ(item, 1);
+    w.tools.省巿组合框->setCurrentIndex(item);
+    emit w.tools.省巿组合框->activated(item);
+    EXPECT_TRUE(QFile::exists(beijing));
+    EXPECT_EQ(w.shown_reference_file(), beijing);
+    EXPECT_TRUE(w.tools.超文本掩盖标签->isHidden());
+    emit w.tools.省巿组合框->activated(0);
+    EXPECT_FALSE(w.tools.超文本掩盖标签->isHidden());
+
+    // With the folder present, a restart rewrites nothing.
+    const QString capitals = path(QStringLiteral("相关工具/国际区号.htm"));
+    ASSERT_TRUE(QFile::remove(capitals));
+    restart();
+    EXPECT_FALSE(QFile::exists(capitals));
+    // With the folder gone, a radio cannot write its page and the browser shows none.
+    QDir(path(QStringLiteral("相关工具"))).removeRecursively();
+    window->tools.求助电话单选框->click();
+    EXPECT_TRUE(window->shown_reference_file().isEmpty());
+    restart();
+    EXPECT_EQ(QDir(path(QStringLiteral("相关工具"))).entryList(QDir::Files).size(), 35);
+}
+
+TEST_F(MainWindowTest, GroupListOfOnlySeparatorsIsRefused) {
+    MainWindow &w = start();
+    w.settings.选择框_自定义分组->click();
+    w.settings.自定分组编辑框->setText(QStringLiteral("、 、、"));
+    w.settings.确定分组按钮->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("通用分阻填写格式有误。"));
+    EXPECT_EQ(messages[0].title, QStringLiteral("提示"));
+    EXPECT_TRUE(w.settings.自定分组编辑框->text().isEmpty());
+    EXPECT_TRUE(app_state().custom_default_groups.isEmpty());
+}
+
+class WithLibrary : public AppFixture {
+protected:
+    void open_library_file(const QString &password = QString()) {
+        lib = path(QStringLiteral("people.edb"));
+        db::Engine &engine = db::engine();
+        ASSERT_TRUE(library::create_library_file(engine, lib));
+        ASSERT_TRUE(engine.open(lib, library::kLibraryAlias, db::kExclusive));
+        if (!password.isEmpty())
+            ASSERT_TRUE(engine.set_password(password));
+        app_state().library_open = 1;
+        app_state().library_path = lib;
+        app_state().library_password = password;
+        window->settings.数据库全路径标签->setText(lib);
+        window->settings.数据库加密透明标签->hide();
+    }
+    void change_password(const QString &old_pw, const QString &new_pw, const QString &again) {
+        window->settings.原密码编辑框->setText(old_pw);
+        window->settings.新密码编辑框->setText(new_pw);
+        window->settings.重密码编辑框->setText(again);
+        window->settings.确定密码按钮->click();
+    }
+    QString lib;
+};
+
+TEST_F(WithLibrary, PasswordChangeChecksOldAndRepeatedEntries) {
+    start();
+    EXPECT_FALSE(window->settings.确定密码按钮->isEnabled());  // masked while no library is open
+    open_library_file(QStringLiteral("old"));
+    EXPECT_TRUE(window->settings.确定密码按钮->isEnabled());
+    change_password(QStringLiteral("wrong"), QStringLiteral("n"), QStringLiteral("n"));
+    EXPECT_EQ(messages.back().text, QStringLiteral("您输入的数据库原密码不正确。"));
+    EXPECT_TRUE(window->settings.原密码编辑框->text().isEmpty());
+    change_password(QStringLiteral("old"), QStringLiteral("a"), QStringLiteral("b"));
+    EXPECT_EQ(messages.back().text, QStringLiteral("您输入的新密码前后不同，请重新输入"));
+    EXPECT_TRUE(window->settings.新密码编辑框->text().isEmpty());
+    EXPECT_EQ(window->settings.原密码编辑框->text(), QStringLiteral("old"));
+    change_password(QStringLiteral("old"), QStringLiteral("新的"), QStringLiteral("新的"));
+    EXPECT_EQ(messages.back().text, QStringLiteral("数据库密码设置成功。"));
+    EXPECT_EQ(app_state().library_password, QStringLiteral("新的"));
+    // Two empty entries remove the protection.
+    change_password(QStringLiteral("新的"), QString(), QString());
+    EXPECT_EQ(messages.back().text, QStringLiteral("数据库密码设置成功。"));
+    EXPECT_TRUE(app_state().library_password.isEmpty());
+    db::engine().close_all();
+    EXPECT_FALSE(db::Engine::is_encrypted(lib));
+}
+
+TEST_F(WithLibrary, FailedPasswordChangeKeepsTheOldPassword) {
+    start();
+    open_library_file(QStringLiteral("old"));
+    db::engine().close(library::kLibraryAlias);  // the engine can no longer reach the library
+    change_password(QStringLiteral("old"), QStringLiteral("new"), QStringLiteral("new"));
+    EXPECT_NE(messages.back().text, QStringLiteral("数据库密码设置成功。"));
+    EXPECT_EQ(app_state().library_password, QStringLiteral("old"));
+}
+
+TEST_F(WithLibrary, RestoringFromHidingAsksForThePassword) {
+    start();
+    open_library_file(QStringLiteral("pw"));
+    int asked = 0;
+    std::optional<QString> reply;
+    ui::set_password_box_handler([&] { ++asked; return reply; });
+    window->on_toolbar_button(3);
+    EXPECT_TRUE(window->hidden_to_tray());
+    EXPECT_FALSE(window->start_choice_window() && window->start_choice_window()->isVisible());
+    reply = QStringLiteral("bad");
+    window->on_tray_menu_show();
+    EXPECT_TRUE(window->hidden_to_tray());
+    reply = std::nullopt;  // Cancel counts as the empty text
+    window->on_tray_menu_show();
+    EXPECT_TRUE(window->hidden_to_tray());
+    reply = QStringLiteral("pw");
+    window->on_tray_menu_show();
+    EXPECT_FALSE(window->hidden_to_tray());
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(window->start_choice_window()->isVisible());  // back with the main window
+}
+
+TEST_F(WithLibrary, UnprotectedLibraryStillAsksAndEmptyEntryRestores) {
+    start();
+    open_library_file();
+    int asked = 0;
+    ui::set_password_box_handler([&] { ++asked; return std::optional<QString>(); });
+    window->hide_to_tray(false);
+    window->on_tray_menu_show();
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(window->hidden_to_tray());
+}
+
+TEST_F(WithLibrary, ClosingTheWindowResetsTreeStateAndDeletesScratchFiles) {
+    start();
+    open_library_file();
+    db::Engine &engine = db::engine();
+    ASSERT_TRUE(engine.add_blank());
+    engine.write(QStringLiteral("项目索引"), 1);
+    engine.write(QStringLiteral("图片索引"), 6);
+    engine.write(QStringLiteral("展开项目"), true);
+    engine.set_current(library::kTempAlias);
+    ASSERT_TRUE(library::create_library_file(engine, app_state().sort_library_path));
+    window->close();
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("临时库.edb"))));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("排序库.edb"))));
+    EXPECT_FALSE(engine.is_open(library::kLibraryAlias));
+    ASSERT_TRUE(engine.open(lib));
+    ASSERT_TRUE(engine.go_first());
+    EXPECT_EQ(engine.read(QStringLiteral("图片索引")).toInt(), 4);
+    EXPECT_FALSE(engine.read(QStringLiteral("展开项目")).toBool());
+}
+
+TEST_F(WithLibrary, TrayExitAsksToSaveOnlyInEditMode) {
+    start();
+    open_library_file();
+    app_state().edit_mode = 1;
+    answer = false;
+    window->on_tray_menu_exit();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("是否保存对当前资料的修改？"));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("临时库.edb"))));
+}
+
+TEST_F(MainWindowTest, StartChoiceCheckBoxTurnsTheWindowOff) {
+    MainWindow &w = start();
+    ASSERT_TRUE(w.start_choice_window());
+    w.start_choice_window()->ui.不要登录窗选择框->click();
+    EXPECT_EQ(ini::read_value(settings_file(program_dir), "Login", "setup"), QStringLiteral("1"));
+    EXPECT_FALSE(w.settings.选择框_弹出窗口->isChecked());
+    EXPECT_EQ(app_state().show_start_window, 0);
+    w.start_choice_window()->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(app_state().start_window_visible, 0);
+    // The mask over the password frame brings it back.
+    w.tabs()->setTabVisible(kSettingsPage, true);
+    w.tabs()->setCurrentIndex(kSettingsPage);
+    QTest::mouseClick(w.settings.数据库加密透明标签, Qt::LeftButton);
+    ASSERT_TRUE(w.start_choice_window());
+    EXPECT_TRUE(w.start_choice_window()->isVisible());
+    EXPECT_TRUE(w.start_choice_window()->ui.不要登录窗选择框->isChecked());
+}
+
+TEST_F(MainWindowTest, AboutWindowShowsTheTitle) {
+    MainWindow &w = start();
+    app_state().window_title = QStringLiteral("标题");
+    AboutWindow about(&w);
+    EXPECT_EQ(about.ui.软件标题标签->text(), QStringLiteral("标题"));
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("关于"));
+}
+
+} // namespace
+} // namespace nexalia::app::testing

@@ -1,0 +1,54 @@
+// Renders the main window with each of its eleven pages current and saves one
+// PNG per page: app_screenshots <output folder> [width height]. Works
+// offscreen and under a virtual X server; the program runs in a scratch folder.
+#include "app/app_state.h"
+#include "app/main_window.h"
+#include "app/program.h"
+#include "library/record_db.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QTemporaryDir>
+
+using namespace nexalia::app;
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    install_font_substitutions();
+    const QStringList args = QApplication::arguments();
+    if (args.size() < 2) {
+        fprintf(stderr, "usage: app_screenshots <output folder> [width height]\n");
+        return 2;
+    }
+    const QString out = args[1];
+    const QSize size = args.size() >= 4 ? QSize(args[2].toInt(), args[3].toInt()) : QSize(1024, 768);
+    QDir().mkpath(out);
+    QTemporaryDir run;
+    init_global_arrays();
+    MainWindow::set_screen_size_provider([] { return QSize(1280, 1024); });
+    int saved = 0;
+    {
+        MainWindow w(run.path());
+        w.on_main_window_created();
+        w.setWindowState(Qt::WindowNoState);
+        w.resize(size);
+        w.show();
+        QApplication::processEvents();
+        w.on_main_window_first_activated();
+        if (w.start_choice_window())
+            w.start_choice_window()->hide();
+        for (int page = 0; page < kPageCount; ++page) {
+            w.tabs()->setTabVisible(page, true);
+            w.tabs()->setCurrentIndex(page);
+            QApplication::processEvents();
+            const QString file = QStringLiteral("%1/page-%2.png").arg(out).arg(page, 2, 10, QLatin1Char('0'));
+            if (w.grab().save(file))
+                ++saved;
+        }
+        nexalia::db::engine().close_all();
+    }
+    free_globals_at_exit();
+    printf("%d pages saved in %s\n", saved, qPrintable(out));
+    return saved == kPageCount ? 0 : 1;
+}
