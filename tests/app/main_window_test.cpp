@@ -3,10 +3,12 @@
 #include "app/settings.h"
 #include "library/person_schema.h"
 #include "platform/ini_file.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/file_dialogs.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QTest>
 #include <QTextEdit>
@@ -439,6 +441,20 @@ TEST_F(MainWindowTest, StartChoiceCheckBoxTurnsTheWindowOff) {
     ASSERT_TRUE(w.start_choice_window());
     EXPECT_TRUE(w.start_choice_window()->isVisible());
     EXPECT_TRUE(w.start_choice_window()->ui.不要登录窗选择框->isChecked());
+}
+
+TEST_F(MainWindowTest, HelpPageIsWrittenAgainWhenDeleted) {
+    MainWindow &w = start();
+    QStringList opened;
+    ui::set_desktop_open_handler([&](const QString &p) { opened << p; return true; });
+    const QString help = path(QStringLiteral("Nexalia使用帮助.htm"));
+    w.on_toolbar_button(10);
+    ASSERT_TRUE(QFile::exists(help));
+    ASSERT_TRUE(QFile::remove(help));
+    w.help_menu()->actions().at(0)->trigger();
+    ui::set_desktop_open_handler({});
+    EXPECT_TRUE(QFile::exists(help));
+    EXPECT_EQ(opened, QStringList({help, help}));
 }
 
 TEST_F(MainWindowTest, AboutWindowShowsTheTitle) {
