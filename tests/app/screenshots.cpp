@@ -1,6 +1,7 @@
-// Renders the main window with each of its eleven pages current and saves one
-// PNG per page: app_screenshots <output folder> [width height]. Works
+// Renders the main window with each of its eleven pages current, and the start
+// choice and about windows, and saves one PNG each: app_screenshots <output folder> [width height]. Works
 // offscreen and under a virtual X server; the program runs in a scratch folder.
+#include "app/about_window.h"
 #include "app/app_state.h"
 #include "app/main_window.h"
 #include "app/program.h"
@@ -46,9 +47,17 @@ int main(int argc, char **argv) {
             if (w.grab().save(file))
                 ++saved;
         }
+        // The two small windows.
+        if (w.start_choice_window() && w.start_choice_window()->grab().save(out + QStringLiteral("/start-choice.png")))
+            ++saved;
+        AboutWindow about(&w);
+        about.show();
+        QApplication::processEvents();
+        if (about.grab().save(out + QStringLiteral("/about.png")))
+            ++saved;
         nexalia::db::engine().close_all();
     }
     free_globals_at_exit();
     printf("%d pages saved in %s\n", saved, qPrintable(out));
-    return saved == kPageCount ? 0 : 1;
+    return saved == kPageCount + 2 ? 0 : 1;
 }
