@@ -1,0 +1,88 @@
+#include "library/library_files.h"
+
+#include "library/person_schema.h"
+#include "people/tree_edit.h"
+#include "people/tree_store.h"
+
+using namespace Qt::StringLiterals;
+
+namespace nexalia::library {
+
+namespace {
+
+namespace field = people::field;
+
+// The user's own record at the root, then the default groups under it, in
+// one transaction.
+bool write_root_and_groups(db::Engine &engine, const QString &custom_groups)
+{
+    db::Transaction tx(engine);
+    db::Database *db = people::open_library_db(engine);
+    if (!db || !engine.add_blank())
+        return false;
+    const bool root = db->write(field::kNumber, 1) && db->write(field::kPosition, 0) && db->write(field::kParent, -1)
+        && db->write(field::kLabel, u"我"_s) && db->write(field::kImage, people::kMaleImage)
+        && db->write(field::kSelectedImage, people::kMaleImage + 1);
+    return root && people::insert_common_groups(engine, 0, custom_groups) && tx.commit();
+}
+
+LibraryError error_of(db::Engine::OpenError e)
+{
+    switch (e) {
+    case db::Engine::OpenError::None: return LibraryError::None;
+    case db::Engine::OpenError::Missing: return LibraryError::Missing;
+    case db::Engine::OpenError::WrongPassword: return LibraryError::WrongPassword;
+    case db::Engine::OpenError::InUse:
+    case db::Engine::OpenError::AliasInUse: return LibraryError::InUse;
+    case db::Engine::OpenError::Damaged: return LibraryError::Damaged;
+    }
+    return LibraryError::Damaged;
+}
+
+// The field renamed, the current fields when 客户类别 is missing, the
+// records in tree order and, for an empty library, the root and the groups.
+bool bring_up_to_date(db::Engine &engine, const QString &custom_groups)
+{
+    if (!engine.field_name(u"职务"_s).isEmpty() && engine.field_name(u"职位"_s).isEmpty()
+        && !engine.rename_field(u"职务"_s, u"职位"_s))
+        return false;
+    db::Transaction tx(engine);
+    if (engine.field_name(u"客户类别"_s).isEmpty() && !engine.restructure(person_fields()))
+        return false;
+    if (!people::resort_library_file(engine) || !tx.commit())
+        return false;
+    return engine.record_count() > 0 || write_root_and_groups(engine, custom_groups);
+}
+
+} // namespace
+
+bool create_library(db::Engine &engine, const QString &path, const QString &custom_groups)
+{
+    engine.close(kLibraryAlias);
+    if (!create_library_file(engine, path) || !engine.open(path, kLibraryAlias, db::kExclusive))
+        return false;
+    if (write_root_and_groups(engine, custom_groups))
+        return true;
+    engine.close(kLibraryAlias);
+    return false;
+}
+
+LibraryError open_library_file(db::Engine &engine, const QString &path, const QString &password,
+                               const QString &custom_groups)
+{
+    engine.close(kLibraryAlias);
+    db::Engine::OpenError error = db::Engine::OpenError::None;
+    if (!engine.open(path, kLibraryAlias, db::kExclusive, password, &error))
+        return error_of(error);
+    // A file of this engine that holds no person tree is no library.
+    const bool library = !engine.field_name(field::kPosition).isEmpty() && !engine.field_name(field::kParent).isEmpty()
+        && !engine.field_name(field::kNumber).isEmpty();
+    if (library && bring_up_to_date(engine, custom_groups)) {
+        engine.set_current(kLibraryAlias);
+        return LibraryError::None;
+    }
+    engine.close(kLibraryAlias);
+    return LibraryError::Damaged;
+}
+
+} // namespace nexalia::library

@@ -1,0 +1,28 @@
+// Creating and opening library files: a new library gets the root record
+// "我" and the default groups; opening takes the file for exclusive use,
+// brings an older schema up to date inside the file and puts the records in
+// tree order. Both leave the library open under the alias "人际库", current.
+#pragma once
+
+#include "library/record_db.h"
+
+namespace nexalia::library {
+
+enum class LibraryError { None, Missing, WrongPassword, Damaged, InUse };
+
+// Closes the open library, creates a new one at path (replacing a file of
+// that name), opens it as "人际库" and writes the root record and the default
+// groups (`custom_groups`: names separated by "、", empty for 亲人、朋友、同事).
+// The new library has no password. False, with no library open, on failure.
+bool create_library(db::Engine &engine, const QString &path, const QString &custom_groups = QString());
+
+// Closes the open library and opens the file at path as "人际库" for exclusive
+// use. An older library is upgraded (the field 职务 becomes 职位; without
+// 客户类别 the library gets the current fields, values kept by field name,
+// inside the file and with its password); the records are put in tree order;
+// an empty library gets the root record and the default groups. On any error
+// no library is open and the file is as it was.
+LibraryError open_library_file(db::Engine &engine, const QString &path, const QString &password,
+                               const QString &custom_groups = QString());
+
+} // namespace nexalia::library

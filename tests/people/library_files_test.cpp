@@ -1,0 +1,149 @@
+#include "library/library_files.h"
+
+#include "tree_fixture.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+using namespace nexalia;
+using namespace nexalia::people;
+using namespace nexalia::people::testing;
+using namespace Qt::StringLiterals;
+
+using LibraryFiles = TreeFixture;
+using library::LibraryError;
+
+namespace {
+
+QByteArray file_hash(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+}
+
+QStringList field_names(const QList<db::FieldDef> &fields)
+{
+    QStringList names;
+    for (const db::FieldDef &f : fields)
+        names << f.name;
+    return names;
+}
+
+} // namespace
+
+TEST_F(LibraryFiles, NewLibraryHoldsTheRootAndTheDefaultGroups)
+{
+    const struct {
+        const char16_t *groups;
+        const char16_t *expected;
+    } cases[] = {
+        {u"", u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 同事/3/0/4"},
+        {u"同学、球友", u"我/0/-1/1 同学/1/0/2 球友/2/0/3"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.groups).toStdString());
+        // Created twice under one name: the second replaces the first.
+        for (int round = 0; round < 2; ++round)
+            ASSERT_TRUE(library::create_library(engine, path(u"新.edb"_s), QString::fromUtf16(c.groups)));
+        EXPECT_EQ(engine.current(), engine.database(library::kLibraryAlias));
+        EXPECT_EQ(tree(), QString::fromUtf16(c.expected));
+        EXPECT_EQ(at(0, field::kImage).toInt(), 0);
+        EXPECT_EQ(at(0, field::kSelectedImage).toInt(), 1);
+        EXPECT_EQ(at(1, field::kImage).toInt(), kClosedGroupImage);
+        EXPECT_FALSE(db::Engine::is_encrypted(path(u"新.edb"_s)));
+    }
+}
+
+TEST_F(LibraryFiles, OpeningAnEmptyLibraryWritesTheRootAndTheGroups)
+{
+    ASSERT_TRUE(library::create_library_file(engine, path(u"空.edb"_s)));
+    ASSERT_EQ(library::open_library_file(engine, path(u"空.edb"_s), QString(), u"家人"_s), LibraryError::None);
+    EXPECT_EQ(tree(), u"我/0/-1/1 家人/1/0/2"_s);
+    EXPECT_EQ(load_tree_nodes(engine).size(), 2);
+}
+
+TEST_F(LibraryFiles, OldSchemaIsUpgradedInsideTheFileKeepingValuesAndPassword)
+{
+    // The older schema: 职务 where 职位 is now, and no customer fields.
+    QList<db::FieldDef> old;
+    for (db::FieldDef f : library::person_fields()) {
+        if (f.name == u"职位"_s)
+            f.name = u"职务"_s;
+        if (!QStringList{u"客户类别"_s, u"客户评估"_s, u"需求商品"_s, u"未结订单"_s}.contains(f.name))
+            old.append(f);
+    }
+    const QString file = path(u"旧.edb"_s);
+    ASSERT_TRUE(engine.create(file, old));
+    ASSERT_TRUE(engine.open(file, u"旧"_s));
+    const struct { const char16_t *label; int position, parent, number; const char16_t *post; } records[] = {
+        {u"我", 0, -1, 1, u""}, {u"张三", 2, 1, 3, u"经理"}, {u"亲人", 1, 0, 2, u""},  // not yet in tree order
+    };
+    for (const auto &r : records) {
+        ASSERT_TRUE(engine.add_blank());
+        engine.write(field::kLabel, QString::fromUtf16(r.label));
+        engine.write(u"姓名"_s, QString::fromUtf16(r.label));
+        engine.write(field::kPosition, r.position);
+        engine.write(field::kParent, r.parent);
+        engine.write(field::kNumber, r.number);
+        engine.write(u"职务"_s, QString::fromUtf16(r.post));
+    }
+    ASSERT_TRUE(engine.set_password(u"口令"_s));
+    engine.close(u"旧"_s);
+
+    ASSERT_EQ(library::open_library_file(engine, file, u"口令"_s), LibraryError::None);
+    EXPECT_EQ(field_names(engine.current()->fields()), field_names(library::person_fields()));
+    EXPECT_EQ(tree(), u"我/0/-1/1 亲人/1/0/2 张三/2/1/3"_s);
+    EXPECT_EQ(at(2, u"职位"_s).toString(), u"经理"_s);
+    EXPECT_EQ(at(2, u"姓名"_s).toString(), u"张三"_s);
+    EXPECT_EQ(at(2, u"客户类别"_s).toString(), QString());
+
+    engine.close_all();
+    EXPECT_TRUE(db::Engine::is_encrypted(file));
+    db::Engine::OpenError error;
+    EXPECT_FALSE(engine.open(file, QString(), db::kShared, QString(), &error));
+    EXPECT_EQ(error, db::Engine::OpenError::WrongPassword);
+    ASSERT_EQ(library::open_library_file(engine, file, u"口令"_s), LibraryError::None);
+    EXPECT_EQ(engine.current()->fields().size(), 96);
+}
+
+TEST_F(LibraryFiles, AFailedOpeningLeavesNoLibraryOpenAndTheFileAsItWas)
+{
+    const QString locked = path(u"加密.edb"_s);
+    ASSERT_TRUE(library::create_library(engine, locked));
+    ASSERT_TRUE(engine.set_password(u"对的"_s));
+    engine.close(library::kLibraryAlias);
+    {
+        QFile f(path(u"坏.edb"_s));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4000, '\x5a'));
+    }
+    const QString foreign = path(u"别的.edb"_s);  // a database of the engine without a person tree
+    ASSERT_TRUE(engine.create(foreign, {{u"名称"_s, db::FieldType::Text, 20}}));
+
+    const struct {
+        QString file;
+        QString password;
+        bool held_elsewhere;
+        LibraryError expected;
+    } cases[] = {
+        {path(u"无.edb"_s), QString(), false, LibraryError::Missing},
+        {locked, u"错的"_s, false, LibraryError::WrongPassword},
+        {locked, QString(), false, LibraryError::WrongPassword},
+        {path(u"坏.edb"_s), QString(), false, LibraryError::Damaged},
+        {foreign, QString(), false, LibraryError::Damaged},
+        {locked, u"对的"_s, true, LibraryError::InUse},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        ASSERT_TRUE(library::create_library(engine, path(u"先前.edb"_s)));  // a library that was open before
+        if (c.held_elsewhere) {
+            ASSERT_TRUE(engine.open(c.file, u"别处"_s, db::kExclusive, c.password));
+        }
+        const QByteArray before = file_hash(c.file);
+        EXPECT_EQ(library::open_library_file(engine, c.file, c.password), c.expected);
+        EXPECT_FALSE(engine.is_open(library::kLibraryAlias));
+        EXPECT_EQ(file_hash(c.file), before);
+        engine.close(u"别处"_s);
+    }
+    EXPECT_EQ(library::open_library_file(engine, locked, u"对的"_s), LibraryError::None);
+}

@@ -1,0 +1,275 @@
+#include "tree_fixture.h"
+
+using namespace nexalia;
+using namespace nexalia::people;
+using namespace nexalia::people::testing;
+using namespace Qt::StringLiterals;
+
+using TreeEdit = TreeFixture;
+
+namespace {
+
+int clipboard_size(db::Engine &engine) { return engine.database(library::kTempAlias)->record_count(); }
+
+} // namespace
+
+TEST_F(TreeEdit, AddingANodeShiftsLaterPositionsAndParents)
+{
+    const struct {
+        int parent;
+        NodeKind kind;
+        const char16_t *expected;
+    } cases[] = {
+        // a child of a group in the middle: the later nodes move down by one
+        {2, NodeKind::Male, u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 张三/3/2/4 新/4/2/6 同事/5/0/5"},
+        // a child of 亲人: every parent link at or past the new position grows
+        {1, NodeKind::Female, u"我/0/-1/1 亲人/1/0/2 新/2/1/6 朋友/3/0/3 张三/4/3/4 同事/5/0/5"},
+        // a child of 我 (a sibling of 亲人): after the last sibling's subtree
+        {0, NodeKind::Group, u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 张三/3/2/4 同事/4/0/5 新/5/0/6"},
+        // a child of a person
+        {3, NodeKind::Male, u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 张三/3/2/4 新/4/3/6 同事/5/0/5"},
+        // a new top-level node
+        {-1, NodeKind::Group, u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 张三/3/2/4 同事/4/0/5 新/5/-1/6"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.parent);
+        build(kExampleTree);
+        const int position = new_item_position(engine, c.parent);
+        EXPECT_EQ(create_item_record(engine, u"新"_s, position, c.parent, image_of(c.kind)), 6);
+        EXPECT_EQ(tree(), QString::fromUtf16(c.expected));
+        const int image = image_of(c.kind);
+        EXPECT_EQ(at(position, field::kImage).toInt(), image);
+        EXPECT_EQ(at(position, field::kSelectedImage).toInt(), image + 1);
+        EXPECT_EQ(at(position, field::kGender).toInt(), c.kind == NodeKind::Male ? 1 : c.kind == NodeKind::Female ? 2 : 0);
+        EXPECT_FALSE(at(position, field::kExpanded).toBool());
+    }
+}
+
+TEST_F(TreeEdit, FirstNodeOfAnEmptyLibraryAndMisplacedNodes)
+{
+    build({});
+    EXPECT_EQ(new_item_position(engine, -1), 0);
+    EXPECT_EQ(create_item_record(engine, u"甲"_s, 0, -1, kMaleImage), 1);
+    EXPECT_EQ(tree(), u"甲/0/-1/1"_s);
+
+    // A position other than the one after the parent's subtree, or a parent
+    // that no record holds, writes nothing.
+    build(kExampleTree);
+    EXPECT_EQ(create_item_record(engine, u"新"_s, 3, 2, kMaleImage), 0);
+    EXPECT_EQ(create_item_record(engine, u"新"_s, 5, 9, kMaleImage), 0);
+    EXPECT_EQ(tree(), u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 张三/3/2/4 同事/4/0/5"_s);
+}
+
+TEST_F(TreeEdit, NewLabelsLoseTheirBlanks)
+{
+    EXPECT_EQ(new_item_label(u"张 三"_s), u"张三"_s);
+    EXPECT_EQ(new_item_label(u"　张　三 "_s), u"张三"_s);
+    EXPECT_EQ(new_item_label(u"   "_s), u"未命名"_s);
+    EXPECT_EQ(new_item_label(QString()), u"未命名"_s);
+}
+
+TEST_F(TreeEdit, RenamingAPersonRenamesEveryCopyAndAGroupOnlyItself)
+{
+    build({{u"我", 0, -1, 1, 0}, {u"亲人", 1, 0, 2, 4}, {u"张三", 2, 1, 4, 0}, {u"亲人", 3, 0, 2, 4},
+           {u"张三", 4, 3, 4, 2}, {u"同事", 5, 0, 5, 4}, {u"张三", 6, 5, 4, 0}});
+    RenameResult r = rename_item(engine, 4, u"张 三丰"_s, u"张三"_s);
+    EXPECT_TRUE(r.accepted);
+    EXPECT_EQ(r.positions, (QList<int>{2, 4, 6}));
+    EXPECT_EQ(tree(), u"我/0/-1/1 亲人/1/0/2 张 三丰/2/1/4 亲人/3/0/2 张 三丰/4/3/4 同事/5/0/5 张 三丰/6/5/4"_s);
+
+    r = rename_item(engine, 3, u"家人"_s, u"亲人"_s);
+    EXPECT_EQ(r.positions, QList<int>{3});
+    EXPECT_EQ(at(1, field::kLabel).toString(), u"亲人"_s);
+    EXPECT_EQ(at(3, field::kLabel).toString(), u"家人"_s);
+
+    // Empty, or the present label once the blanks are gone: nothing is written.
+    for (const QString &typed : {u"  "_s, u"家 人"_s}) {
+        r = rename_item(engine, 3, typed, u"家人"_s);
+        EXPECT_FALSE(r.accepted);
+        EXPECT_TRUE(r.positions.isEmpty());
+    }
+    EXPECT_EQ(at(3, field::kLabel).toString(), u"家人"_s);
+}
+
+TEST_F(TreeEdit, CommonGroupsGoAfterTheSubtreeWithConsecutiveNumbers)
+{
+    const struct {
+        const char16_t *setting;
+        const char16_t *expected;
+    } cases[] = {
+        {u"", u"我/0/-1/1 亲人/1/0/2 亲人/2/1/6 朋友/3/1/7 同事/4/1/8 朋友/5/0/3 张三/6/5/4 同事/7/0/5"},
+        {u"同学、球友", u"我/0/-1/1 亲人/1/0/2 同学/2/1/6 球友/3/1/7 朋友/4/0/3 张三/5/4/4 同事/6/0/5"},
+        {u"老乡会", u"我/0/-1/1 亲人/1/0/2 老乡会/2/1/6 朋友/3/0/3 张三/4/3/4 同事/5/0/5"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.setting).toStdString());
+        build(kExampleTree);
+        ASSERT_TRUE(insert_common_groups(engine, 1, QString::fromUtf16(c.setting)));
+        EXPECT_EQ(tree(), QString::fromUtf16(c.expected));
+        EXPECT_EQ(at(2, field::kImage).toInt(), kClosedGroupImage);
+        EXPECT_EQ(at(2, field::kSelectedImage).toInt(), kClosedGroupImage + 1);
+        EXPECT_TRUE(at(1, field::kExpanded).toBool());
+        EXPECT_TRUE(at(0, field::kExpanded).toBool());
+        EXPECT_FALSE(at(2, field::kExpanded).toBool());
+    }
+}
+
+TEST_F(TreeEdit, ExpandingAndGender)
+{
+    build({{u"我", 0, -1, 1, 0}, {u"亲人", 1, 0, 2, 4}, {u"张三", 2, 1, 4, 0}, {u"朋友", 3, 0, 3, 4}, {u"张三", 4, 3, 4, 0}});
+    EXPECT_EQ(set_item_expanded(engine, 1, true), kOpenGroupImage);
+    EXPECT_EQ(at(1, field::kSelectedImage).toInt(), kOpenGroupImage + 1);
+    EXPECT_TRUE(at(1, field::kExpanded).toBool());
+    EXPECT_EQ(set_item_expanded(engine, 1, false), kClosedGroupImage);
+    EXPECT_FALSE(at(1, field::kExpanded).toBool());
+    EXPECT_EQ(set_item_expanded(engine, 2, true), kMaleImage);  // persons keep their picture
+    EXPECT_EQ(set_item_expanded(engine, 9, true), -1);
+
+    EXPECT_EQ(set_person_gender(engine, 4, 2), (QList<int>{2, 4}));
+    for (int p : {2, 4}) {
+        EXPECT_EQ(at(p, field::kGender).toInt(), 2);
+        EXPECT_EQ(at(p, field::kImage).toInt(), kFemaleImage);
+        EXPECT_EQ(at(p, field::kSelectedImage).toInt(), kFemaleImage + 1);
+    }
+    EXPECT_TRUE(set_person_gender(engine, 1, 1).isEmpty());  // a group has no gender
+    EXPECT_EQ(at(1, field::kImage).toInt(), kClosedGroupImage);
+}
+
+TEST_F(TreeEdit, PastingTheCopiedSubtreeOfFriends)
+{
+    const struct {
+        int n;
+        PastePlace place;
+        const char16_t *expected;
+        QList<int> expanded;
+    } cases[] = {
+        {4, PastePlace::Before, u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 张三/3/2/4 朋友/4/0/3 张三/5/4/4 同事/6/0/5", {}},
+        {1, PastePlace::After, u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 张三/3/2/4 朋友/4/0/3 张三/5/4/4 同事/6/0/5", {0, 1}},
+        {1, PastePlace::AsChild, u"我/0/-1/1 亲人/1/0/2 朋友/2/1/3 张三/3/2/4 朋友/4/0/3 张三/5/4/4 同事/6/0/5", {0, 1}},
+        {3, PastePlace::AsChild, u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 张三/3/2/4 朋友/4/3/3 张三/5/4/4 同事/6/0/5", {0, 2, 3}},
+        // after a subtree that ends the file: nothing moves
+        {4, PastePlace::After, u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 张三/3/2/4 同事/4/0/5 朋友/5/0/3 张三/6/5/4", {0, 4}},
+        // before the first node: the pasted root becomes the first top-level node
+        {0, PastePlace::Before, u"朋友/0/-1/3 张三/1/0/4 我/2/-1/1 亲人/3/2/2 朋友/4/2/3 张三/5/4/4 同事/6/2/5", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.n);
+        build(kExampleTree);
+        clipboard = {};
+        ASSERT_TRUE(copy_subtree_to_clipboard(engine, clipboard, 2));
+        EXPECT_FALSE(clipboard.cut);
+        ASSERT_TRUE(paste_subtree(engine, clipboard, c.n, c.place));
+        EXPECT_EQ(tree(), QString::fromUtf16(c.expected));
+        for (int p = 0; p < engine.record_count(); ++p)
+            EXPECT_EQ(at(p, field::kExpanded).toBool(), c.expanded.contains(p)) << p;
+        EXPECT_EQ(clipboard_size(engine), 2);  // a copy stays for further pastes
+    }
+}
+
+TEST_F(TreeEdit, CopyPastedTwiceGivesThreeRecordsOfOnePerson)
+{
+    build(kExampleTree);
+    ASSERT_TRUE(copy_subtree_to_clipboard(engine, clipboard, 3));
+    ASSERT_TRUE(paste_subtree(engine, clipboard, 4, PastePlace::AsChild));
+    ASSERT_TRUE(paste_subtree(engine, clipboard, 1, PastePlace::AsChild));
+    EXPECT_EQ(tree(), u"我/0/-1/1 亲人/1/0/2 张三/2/1/4 朋友/3/0/3 张三/4/3/4 同事/5/0/5 张三/6/5/4"_s);
+    EXPECT_EQ(rename_item(engine, 6, u"张三丰"_s, u"张三"_s).positions, (QList<int>{2, 4, 6}));
+}
+
+TEST_F(TreeEdit, CutAndPasteMovesASubtree)
+{
+    build(kExampleTree);
+    const DeleteResult cut = cut_subtree(engine, clipboard, 2, 4);
+    EXPECT_TRUE(cut.deleted);
+    EXPECT_TRUE(cut.shown_person_removed);
+    EXPECT_FALSE(cut.was_person);
+    EXPECT_EQ(cut.show_position, 2);
+    EXPECT_TRUE(clipboard.cut);
+    EXPECT_EQ(tree(), u"我/0/-1/1 亲人/1/0/2 同事/2/0/5"_s);
+
+    ASSERT_TRUE(paste_subtree(engine, clipboard, 2, PastePlace::AsChild));
+    EXPECT_EQ(tree(), u"我/0/-1/1 亲人/1/0/2 同事/2/0/5 朋友/3/2/3 张三/4/3/4"_s);
+    EXPECT_FALSE(clipboard.cut);
+    EXPECT_EQ(clipboard_size(engine), 0);
+
+    // The emptied clipboard pastes nothing.
+    ASSERT_TRUE(paste_subtree(engine, clipboard, 0, PastePlace::Before));
+    EXPECT_EQ(tree(), u"我/0/-1/1 亲人/1/0/2 同事/2/0/5 朋友/3/2/3 张三/4/3/4"_s);
+}
+
+TEST_F(TreeEdit, TheRootIsNeitherCutNorDeleted)
+{
+    build(kExampleTree);
+    ASSERT_TRUE(copy_subtree_to_clipboard(engine, clipboard, 3));
+    EXPECT_FALSE(delete_subtree(engine, 0, 0).deleted);
+    EXPECT_FALSE(cut_subtree(engine, clipboard, 0, 0).deleted);
+    EXPECT_EQ(tree(), u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 张三/3/2/4 同事/4/0/5"_s);
+    EXPECT_FALSE(clipboard.cut);
+    EXPECT_EQ(clipboard_size(engine), 1);  // the refused cut left the clipboard alone
+
+    // Another top-level node may go.
+    build({{u"我", 0, -1, 1, 0}, {u"亲人", 1, 0, 2, 4}, {u"第二", 2, -1, 3, 4}, {u"甲", 3, 2, 4, 0}});
+    const DeleteResult cut = cut_subtree(engine, clipboard, 2, 0);
+    EXPECT_TRUE(cut.deleted);
+    EXPECT_EQ(cut.show_position, 1);
+    EXPECT_EQ(tree(), u"我/0/-1/1 亲人/1/0/2"_s);
+}
+
+TEST_F(TreeEdit, DeletingRenumbersAndChoosesTheNodeToShow)
+{
+    // 朋友 is an open group.
+    const QList<Node> nodes = {{u"我", 0, -1, 1, 0}, {u"亲人", 1, 0, 2, 4}, {u"朋友", 2, 0, 3, 6},
+                               {u"张三", 3, 2, 4, 0}, {u"同事", 4, 0, 5, 4}};
+    const struct {
+        int n;
+        const char16_t *expected;
+        int show;
+        bool person;
+    } cases[] = {
+        {1, u"我/0/-1/1 朋友/1/0/3 张三/2/1/4 同事/3/0/5", 1, false},  // the next sibling moves into the place
+        {2, u"我/0/-1/1 亲人/1/0/2 同事/2/0/5", 2, false},
+        {3, u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 同事/3/0/5", 2, true},    // the last child: its group is shown
+        {4, u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 张三/3/2/4", 3, false},  // the last node of the file
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.n);
+        build(nodes);
+        go_to_position(engine, 2);
+        engine.write(field::kExpanded, true);
+        const DeleteResult r = delete_subtree(engine, c.n, 4);
+        EXPECT_TRUE(r.deleted);
+        EXPECT_EQ(tree(), QString::fromUtf16(c.expected));
+        EXPECT_EQ(r.show_position, c.show);
+        EXPECT_EQ(r.was_person, c.person);
+        EXPECT_EQ(r.shown_person_removed, c.n == 2 || c.n == 3);
+    }
+    // Deleting a child of the open group marks the group closed.
+    build(nodes);
+    go_to_position(engine, 2);
+    engine.write(field::kExpanded, true);
+    delete_subtree(engine, 3, 0);
+    EXPECT_EQ(at(2, field::kImage).toInt(), kClosedGroupImage);
+    EXPECT_EQ(at(2, field::kSelectedImage).toInt(), kClosedGroupImage + 1);
+    EXPECT_FALSE(at(2, field::kExpanded).toBool());
+}
+
+TEST_F(TreeEdit, ClipboardFromAnotherLibraryGetsNewNumbers)
+{
+    // 朋友 holds two copies of 张三.
+    build({{u"我", 0, -1, 1, 0}, {u"朋友", 1, 0, 3, 4}, {u"张三", 2, 1, 4, 0}, {u"小组", 3, 1, 5, 4}, {u"张三", 4, 3, 4, 0}},
+          u"甲.edb"_s);
+    ASSERT_TRUE(copy_subtree_to_clipboard(engine, clipboard, 1));
+    build({{u"我", 0, -1, 1, 0}, {u"同学", 1, 0, 9, 4}}, u"乙.edb"_s);
+    ASSERT_TRUE(paste_subtree(engine, clipboard, 1, PastePlace::AsChild));
+    EXPECT_EQ(tree(), u"我/0/-1/1 同学/1/0/9 朋友/2/1/10 张三/3/2/11 小组/4/2/12 张三/5/4/11"_s);
+    // Once pasted here, the clipboard holds copies of this library's persons.
+    ASSERT_TRUE(paste_subtree(engine, clipboard, 0, PastePlace::AsChild));
+    EXPECT_EQ(next_item_number(engine), 13);
+
+    // A new library created under the name of the first is another library too.
+    build({{u"我", 0, -1, 1, 0}}, u"甲.edb"_s);
+    ASSERT_TRUE(copy_subtree_to_clipboard(engine, clipboard, 0));
+    build({{u"我", 0, -1, 1, 0}, {u"同学", 1, 0, 2, 4}}, u"甲.edb"_s);
+    ASSERT_TRUE(paste_subtree(engine, clipboard, 1, PastePlace::After));
+    EXPECT_EQ(tree(), u"我/0/-1/1 同学/1/0/2 我/2/0/3"_s);
+}
