@@ -1,0 +1,147 @@
+// Times the person tree on a 10,000-person library: opening it up to the tree
+// items loaded, adding one node in the middle, pasting a 100-node subtree and
+// deleting it again. Goals: opening under 0.5 s, each edit under 0.2 s.
+//   bench_tree [work-folder]
+#include "library/library_files.h"
+#include "library/person_schema.h"
+#include "people/tree_edit.h"
+#include "people/tree_store.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace nexalia;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+namespace field = people::field;
+
+// 我, then 20 groups under it; the first group holds 99 persons (a subtree of
+// 100 nodes), the others share the rest. One person in ten has a photo.
+bool build_library(db::Engine &engine, const QString &path, int persons)
+{
+    if (!library::create_library_file(engine, path) || !engine.open(path, library::kLibraryAlias))
+        return false;
+    QRandomGenerator rng(7);
+    QByteArray photo(30000, '\0');
+    for (char &c : photo)
+        c = char(rng.bounded(256));
+    db::Transaction tx(engine);
+    int position = 0;
+    auto node = [&](const QString &label, int parent, int image) {
+        engine.add_blank();
+        engine.write(field::kLabel, label);
+        engine.write(field::kNumber, position + 1);
+        engine.write(field::kPosition, position);
+        engine.write(field::kParent, parent);
+        engine.write(field::kImage, image);
+        engine.write(field::kSelectedImage, image + 1);
+        return position++;
+    };
+    node(u"我"_s, -1, 0);
+    const int groups = 20;
+    for (int g = 0; g < groups; ++g) {
+        const int group = node(u"分组%1"_s.arg(g + 1), 0, 4);
+        const int members = g == 0 ? 99 : (persons - 99) / (groups - 1);
+        for (int p = 0; p < members; ++p) {
+            node(u"人员%1"_s.arg(position), group, rng.bounded(2) * 2);
+            engine.write(u"姓名"_s, u"人员%1"_s.arg(position));
+            engine.write(u"移动电话1"_s, u"13%1"_s.arg(rng.bounded(100000000, 999999999)));
+            engine.write(u"家庭住址"_s, u"北京市海淀区中关村大街%1号"_s.arg(rng.bounded(1000)));
+            engine.write(u"常规备注"_s, u"认识于一次行业会议，喜欢喝茶。"_s.repeated(1 + rng.bounded(5)));
+            engine.write(u"事件提醒"_s, u"2026年3月%1日■拜访★生日★□★■■3■1■0■◎"_s.arg(1 + rng.bounded(28)));
+            if (rng.bounded(10) == 0)
+                engine.write(u"照片"_s, photo);
+        }
+    }
+    return tx.commit();
+}
+
+double seconds(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e9; }
+
+void report(const char *what, double s, double goal)
+{
+    std::printf("%-52s %8.3f s   (goal < %.1f s) %s\n", what, s, goal, s < goal ? "ok" : "MISSED");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir tmp;
+    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
+    QDir().mkpath(dir);
+    const QString lib = dir + u"/tree.edb"_s;
+
+    db::Engine engine;
+    QElapsedTimer t;
+    t.start();
+    if (!build_library(engine, lib, 10000)) {
+        std::fprintf(stderr, "could not build the library\n");
+        return 1;
+    }
+    std::printf("built a library of %d records (%.1f MB) in %.3f s\n", engine.record_count(),
+                QFileInfo(lib).size() / 1e6, seconds(t));
+    engine.close_all();
+    const QString temp = library::temp_library_path(dir);
+    if (!library::create_library_file(engine, temp) || !engine.open(temp, library::kTempAlias)) {
+        std::fprintf(stderr, "could not create the tree clipboard\n");
+        return 1;
+    }
+
+    // 1. Opening, up to the tree items loaded; the best of three.
+    double open = 1e9;
+    int items = 0;
+    for (int i = 0; i < 3; ++i) {
+        engine.close(library::kLibraryAlias);
+        t.restart();
+        if (library::open_library_file(engine, lib, QString()) != library::LibraryError::None) {
+            std::fprintf(stderr, "could not open the library\n");
+            return 1;
+        }
+        items = int(people::load_tree_nodes(engine).size());
+        open = std::min(open, seconds(t));
+    }
+    std::printf("%d tree items\n", items);
+    report("open the library and load the tree items", open, 0.5);
+
+    // 2. A new person as the last child of the third group: every later
+    // record moves one position down.
+    const int first_group = 1;
+    const int second_group = people::subtree_end_index(engine, first_group) + 1;
+    const int third_group = people::subtree_end_index(engine, second_group) + 1;
+    t.restart();
+    const int position = people::new_item_position(engine, third_group);
+    const bool added = people::create_item_record(engine, u"新人"_s, position, third_group, people::kMaleImage) > 0;
+    report("add a node near the top (re-sort included)", seconds(t), 0.2);
+
+    // 3. The first group, 100 nodes, copied and pasted before the second.
+    people::TreeClipboard clipboard;
+    t.restart();
+    const bool copied = people::copy_subtree_to_clipboard(engine, clipboard, first_group);
+    report("copy a 100-node subtree", seconds(t), 0.2);
+    t.restart();
+    const bool pasted = people::paste_subtree(engine, clipboard, second_group, people::PastePlace::Before);
+    report("paste it before the second group (re-sort included)", seconds(t), 0.2);
+
+    // 4. Delete the pasted subtree again.
+    t.restart();
+    const bool deleted = people::delete_subtree(engine, second_group, 0).deleted;
+    report("delete the pasted 100-node subtree", seconds(t), 0.2);
+
+    std::printf("%d records pasted; %d records at the end\n",
+                engine.database(library::kTempAlias)->record_count(), engine.record_count());
+    if (!added || !copied || !pasted || !deleted) {
+        std::fprintf(stderr, "an edit failed\n");
+        return 1;
+    }
+    return 0;
+}
