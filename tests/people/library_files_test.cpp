@@ -147,3 +147,18 @@ TEST_F(LibraryFiles, AFailedOpeningLeavesNoLibraryOpenAndTheFileAsItWas)
     }
     EXPECT_EQ(library::open_library_file(engine, locked, u"对的"_s), LibraryError::None);
 }
+
+TEST_F(LibraryFiles, TheOpenLibraryStaysLockedThroughItsEdits)
+{
+    const QString file = path(u"独占.edb"_s);
+    ASSERT_TRUE(library::create_library(engine, file));
+    ASSERT_TRUE(engine.set_password(u"口令"_s));
+    ASSERT_EQ(library::open_library_file(engine, file, u"口令"_s), LibraryError::None);
+    // A node in the middle makes the file be re-sorted.
+    ASSERT_GT(create_item_record(engine, u"张三"_s, new_item_position(engine, 1), 1, kMaleImage), 0);
+    EXPECT_EQ(tree(), u"我/0/-1/1 亲人/1/0/2 张三/2/1/5 朋友/3/0/3 同事/4/0/4"_s);
+    db::Engine other;
+    EXPECT_EQ(library::open_library_file(other, file, u"口令"_s), LibraryError::InUse);
+    engine.close_all();
+    EXPECT_EQ(library::open_library_file(other, file, u"口令"_s), LibraryError::None);
+}
