@@ -184,7 +184,8 @@ int main(int argc, char **argv)
     const double append_tool = best([&] {
         library::create_library_file(engine, target);
         return run_tool(target, "ATTACH '" + lib.toUtf8() + "' AS src KEY '';\nBEGIN;\n"
-                                "INSERT INTO records SELECT * FROM src.records;\nCOMMIT;\n");
+                                "INSERT INTO records SELECT * FROM src.records;\n"
+                                "INSERT INTO byte_sets SELECT * FROM src.byte_sets;\nCOMMIT;\n");
     });
     report("bulk append of 10,000 records", append, append_tool);
 
@@ -202,7 +203,8 @@ int main(int argc, char **argv)
         remove(sorted);
         return run_tool(lib, "ATTACH '" + sorted.toUtf8() + "' AS dst KEY '';\nBEGIN;\n"
                              "CREATE TABLE dst.fields AS SELECT * FROM fields;\n"
-                             "CREATE TABLE dst.records AS SELECT * FROM records ORDER BY \"姓名\";\nCOMMIT;\n");
+                             "CREATE TABLE dst.records AS SELECT * FROM records ORDER BY \"姓名\";\n"
+                             "CREATE TABLE dst.byte_sets AS SELECT * FROM byte_sets;\nCOMMIT;\n");
     });
     report("sort by 姓名 into a new file", sort, sort_tool);
     std::printf("(checksum %lld)\n", checksum);

@@ -22,9 +22,11 @@ namespace nexalia::db {
 
 namespace {
 
-// The hidden column that keeps file order; it aliases SQLite's rowid, so it
-// never changes under a record.
+// Hidden columns of the record table: the file order (SQLite's rowid) and the
+// record's identity, which keys its byte sets and never changes while the
+// record lives in this file.
 constexpr const char *kOrderColumn = "_order";
+constexpr const char *kIdColumn = "_id";
 
 bool is_numeric(FieldType t)
 {
@@ -185,11 +187,26 @@ QString canonical(const QString &path)
     return c.isEmpty() ? fi.absoluteFilePath() : c;
 }
 
+// Atomically puts a finished file in place of target. A journal left beside
+// target belongs to the file being replaced and must not be applied to the
+// new one.
+bool replace_file(const QString &finished, const QString &target)
+{
+    QFile::remove(target + u"-journal"_s);
+    if (::rename(QFile::encodeName(finished).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(finished);
+        return false;
+    }
+    fsync_directory_of(target);
+    return true;
+}
+
 // One record in memory. A value is loaded when its column is first read; an
 // invalid QVariant is a value not loaded (byte sets are never kept, except
 // while a change to them waits for the end of a transaction).
 struct Row {
-    qint64 order = 0;
+    qint64 order = 0;        // file order
+    qint64 id = 0;           // the record's identity in the byte-set table
     QList<QVariant> values;
     QList<int> dirty;        // fields changed in memory, not yet in the file
     bool deleted = false;
@@ -215,16 +232,17 @@ sqlite3 *open_connection(const QString &path, const QByteArray &key, bool create
     return conn;
 }
 
+bool is_stored_in_row(const FieldDef &f) { return f.type != FieldType::Bytes; }
+
 QByteArray create_table_sql(const char *table, const QList<FieldDef> &fields)
 {
     QByteArray sql = "CREATE TABLE " + QByteArray(table) + " (";
     for (const FieldDef &f : fields)
-        sql += quoted(f.name) + ' ' + sql_type(f.type) + ", ";
-    sql += QByteArray(kOrderColumn) + " INTEGER PRIMARY KEY)";
-    return sql;
+        if (is_stored_in_row(f))
+            sql += quoted(f.name) + ' ' + sql_type(f.type) + ", ";
+    return sql + kIdColumn + " INTEGER NOT NULL, " + kOrderColumn + " INTEGER PRIMARY KEY)";
 }
 
-// Creates the two tables of a new database file on an open connection.
 // Replaces the field definitions kept in the file.
 bool write_field_table(sqlite3 *conn, const QList<FieldDef> &fields)
 {
@@ -243,11 +261,18 @@ bool write_field_table(sqlite3 *conn, const QList<FieldDef> &fields)
     return true;
 }
 
+const char *const kByteSetTable = "CREATE TABLE %1 (record INTEGER NOT NULL, field INTEGER NOT NULL, "
+                                  "data BLOB NOT NULL, PRIMARY KEY (record, field))";
+
+QByteArray byte_set_table_sql(const char *table) { return QByteArray(kByteSetTable).replace("%1", table); }
+
+// Creates the tables of a new database file on an open connection.
 bool create_schema(sqlite3 *conn, const QList<FieldDef> &fields)
 {
     return exec(conn, "CREATE TABLE fields (no INTEGER PRIMARY KEY, name TEXT NOT NULL, "
                       "type INTEGER NOT NULL, length INTEGER NOT NULL)")
-        && exec(conn, create_table_sql("records", fields)) && write_field_table(conn, fields);
+        && exec(conn, create_table_sql("records", fields)) && exec(conn, byte_set_table_sql("byte_sets"))
+        && write_field_table(conn, fields);
 }
 
 // For each field of `to`, the index of the field of `from` with its name and
@@ -265,49 +290,95 @@ QList<int> field_map(const QList<FieldDef> &to, const QList<FieldDef> &from)
     return map;
 }
 
-// The SELECT list that feeds bind_mapped: the order column, then the mapped
-// source fields in target order.
-QByteArray mapped_select(const QList<FieldDef> &from, const QList<int> &map, const QByteArray &table)
+// SELECT of the order and identity columns, then the row-stored source fields
+// that `map` takes, in target order; it feeds bind_mapped.
+QByteArray mapped_select(const QList<FieldDef> &to, const QList<FieldDef> &from, const QList<int> &map)
 {
-    QByteArray sql = "SELECT " + QByteArray(kOrderColumn);
-    for (int i : map)
-        if (i >= 0)
-            sql += ", " + quoted(from[i].name);
-    return sql + " FROM " + table + " ORDER BY " + kOrderColumn;
+    QByteArray sql = "SELECT " + QByteArray(kOrderColumn) + ", " + kIdColumn;
+    for (int k = 0; k < map.size(); ++k)
+        if (map[k] >= 0 && is_stored_in_row(to[k]))
+            sql += ", " + quoted(from[map[k]].name);
+    return sql + " FROM records";
 }
 
-// INSERT INTO table (every field of `to`, the order column) VALUES (...).
+// INSERT INTO table (the row-stored fields, identity, order) VALUES (...).
 QByteArray full_insert(const QList<FieldDef> &to, const QByteArray &table)
 {
     QByteArray sql = "INSERT INTO " + table + " (", marks;
     for (const FieldDef &f : to) {
+        if (!is_stored_in_row(f))
+            continue;
         sql += quoted(f.name) + ", ";
         marks += "?, ";
     }
-    return sql + kOrderColumn + ") VALUES (" + marks + "?)";
+    return sql + kIdColumn + ", " + kOrderColumn + ") VALUES (" + marks + "?, ?)";
 }
 
-// Binds parameters 1..n of a full_insert from the current row of a
+// Binds the field parameters of a full_insert from the current row of a
 // mapped_select: values pass unchanged where the field types agree, are
 // converted where they differ, and unmatched fields get blank values.
-void bind_mapped(Stmt &ins, const Stmt &sel, const QList<FieldDef> &to, const QList<FieldDef> &from,
-                 const QList<int> &map)
+// Returns the number of the next parameter.
+int bind_mapped(Stmt &ins, const Stmt &sel, const QList<FieldDef> &to, const QList<FieldDef> &from,
+                const QList<int> &map)
 {
-    int col = 1;
+    int col = 2, param = 1;
     for (int k = 0; k < map.size(); ++k) {
         const FieldDef &t = to[k];
+        if (!is_stored_in_row(t))
+            continue;
         if (map[k] < 0) {
-            ins.bind(k + 1, blank_value(t.type), t.type);
+            ins.bind(param++, blank_value(t.type), t.type);
             continue;
         }
         const FieldDef &f = from[map[k]];
         if (t.type == f.type && (t.type != FieldType::Text || t.length >= f.length))
-            sqlite3_bind_value(ins.get(), k + 1, sqlite3_column_value(sel.get(), col));
+            sqlite3_bind_value(ins.get(), param++, sqlite3_column_value(sel.get(), col));
         else
-            ins.bind(k + 1, coerce(t, sel.column(col, f.type)), t.type);
+            ins.bind(param++, coerce(t, sel.column(col, f.type)), t.type);
         ++col;
     }
+    return param;
 }
+
+// Copies the byte sets that `map` takes from records of the database on
+// `from` to records of the one on `to` (the same connection when a table is
+// rebuilt in place).
+class ByteSetCopier {
+public:
+    ByteSetCopier(sqlite3 *from, sqlite3 *to, const QList<FieldDef> &to_fields, const QList<int> &map,
+                  const char *to_table = "byte_sets")
+        : sel_(from, "SELECT data FROM byte_sets WHERE record = ? AND field = ?"),
+          ins_(to, "INSERT OR REPLACE INTO " + QByteArray(to_table) + " (record, field, data) VALUES (?, ?, ?)")
+    {
+        for (int k = 0; k < map.size(); ++k)
+            if (map[k] >= 0 && !is_stored_in_row(to_fields[k]))
+                pairs_.append({map[k] + 1, k + 1});
+    }
+
+    bool copy(qint64 from_id, qint64 to_id)
+    {
+        for (const auto &[from_field, to_field] : std::as_const(pairs_)) {
+            sel_.bind(1, from_id, FieldType::Integer);
+            sel_.bind(2, from_field, FieldType::Integer);
+            bool ok = true;
+            if (sel_.step() == SQLITE_ROW) {
+                ins_.bind(1, to_id, FieldType::Integer);
+                ins_.bind(2, to_field, FieldType::Integer);
+                sqlite3_bind_value(ins_.get(), 3, sqlite3_column_value(sel_.get(), 0));
+                ok = ins_.step() == SQLITE_DONE;
+                ins_.reset();
+            }
+            sel_.reset();
+            if (!ok)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    Stmt sel_, ins_;
+    QList<QPair<int, int>> pairs_;  // (source field number, target field number)
+};
 
 bool valid_field_list(const QList<FieldDef> &fields)
 {
@@ -316,11 +387,20 @@ bool valid_field_list(const QList<FieldDef> &fields)
     QSet<QString> names;
     for (const FieldDef &f : fields) {
         const QString key = f.name.toLower();
-        if (f.name.isEmpty() || names.contains(key) || key == QLatin1String(kOrderColumn))
+        if (f.name.isEmpty() || names.contains(key) || key == QLatin1String(kOrderColumn)
+            || key == QLatin1String(kIdColumn))
             return false;
         names.insert(key);
     }
     return true;
+}
+
+QList<int> identity_map(int n)
+{
+    QList<int> map;
+    for (int k = 0; k < n; ++k)
+        map.append(k);
+    return map;
 }
 
 } // namespace
@@ -341,6 +421,7 @@ struct Database::Impl {
     std::vector<bool> column_loaded;
     int cursor = -1;                  // 0-based, -1 when the table is empty
     qint64 next_order = 1;
+    qint64 next_id = 1;
     bool in_transaction = false;
     bool *engine_in_tx = nullptr;     // the owning engine's transaction flag
     QHash<QByteArray, sqlite3_stmt *> statements;
@@ -406,14 +487,17 @@ struct Database::Impl {
         index_fields();
         rows.clear();
         column_loaded.assign(size_t(fields.size()), false);
-        Stmt st(conn, "SELECT " + QByteArray(kOrderColumn) + " FROM records ORDER BY " + kOrderColumn);
+        Stmt st(conn, "SELECT " + QByteArray(kOrderColumn) + ", " + kIdColumn + " FROM records ORDER BY " + kOrderColumn);
         if (!st.ok())
             return false;
         int rc;
+        next_id = 1;
         while ((rc = st.step()) == SQLITE_ROW) {
             Row r;
             r.order = sqlite3_column_int64(st.get(), 0);
+            r.id = sqlite3_column_int64(st.get(), 1);
             r.values.resize(fields.size());
+            next_id = std::max(next_id, r.id + 1);
             rows.push_back(std::move(r));
         }
         if (rc != SQLITE_DONE)
@@ -423,11 +507,11 @@ struct Database::Impl {
         return true;
     }
 
-    // Reads columns of every record into memory (byte sets excepted);
-    // values changed in memory and not yet written are kept.
+    // Reads columns of every record into memory; values changed in memory
+    // and not yet written are kept.
     void load_columns(QList<int> wanted)
     {
-        wanted.removeIf([&](int k) { return k < 0 || column_loaded[size_t(k)] || fields[k].type == FieldType::Bytes; });
+        wanted.removeIf([&](int k) { return column_loaded[size_t(k)] || !is_stored_in_row(fields[k]); });
         if (wanted.isEmpty())
             return;
         QByteArray sql = "SELECT " + QByteArray(kOrderColumn);
@@ -466,9 +550,10 @@ struct Database::Impl {
         Row &r = rows[row];
         if (r.values[k].isValid())
             return r.values[k];
-        if (fields[k].type == FieldType::Bytes) {
-            Stmt st = cached("SELECT " + quoted(fields[k].name) + " FROM records WHERE " + kOrderColumn + " = ?");
-            st.bind(1, r.order, FieldType::Integer);
+        if (!is_stored_in_row(fields[k])) {
+            Stmt st = cached("SELECT data FROM byte_sets WHERE record = ? AND field = ?");
+            st.bind(1, r.id, FieldType::Integer);
+            st.bind(2, k + 1, FieldType::Integer);
             return st.step() == SQLITE_ROW ? st.column(0, FieldType::Bytes) : QVariant(QByteArray());
         }
         if (!column_loaded[size_t(k)])
@@ -486,43 +571,66 @@ struct Database::Impl {
         return true;
     }
 
+    // Writes the byte sets of a record held in memory (all of them for a
+    // new record, else the changed ones); an empty byte set keeps no row.
+    bool store_byte_sets(Row &r, const QList<int> &which)
+    {
+        for (int k : which) {
+            if (is_stored_in_row(fields[k]) || !r.values[k].isValid())
+                continue;
+            const QByteArray data = r.values[k].toByteArray();
+            Stmt st = cached(data.isEmpty() ? "DELETE FROM byte_sets WHERE record = ? AND field = ?"
+                                            : "INSERT OR REPLACE INTO byte_sets (record, field, data) VALUES (?, ?, ?)");
+            st.bind(1, r.id, FieldType::Integer);
+            st.bind(2, k + 1, FieldType::Integer);
+            if (!data.isEmpty())
+                st.bind(3, data, FieldType::Bytes);
+            if (st.step() != SQLITE_DONE)
+                return false;
+            r.values[k] = QVariant();
+        }
+        return true;
+    }
+
     // Writes the changes of one record into the file: the whole record when
     // it is new, else the changed fields.
     bool store_row(Row &r)
     {
-        QByteArray sql;
         QList<int> cols;
         if (r.inserted) {
-            sql = "INSERT INTO records (";
-            QByteArray marks;
+            Stmt st = cached(full_insert(fields, "records"));
+            int p = 1;
             for (int k = 0; k < fields.size(); ++k) {
-                sql += quoted(fields[k].name) + ", ";
-                marks += "?, ";
                 cols.append(k);
+                if (is_stored_in_row(fields[k]))
+                    st.bind(p++, r.values[k], fields[k].type);
             }
-            sql += QByteArray(kOrderColumn) + ") VALUES (" + marks + "?)";
+            st.bind(p++, r.id, FieldType::Integer);
+            st.bind(p, r.order, FieldType::Integer);
+            if (st.step() != SQLITE_DONE)
+                return false;
         } else {
-            if (r.dirty.isEmpty())
-                return true;
             cols = r.dirty;
             std::sort(cols.begin(), cols.end());
-            sql = "UPDATE records SET ";
-            for (int i = 0; i < cols.size(); ++i)
-                sql += (i ? ", " : "") + quoted(fields[cols[i]].name) + " = ?";
-            sql += " WHERE " + QByteArray(kOrderColumn) + " = ?";
+            QByteArray sql;
+            for (int k : cols)
+                if (is_stored_in_row(fields[k]))
+                    sql += (sql.isEmpty() ? "" : ", ") + quoted(fields[k].name) + " = ?";
+            if (!sql.isEmpty()) {
+                Stmt st = cached("UPDATE records SET " + sql + " WHERE " + kOrderColumn + " = ?");
+                int p = 1;
+                for (int k : cols)
+                    if (is_stored_in_row(fields[k]))
+                        st.bind(p++, r.values[k], fields[k].type);
+                st.bind(p, r.order, FieldType::Integer);
+                if (st.step() != SQLITE_DONE)
+                    return false;
+            }
         }
-        Stmt st = cached(sql);
-        int i = 1;
-        for (int k : cols)
-            st.bind(i++, r.values[k], fields[k].type);
-        st.bind(i, r.order, FieldType::Integer);
-        if (st.step() != SQLITE_DONE)
+        if (!store_byte_sets(r, cols))
             return false;
         r.inserted = false;
         r.dirty.clear();
-        for (int k = 0; k < fields.size(); ++k)
-            if (fields[k].type == FieldType::Bytes)
-                r.values[k] = QVariant();
         return true;
     }
 
@@ -562,11 +670,13 @@ struct Database::Impl {
             return false;
         Row r;
         r.order = next_order;
+        r.id = next_id;
         r.values = std::move(values);
         r.inserted = true;
         if (!in_transaction && !store_row(r))
             return false;
         ++next_order;
+        ++next_id;
         rows.push_back(std::move(r));
         cursor = int(rows.size()) - 1;
         return true;
@@ -666,42 +776,6 @@ struct Engine::Impl {
         db.d->cursor = saved;
     }
 
-    // Writes the rows of `src` given by `order` (0-based indices) with the
-    // fields `fields` (indices into src's fields) as a new database file at
-    // target, encrypted with `key`; the file replaces target atomically.
-    bool write_file(Database &src, const std::vector<int> &order, const QList<int> &field_idx,
-                    const QString &target, const QByteArray &key)
-    {
-        if (path_is_open(target))
-            return false;
-        QList<FieldDef> defs;
-        for (int k : field_idx)
-            defs.append(src.d->fields[k]);
-        // Copy each record's values straight from the source file: changes
-        // still waiting in memory go there first.
-        if (src.d->in_transaction && !src.d->flush())
-            return false;
-        QByteArray select = "SELECT ";
-        for (int c = 0; c < field_idx.size(); ++c)
-            select += (c ? ", " : "") + quoted(src.d->fields[field_idx[c]].name);
-        Stmt one = src.d->cached(select + " FROM records WHERE " + kOrderColumn + " = ?");
-        return write_new_file(target, defs, key, [&](Stmt &ins) {
-            for (int i : order) {
-                one.bind(1, src.d->rows[size_t(i)].order, FieldType::Integer);
-                if (one.step() != SQLITE_ROW)
-                    return false;
-                for (int c = 0; c < field_idx.size(); ++c)
-                    sqlite3_bind_value(ins.get(), c + 1, sqlite3_column_value(one.get(), c));
-                const bool stored = ins.step() == SQLITE_DONE;
-                ins.reset();
-                one.reset();
-                if (!stored)
-                    return false;
-            }
-            return true;
-        });
-    }
-
     static std::vector<int> all_rows(Database &db)
     {
         std::vector<int> order(db.d->rows.size());
@@ -710,37 +784,47 @@ struct Engine::Impl {
         return order;
     }
 
-    // Every record with every field, in file order.
-    bool write_whole_copy(Database &src, const QString &target, const QByteArray &key)
+    // Writes the records of `src` given by `order` (0-based indices) with the
+    // fields `field_idx` (indices into src's fields) as a new database file
+    // at target, encrypted with `key`; the file replaces target atomically.
+    bool write_file(Database &src, const std::vector<int> &order, const QList<int> &field_idx,
+                    const QString &target, const QByteArray &key)
     {
-        QList<int> all;
-        for (int k = 0; k < src.d->fields.size(); ++k)
-            all.append(k);
-        return write_file(src, all_rows(src), all, target, key);
-    }
-
-    // Creates a database at a temporary name beside target, fills it through
-    // `fill` (given an INSERT statement over all fields, order column
-    // assigned by SQLite), and renames it over target.
-    template <typename Fill>
-    static bool write_new_file(const QString &target, const QList<FieldDef> &defs, const QByteArray &key, Fill &&fill)
-    {
+        if (path_is_open(target))
+            return false;
+        QList<FieldDef> defs;
+        for (int k : field_idx)
+            defs.append(src.d->fields[k]);
         if (!valid_field_list(defs))
             return false;
+        // Values are copied straight from the source file: changes still
+        // waiting in memory go there first.
+        if (src.d->in_transaction && !src.d->flush())
+            return false;
+        Stmt one = src.d->cached(mapped_select(defs, src.d->fields, field_idx) + " WHERE " + kOrderColumn + " = ?");
         const QString tmp = target + u".tmp-"_s + QUuid::createUuid().toString(QUuid::Id128);
         sqlite3 *conn = open_connection(tmp, key, true);
         if (!conn)
             return false;
         bool ok = exec(conn, "PRAGMA journal_mode=OFF") && exec(conn, "BEGIN") && create_schema(conn, defs);
         if (ok) {
-            QByteArray sql = "INSERT INTO records (";
-            QByteArray marks;
-            for (int i = 0; i < defs.size(); ++i) {
-                sql += (i ? ", " : "") + quoted(defs[i].name);
-                marks += i ? ", ?" : "?";
+            Stmt ins(conn, full_insert(defs, "records"));
+            ByteSetCopier byte_sets(src.d->conn, conn, defs, field_idx);
+            qint64 position = 1;
+            for (int i : order) {
+                one.bind(1, src.d->rows[size_t(i)].order, FieldType::Integer);
+                if (!(ok = one.step() == SQLITE_ROW))
+                    break;
+                const int p = bind_mapped(ins, one, defs, src.d->fields, field_idx);
+                ins.bind(p, position, FieldType::Integer);
+                ins.bind(p + 1, position, FieldType::Integer);
+                ok = ins.step() == SQLITE_DONE && byte_sets.copy(src.d->rows[size_t(i)].id, position);
+                ins.reset();
+                one.reset();
+                if (!ok)
+                    break;
+                ++position;
             }
-            Stmt ins(conn, sql + ") VALUES (" + marks + ")");
-            ok = ins.ok() && fill(ins);
         }
         ok = ok && exec(conn, "COMMIT");
         sqlite3_close(conn);
@@ -749,15 +833,13 @@ struct Engine::Impl {
             QFile::remove(tmp);
             return false;
         }
-        // A journal left by an earlier owner of this name belongs to the file
-        // being replaced and must not be applied to the new one.
-        QFile::remove(target + u"-journal"_s);
-        if (::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(target).constData()) != 0) {
-            QFile::remove(tmp);
-            return false;
-        }
-        fsync_directory_of(target);
-        return true;
+        return replace_file(tmp, target);
+    }
+
+    // Every record with every field, in file order.
+    bool write_whole_copy(Database &src, const QString &target, const QByteArray &key)
+    {
+        return write_file(src, all_rows(src), identity_map(int(src.d->fields.size())), target, key);
     }
 };
 
@@ -766,9 +848,20 @@ Engine::~Engine() { close_all(); }
 
 bool Engine::create(const QString &path, const QList<FieldDef> &fields)
 {
-    if (d->path_is_open(path))
+    if (d->path_is_open(path) || !valid_field_list(fields))
         return false;
-    return Impl::write_new_file(path, fields, QByteArray(), [](Stmt &) { return true; });
+    const QString tmp = path + u".tmp-"_s + QUuid::createUuid().toString(QUuid::Id128);
+    sqlite3 *conn = open_connection(tmp, QByteArray(), true);
+    if (!conn)
+        return false;
+    const bool ok = exec(conn, "BEGIN") && create_schema(conn, fields) && exec(conn, "COMMIT");
+    sqlite3_close(conn);
+    QFile::remove(tmp + u"-journal"_s);
+    if (!ok) {
+        QFile::remove(tmp);
+        return false;
+    }
+    return replace_file(tmp, path);
 }
 
 bool Engine::is_encrypted(const QString &path)
@@ -843,29 +936,23 @@ bool Engine::set_password(const QString &password)
     Database *db = d->current;
     if (!db || d->in_tx)
         return false;
-    // Rewrite the file with the new key (or none) through a temporary copy,
-    // then reopen it in place.
+    // The file is written with the new key (or none) under a temporary name
+    // first, so a failure leaves the old file intact; then it is closed,
+    // replaced and opened again as it was.
     const QByteArray key = password.toUtf8();
     const QString path = db->d->path;
     const QString alias = db->d->alias;
     const int share = db->d->share_mode;
     const int cursor = db->d->cursor;
-    // The file must be closed before it is replaced; it is written first to
-    // a temporary name, so a failure leaves the old file intact.
     const QString tmp = path + u".rekey-"_s + QUuid::createUuid().toString(QUuid::Id128);
     if (!d->write_whole_copy(*db, tmp, key))
         return false;
     close(alias.isEmpty() ? path : alias);
-    QFile::remove(path + u"-journal"_s);
-    const bool renamed = ::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) == 0;
-    if (renamed)
-        fsync_directory_of(path);
-    else
-        QFile::remove(tmp);
-    const bool reopened = open(path, alias, share, renamed ? password : QString());
+    const bool replaced = replace_file(tmp, path);
+    const bool reopened = open(path, alias, share, replaced ? password : QString());
     if (reopened && d->current)
         d->current->go_to(cursor + 1);
-    return renamed && reopened;
+    return replaced && reopened;
 }
 
 bool Engine::set_current(const QString &name)
@@ -918,35 +1005,23 @@ QString Engine::field_name(int number) const
 bool Engine::rename_field(const QString &old_name, const QString &new_name)
 {
     Database *db = d->current;
-    if (!db || d->in_tx)
+    if (!db)
         return false;
     const int i = db->field_index(old_name);
     if (i < 0 || new_name.isEmpty() || text::gb_length(new_name) > 16)
         return false;
     const int clash = db->field_index(new_name);
-    if ((clash >= 0 && clash != i) || new_name.compare(QLatin1String(kOrderColumn), Qt::CaseInsensitive) == 0)
-        return false;
     QList<FieldDef> renamed = db->d->fields;
     renamed[i].name = new_name;
-    // This SQLite has no RENAME COLUMN: rebuild the table in one transaction.
-    sqlite3 *c = db->d->conn;
-    bool ok = exec(c, "BEGIN IMMEDIATE") && exec(c, create_table_sql("records_new", renamed))
-        && exec(c, "INSERT INTO records_new SELECT * FROM records") && exec(c, "DROP TABLE records")
-        && exec(c, "ALTER TABLE records_new RENAME TO records");
-    if (ok) {
-        Stmt up(c, "UPDATE fields SET name = ? WHERE no = ?");
-        up.bind(1, new_name, FieldType::Text);
-        up.bind(2, i + 1, FieldType::Integer);
-        ok = up.step() == SQLITE_DONE;
-    }
-    ok = ok && exec(c, "COMMIT");
-    if (!ok) {
-        exec(c, "ROLLBACK");
+    if ((clash >= 0 && clash != i) || !valid_field_list(renamed))
         return false;
-    }
-    db->d->fields = renamed;
-    db->d->index_fields();
-    return true;
+    // This SQLite has no RENAME COLUMN: the table is rebuilt.
+    return rewrite_in_place([&](Database &target) {
+        sqlite3 *c = target.d->conn;
+        return exec(c, create_table_sql("records_new", renamed))
+            && exec(c, "INSERT INTO records_new SELECT * FROM records") && exec(c, "DROP TABLE records")
+            && exec(c, "ALTER TABLE records_new RENAME TO records") && write_field_table(c, renamed);
+    }, false);
 }
 
 int Engine::record_count() const { return d->current ? d->current->record_count() : 0; }
@@ -980,6 +1055,7 @@ bool Engine::find_first(const Condition &condition)
     db->d->cursor = saved;
     return false;
 }
+
 QVariant Engine::read(const QString &field) const { return d->current ? d->current->read(field) : QVariant(); }
 QVariant Engine::read(int number) const { return d->current ? d->current->read(number) : QVariant(); }
 bool Engine::write(const QString &field, const QVariant &value) { return d->current && d->current->write(field, value); }
@@ -1042,18 +1118,19 @@ bool Engine::purge()
         return false;
     bool ok = true;
     Stmt del(c, "DELETE FROM records WHERE " + QByteArray(kOrderColumn) + " = ?");
+    Stmt del_bytes(c, "DELETE FROM byte_sets WHERE record = ?");
     for (const Row &r : rows) {
         if (!r.deleted || r.inserted)
             continue;
         del.bind(1, r.order, FieldType::Integer);
-        ok = del.step() == SQLITE_DONE && ok;
+        del_bytes.bind(1, r.id, FieldType::Integer);
+        ok = del.step() == SQLITE_DONE && del_bytes.step() == SQLITE_DONE && ok;
         del.reset();
+        del_bytes.reset();
     }
-    if (own) {
-        if (!ok || !exec(c, "COMMIT")) {
-            exec(c, "ROLLBACK");
-            return false;
-        }
+    if (own && (!ok || !exec(c, "COMMIT"))) {
+        exec(c, "ROLLBACK");
+        return false;
     }
     rows.erase(std::remove_if(rows.begin(), rows.end(), [](const Row &r) { return r.deleted; }), rows.end());
     db->d->cursor = rows.empty() ? -1 : 0;
@@ -1063,8 +1140,17 @@ bool Engine::purge()
 bool Engine::clear()
 {
     Database *db = d->current;
-    if (!db || !db->d->begin_if_needed() || !exec(db->d->conn, "DELETE FROM records"))
+    if (!db || !db->d->begin_if_needed())
         return false;
+    sqlite3 *c = db->d->conn;
+    const bool own = !db->d->in_transaction;
+    const bool ok = (!own || exec(c, "BEGIN IMMEDIATE")) && exec(c, "DELETE FROM records")
+        && exec(c, "DELETE FROM byte_sets") && (!own || exec(c, "COMMIT"));
+    if (!ok) {
+        if (own)
+            exec(c, "ROLLBACK");
+        return false;
+    }
     db->d->rows.clear();
     db->d->cursor = -1;
     return true;
@@ -1109,20 +1195,6 @@ QVariant extreme(Database *db, const QString &field, const Condition &condition,
     return best_value;
 }
 
-} // namespace
-
-QVariant Engine::maximum(const QString &field, const Condition &condition)
-{
-    return extreme(d->current, field, condition, 1);
-}
-
-QVariant Engine::minimum(const QString &field, const Condition &condition)
-{
-    return extreme(d->current, field, condition, -1);
-}
-
-namespace {
-
 // The key fields of a sort, or false when one is unknown or no key.
 bool key_fields(Database &db, const QStringList &keys, QList<int> &key_idx)
 {
@@ -1136,6 +1208,16 @@ bool key_fields(Database &db, const QStringList &keys, QList<int> &key_idx)
 }
 
 } // namespace
+
+QVariant Engine::maximum(const QString &field, const Condition &condition)
+{
+    return extreme(d->current, field, condition, 1);
+}
+
+QVariant Engine::minimum(const QString &field, const Condition &condition)
+{
+    return extreme(d->current, field, condition, -1);
+}
 
 // Orders the record indices `order` of db by the keys (stable). Text keys
 // compare by their GB18030 bytes, each encoded once.
@@ -1172,8 +1254,7 @@ bool Engine::sort(const QString &target, const QStringList &keys, const QList<bo
         return false;
     QList<int> field_idx;
     if (fields.isEmpty()) {
-        for (int k = 0; k < db->d->fields.size(); ++k)
-            field_idx.append(k);
+        field_idx = identity_map(int(db->d->fields.size()));
     } else {
         for (const QString &f : fields) {
             const int i = db->field_index(f);
@@ -1186,86 +1267,6 @@ bool Engine::sort(const QString &target, const QStringList &keys, const QList<bo
     Impl::for_each_matching(*db, condition, [&](int i) { order.push_back(i); });
     sort_rows(*db, key_idx, ascending, order);
     return d->write_file(*db, order, field_idx, target, db->d->key);
-}
-
-// Runs `rebuild` inside one transaction of the current database's file (the
-// caller's transaction when there is one), after the changes waiting in
-// memory have gone into the file. On failure the file is left as it was.
-bool Engine::rewrite_in_place(const std::function<bool(Database &)> &rebuild)
-{
-    Database *db = d->current;
-    if (!db)
-        return false;
-    Database::Impl &x = *db->d;
-    const bool own = !x.in_transaction;
-    if (own && !exec(x.conn, "BEGIN IMMEDIATE"))
-        return false;
-    x.forget_statements();
-    bool ok = x.flush() && rebuild(*db);
-    if (own) {
-        ok = ok && exec(x.conn, "COMMIT");
-        if (!ok)
-            exec(x.conn, "ROLLBACK");
-    }
-    if (!ok && !own)
-        rollback();  // the caller's transaction can no longer be trusted
-    x.load();
-    return ok;
-}
-
-bool Engine::sort_in_place(const QStringList &keys, const QList<bool> &ascending)
-{
-    Database *db = d->current;
-    QList<int> key_idx;
-    if (!db || !key_fields(*db, keys, key_idx))
-        return false;
-    std::vector<int> order = Impl::all_rows(*db);
-    sort_rows(*db, key_idx, ascending, order);
-    return rewrite_in_place([&](Database &db) {
-        Database::Impl &x = *db.d;
-        if (!exec(x.conn, create_table_sql("records_new", x.fields)))
-            return false;
-        QByteArray cols;
-        for (const FieldDef &f : x.fields)
-            cols += quoted(f.name) + ", ";
-        // Record k of the new order gets the order number k.
-        Stmt copy(x.conn, "INSERT INTO records_new (" + cols + kOrderColumn + ") SELECT " + cols + "? FROM records WHERE "
-                              + kOrderColumn + " = ?");
-        qint64 position = 1;
-        for (int i : order) {
-            copy.bind(1, position++, FieldType::Integer);
-            copy.bind(2, x.rows[size_t(i)].order, FieldType::Integer);
-            if (copy.step() != SQLITE_DONE)
-                return false;
-            copy.reset();
-        }
-        return exec(x.conn, "DROP TABLE records") && exec(x.conn, "ALTER TABLE records_new RENAME TO records");
-    });
-}
-
-bool Engine::restructure(const QList<FieldDef> &fields)
-{
-    if (!valid_field_list(fields))
-        return false;
-    return rewrite_in_place([&](Database &db) {
-        Database::Impl &x = *db.d;
-        const QList<int> map = field_map(fields, x.fields);
-        if (!exec(x.conn, create_table_sql("records_new", fields)))
-            return false;
-        Stmt sel(x.conn, mapped_select(x.fields, map, "records"));
-        Stmt ins(x.conn, full_insert(fields, "records_new"));
-        if (!sel.ok() || !ins.ok())
-            return false;
-        while (sel.step() == SQLITE_ROW) {
-            bind_mapped(ins, sel, fields, x.fields, map);
-            ins.bind(int(fields.size()) + 1, sqlite3_column_int64(sel.get(), 0), FieldType::Integer);
-            if (ins.step() != SQLITE_DONE)
-                return false;
-            ins.reset();
-        }
-        return exec(x.conn, "DROP TABLE records") && exec(x.conn, "ALTER TABLE records_new RENAME TO records")
-            && write_field_table(x.conn, fields);
-    });
 }
 
 bool Engine::append(const QString &source, const Condition &condition)
@@ -1285,9 +1286,9 @@ bool Engine::append(const QString &source, const Condition &condition)
     // Changes of the source still waiting in memory go into its file first,
     // so one pass over the source file sees every record as it stands.
     bool ok = to.begin_if_needed() && (!from.in_transaction || from.flush());
-
-    Stmt sel(from.conn, mapped_select(from.fields, map, "records"));
+    Stmt sel(from.conn, mapped_select(to.fields, from.fields, map) + " ORDER BY " + kOrderColumn);
     Stmt ins = to.cached(full_insert(to.fields, "records"));
+    ByteSetCopier byte_sets(from.conn, to.conn, to.fields, map);
     ok = ok && sel.ok() && ins.ok();
     size_t i = 0;
     int appended = 0;
@@ -1297,12 +1298,14 @@ bool Engine::append(const QString &source, const Condition &condition)
             ++i;
         if (i == from.rows.size() || from.rows[i].order != order || !picked[i])
             continue;
-        bind_mapped(ins, sel, to.fields, from.fields, map);
-        ins.bind(int(map.size()) + 1, to.next_order, FieldType::Integer);
-        ok = ins.step() == SQLITE_DONE;
+        const int p = bind_mapped(ins, sel, to.fields, from.fields, map);
+        ins.bind(p, to.next_id, FieldType::Integer);
+        ins.bind(p + 1, to.next_order, FieldType::Integer);
+        ok = ins.step() == SQLITE_DONE && byte_sets.copy(from.rows[i].id, to.next_id);
         ins.reset();
         Row r;
         r.order = to.next_order++;
+        r.id = to.next_id++;
         r.values.resize(to.fields.size());
         to.rows.push_back(std::move(r));
         ++appended;
@@ -1321,6 +1324,136 @@ bool Engine::copy_records(const QString &path)
 {
     Database *db = d->current;
     return db && d->write_whole_copy(*db, path, db->d->key);
+}
+
+// Runs `rebuild` inside one transaction of the current database's file (the
+// caller's transaction when there is one). Changes waiting in memory go into
+// the file first unless `rebuild` takes them itself. On failure the file is
+// left as it was; memory is read again from the file unless `rebuild` has
+// brought it up to date itself.
+bool Engine::rewrite_in_place(const std::function<bool(Database &)> &rebuild, bool takes_pending)
+{
+    Database *db = d->current;
+    if (!db)
+        return false;
+    Database::Impl &x = *db->d;
+    const bool own = !x.in_transaction;
+    if (own && !exec(x.conn, "BEGIN IMMEDIATE"))
+        return false;
+    x.forget_statements();
+    bool ok = (takes_pending || x.flush()) && rebuild(*db);
+    if (own) {
+        ok = ok && exec(x.conn, "COMMIT");
+        if (!ok)
+            exec(x.conn, "ROLLBACK");
+    }
+    if (!ok && !own)
+        rollback();  // the caller's transaction can no longer be trusted
+    if (!ok || !takes_pending)
+        x.load();
+    return ok;
+}
+
+bool Engine::sort_in_place(const QStringList &keys, const QList<bool> &ascending)
+{
+    Database *db = d->current;
+    QList<int> key_idx;
+    if (!db || !key_fields(*db, keys, key_idx))
+        return false;
+    std::vector<int> order = Impl::all_rows(*db);
+    sort_rows(*db, key_idx, ascending, order);
+    // One pass: every record is copied into the new table in key order with
+    // its changes still waiting in memory, so a caller that shifted many
+    // records and then re-sorts writes each record once. Byte sets stay where
+    // they are: they belong to the record's identity, not to its place.
+    return rewrite_in_place([&](Database &db) {
+        Database::Impl &x = *db.d;
+        if (!exec(x.conn, create_table_sql("records_new", x.fields)))
+            return false;
+        QByteArray cols;
+        for (const FieldDef &f : x.fields)
+            if (is_stored_in_row(f))
+                cols += quoted(f.name) + ", ";
+        cols += QByteArray(kIdColumn) + ", " + kOrderColumn;
+        // A record whose fields `dirty` changed: those come from memory, the
+        // rest from the old table; record k of the new order gets order k.
+        QHash<QList<int>, std::shared_ptr<Stmt>> copies;
+        auto copy_for = [&](const QList<int> &dirty) {
+            std::shared_ptr<Stmt> &st = copies[dirty];
+            if (!st) {
+                QByteArray select;
+                for (int k = 0; k < x.fields.size(); ++k)
+                    if (is_stored_in_row(x.fields[k]))
+                        select += (dirty.contains(k) ? QByteArray("?") : quoted(x.fields[k].name)) + ", ";
+                st = std::make_shared<Stmt>(x.conn, "INSERT INTO records_new (" + cols + ") SELECT " + select
+                                                        + kIdColumn + ", ? FROM records WHERE " + kOrderColumn + " = ?");
+            }
+            return st;
+        };
+        Stmt insert(x.conn, full_insert(x.fields, "records_new"));
+        std::vector<Row> sorted;
+        sorted.reserve(order.size());
+        qint64 position = 1;
+        for (int i : order) {
+            Row &r = x.rows[size_t(i)];
+            std::sort(r.dirty.begin(), r.dirty.end());
+            Stmt &st = r.inserted ? insert : *copy_for(r.dirty);
+            int p = 1;
+            for (int k = 0; k < x.fields.size(); ++k)
+                if (is_stored_in_row(x.fields[k]) && (r.inserted || r.dirty.contains(k)))
+                    st.bind(p++, r.values[k], x.fields[k].type);
+            if (r.inserted)
+                st.bind(p++, r.id, FieldType::Integer);
+            st.bind(p++, position, FieldType::Integer);
+            if (!r.inserted)
+                st.bind(p, r.order, FieldType::Integer);
+            const bool stored = st.step() == SQLITE_DONE
+                && x.store_byte_sets(r, r.inserted ? identity_map(int(x.fields.size())) : r.dirty);
+            st.reset();
+            if (!stored)
+                return false;
+            Row moved = std::move(r);
+            moved.order = position++;
+            moved.inserted = false;
+            moved.dirty.clear();
+            sorted.push_back(std::move(moved));
+        }
+        if (!exec(x.conn, "DROP TABLE records") || !exec(x.conn, "ALTER TABLE records_new RENAME TO records"))
+            return false;
+        x.rows = std::move(sorted);
+        x.next_order = position;
+        x.cursor = x.rows.empty() ? -1 : 0;
+        return true;
+    }, true);
+}
+
+bool Engine::restructure(const QList<FieldDef> &fields)
+{
+    if (!valid_field_list(fields))
+        return false;
+    return rewrite_in_place([&](Database &db) {
+        Database::Impl &x = *db.d;
+        const QList<int> map = field_map(fields, x.fields);
+        if (!exec(x.conn, create_table_sql("records_new", fields)) || !exec(x.conn, byte_set_table_sql("byte_sets_new")))
+            return false;
+        Stmt sel(x.conn, mapped_select(fields, x.fields, map));
+        Stmt ins(x.conn, full_insert(fields, "records_new"));
+        ByteSetCopier byte_sets(x.conn, x.conn, fields, map, "byte_sets_new");
+        if (!sel.ok() || !ins.ok())
+            return false;
+        while (sel.step() == SQLITE_ROW) {
+            const int p = bind_mapped(ins, sel, fields, x.fields, map);
+            const qint64 id = sqlite3_column_int64(sel.get(), 1);
+            ins.bind(p, id, FieldType::Integer);
+            ins.bind(p + 1, sqlite3_column_int64(sel.get(), 0), FieldType::Integer);
+            if (ins.step() != SQLITE_DONE || !byte_sets.copy(id, id))
+                return false;
+            ins.reset();
+        }
+        return exec(x.conn, "DROP TABLE records") && exec(x.conn, "ALTER TABLE records_new RENAME TO records")
+            && exec(x.conn, "DROP TABLE byte_sets") && exec(x.conn, "ALTER TABLE byte_sets_new RENAME TO byte_sets")
+            && write_field_table(x.conn, fields);
+    }, false);
 }
 
 bool Engine::begin()

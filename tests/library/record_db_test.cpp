@@ -158,7 +158,11 @@ TEST_F(Fixture, ReplaceDeletePurgeAndClear)
     EXPECT_EQ(replaced, 3);
 
     // Records left after a purge are numbered again from 1 in file order,
-    // and so is a record added afterwards.
+    // and so is a record added afterwards; byte sets stay with their records.
+    engine.go_to(2);
+    ASSERT_TRUE(engine.write(u"照片"_s, QByteArray("B")));
+    engine.go_to(3);
+    ASSERT_TRUE(engine.write(u"照片"_s, QByteArray("C")));
     ASSERT_TRUE(engine.delete_records(number_is(1)));
     EXPECT_EQ(engine.record_count(), 5);  // marked only
     ASSERT_TRUE(engine.purge());
@@ -169,6 +173,10 @@ TEST_F(Fixture, ReplaceDeletePurgeAndClear)
     engine.close_all();
     ASSERT_TRUE(engine.open(path(u"a.edb"_s), u"A"_s));
     EXPECT_EQ(names(), (QStringList{u"b"_s, u"d"_s, u"f"_s}));
+    engine.go_to(1);
+    EXPECT_EQ(engine.read(u"照片"_s).toByteArray(), QByteArray("B"));
+    engine.go_to(3);
+    EXPECT_EQ(engine.read(u"照片"_s).toByteArray(), QByteArray());
 
     ASSERT_TRUE(engine.clear());
     EXPECT_EQ(engine.record_count(), 0);
@@ -511,7 +519,9 @@ TEST_F(Fixture, RestructureMovesValuesByName)
 {
     make(u"a.edb"_s, u"A"_s, {{u"张三丰太极"_s, 7}});
     ASSERT_TRUE(engine.write(u"备注"_s, u"备注文字"_s));
+    ASSERT_TRUE(engine.write(u"照片"_s, QByteArray("PHOTO")));
     const QList<FieldDef> next = {
+        {u"照片"_s, FieldType::Bytes, 20},  // moves from field 7 to field 1
         {u"新字段"_s, FieldType::Text, 20}, {u"编号"_s, FieldType::Integer, 20},
         {u"名称"_s, FieldType::Text, 4},    // shorter: the value is cut
         {u"备注"_s, FieldType::Memo, 20},   {u"金额"_s, FieldType::Text, 20},  // type changed: blank
@@ -520,12 +530,12 @@ TEST_F(Fixture, RestructureMovesValuesByName)
     EXPECT_FALSE(engine.restructure({}));
     engine.close_all();
     ASSERT_TRUE(engine.open(path(u"a.edb"_s), u"A"_s));
-    ASSERT_EQ(engine.current()->fields().size(), 5);
-    EXPECT_EQ(engine.field_name(1), u"新字段"_s);
+    ASSERT_EQ(engine.current()->fields().size(), 6);
+    EXPECT_EQ(engine.field_name(2), u"新字段"_s);
+    EXPECT_EQ(engine.read(1).toByteArray(), QByteArray("PHOTO"));
     EXPECT_EQ(engine.read(u"编号"_s).toInt(), 7);
     EXPECT_EQ(engine.read(u"名称"_s).toString(), u"张三"_s);
     EXPECT_EQ(engine.read(u"备注"_s).toString(), u"备注文字"_s);
     EXPECT_EQ(engine.read(u"新字段"_s).toString(), QString());
     EXPECT_EQ(engine.read(u"金额"_s).toString(), QString());
-    EXPECT_EQ(engine.field_name(u"照片"_s), QString());
 }
