@@ -173,7 +173,7 @@ public:
 private:
     static void sort_rows(Database &db, const QList<int> &key_idx, const QList<bool> &ascending,
                           std::vector<int> &order);
-    bool rewrite_in_place(const std::function<bool(Database &)> &rebuild);
+    bool rewrite_in_place(const std::function<bool(Database &)> &rebuild, bool takes_pending);
     struct Impl;
     std::unique_ptr<Impl> d;
 };
