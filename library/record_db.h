@@ -166,6 +166,7 @@ public:
     bool restructure(const QList<FieldDef> &fields);
 
     // Groups writes: the changes become durable together at commit().
+    // begin() is false when a transaction is open already.
     bool begin();
     bool commit();
     void rollback();
@@ -178,16 +179,30 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// Groups the writes of one scope into one transaction of the engine;
-// commits on commit(), rolls back when left without it.
+// Groups the writes of one scope into one transaction of the engine; rolls
+// back when left without commit(). Opened inside a caller's transaction it
+// joins that one: commit() then only reports success and the caller's
+// commit decides.
 class Transaction {
 public:
-    explicit Transaction(Engine &engine) : engine_(engine) { active_ = engine_.begin(); }
-    ~Transaction() { if (active_) engine_.rollback(); }
-    bool commit() { bool ok = active_ && engine_.commit(); active_ = false; return ok; }
+    explicit Transaction(Engine &engine) : engine_(engine) { own_ = engine_.begin(); }
+    ~Transaction()
+    {
+        if (own_ && !done_)
+            engine_.rollback();
+    }
+    bool commit()
+    {
+        if (done_)
+            return false;
+        done_ = true;
+        return !own_ || engine_.commit();
+    }
+
 private:
     Engine &engine_;
-    bool active_ = false;
+    bool own_ = false;
+    bool done_ = false;
 };
 
 } // namespace nexalia::db

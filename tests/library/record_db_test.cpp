@@ -426,6 +426,15 @@ TEST_F(Fixture, TransactionCommitsTogetherOrNotAtAll)
         ASSERT_TRUE(engine.write(u"照片"_s, QByteArray("P")));
         ASSERT_TRUE(tx.commit());
     }
+    {   // an inner transaction joins the outer one, which decides
+        Transaction outer(engine);
+        {
+            Transaction inner(engine);
+            ASSERT_TRUE(engine.add_blank());
+            EXPECT_TRUE(inner.commit());
+        }
+        EXPECT_EQ(engine.record_count(), 3);
+    }
     engine.close_all();
     ASSERT_TRUE(engine.open(path(u"a.edb"_s), u"A"_s));
     EXPECT_EQ(names(), (QStringList{u"a"_s, u"b"_s}));
