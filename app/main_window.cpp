@@ -82,6 +82,8 @@ MainWindow::MainWindow(const QString &program_directory, QWidget *parent)
     connect(tabs(), &QTabWidget::currentChanged, this, &MainWindow::on_main_tab_changed);
     connect_settings_page();
     connect_tools_page();
+    build_tree_menus();
+    connect_trees();
     for (int i = 0; i < 5; ++i)
         default_palettes_[i] = skin_targets(i)->palette();
     g_main_window = this;
@@ -224,6 +226,11 @@ bool MainWindow::on_main_window_created() {
     }
     const QString dir = program_directory_.isEmpty() ? QCoreApplication::applicationDirPath() : program_directory_;
     app_state().run_directory = choose_run_directory(dir);
+    // The scratch libraries of a program directory serve one running copy only.
+    if (!instance_lock_.acquire(app_state().run_directory)) {
+        ui::show_message(nullptr, QStringLiteral("本程序已经在运行，不能重复启动。"), QStringLiteral("提示"));
+        return false;
+    }
     if (QApplication::style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0)
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -352,16 +359,6 @@ void MainWindow::apply_skin_colour(std::optional<QColor> colour) {
         }
         w->setPalette(p);
     }
-}
-
-// ---- library entry points ------------------------------------------------------------
-
-void MainWindow::create_new_library() {
-    // Filled in by the libraries part of the program (creating a library).
-}
-
-void MainWindow::open_library() {
-    // Filled in by the libraries part of the program (opening a library).
 }
 
 // ---- view-mode lock ------------------------------------------------------------------

@@ -3,7 +3,9 @@
 // names under which the program has always known them.
 #pragma once
 
+#include "app/instance_lock.h"
 #include "app/start_choice_window.h"
+#include "people/tree_edit.h"
 #include "ui_main_window.h"
 #include "ui_page_customers.h"
 #include "ui_page_export.h"
@@ -61,9 +63,49 @@ public:
     void on_main_window_first_activated();
     bool first_activated() const { return first_activated_; }
 
-    // Library entry points; the libraries part of the program fills them in.
+    // Library entry points (toolbar buttons 1 and 2, the file menu, the start choice).
     void create_new_library();
     void open_library();
+
+    // Record pages: the shown person's part of the program fills these in.
+    // show_person_record shows the record of tree item n (its tree path in
+    // the status bar; a person becomes the current person).
+    void show_person_record(int n);
+    void clear_record_pages();
+    // The reminder window, loaded after every successful opening of a library.
+    void load_reminder_window();
+
+    // Tree view 1 (树型框1) over the records of the open library.
+    PersonTreeWidget *tree1() const { return ui.树型框1; }
+    PersonTreeWidget *tree2() const { return ui.树型框2; }
+    void rebuild_tree();
+    void on_tree1_selection_changed(int reason);
+    void on_tree1_right_click(const QPoint &global_pos);
+    void on_tree1_right_released(const QPoint &global_pos);
+    void on_tree1_item_expanded(int n);
+    void on_tree1_item_collapsed(int n);
+    bool on_tree1_label_edit_end(int n, const QString &text);
+    void on_add_child(people::NodeKind kind);
+    void on_add_sibling(people::NodeKind kind);
+    void on_add_first(people::NodeKind kind);
+    void on_rename_item();
+    void on_add_common_groups();
+    void on_copy_subtree();
+    void on_cut_subtree();
+    void on_paste_after();
+    void on_paste_before();
+    void on_paste_as_child();
+    void on_delete_subtree();
+    void on_set_male();
+    void on_set_female();
+    void on_tree2_right_click(const QPoint &global_pos);
+    void on_tree2_item_expanded(QTreeWidgetItem *item);
+    void on_tree2_item_collapsed(QTreeWidgetItem *item);
+    // The popup menus 右键1 (an item of tree view 1), 右键2 (its empty tree) and 右键3 (tree view 2).
+    QMenu *tree1_item_menu() const { return tree1_item_menu_; }
+    QMenu *tree1_empty_menu() const { return tree1_empty_menu_; }
+    QMenu *tree2_menu() const { return tree2_menu_; }
+    const people::TreeClipboard &tree_clipboard() const { return clipboard_; }
 
     // Pages and commands.
     QTabWidget *tabs() const { return ui.操作高级选择夹; }
@@ -164,6 +206,17 @@ private:
     void on_main_window_resized();
     void refill_print_grids_if_current();
     QWidget *skin_targets(int i) const;
+    void build_tree_menus();
+    void connect_trees();
+    std::optional<QString> choose_library_file(bool create);
+    void reset_for_library(const QString &path);
+    void library_failed(const QString &message);
+    void show_loaded_library();
+    bool begin_add(int parent_index, people::NodeKind kind, const QString &code);
+    void paste(people::PastePlace place);
+    void finish_subtree_removal(const people::DeleteResult &result);
+    void set_gender(int gender);
+    QPoint tree_menu_position(QWidget *tree, const QPoint &global_pos, int dx) const;
 
     QString program_directory_;
     bool first_activated_ = false;
@@ -183,6 +236,14 @@ private:
     QPointer<StartChoiceWindow> start_choice_;
     QString shown_reference_file_;
     QPalette default_palettes_[5];
+    QMenu *tree1_item_menu_ = nullptr;
+    QMenu *tree1_empty_menu_ = nullptr;
+    QMenu *tree2_menu_ = nullptr;
+    QAction *common_groups_action_ = nullptr;
+    QAction *gender_menu_action_ = nullptr;
+    QAction *gender_separator_ = nullptr;
+    people::TreeClipboard clipboard_;
+    InstanceLock instance_lock_;
 };
 
 // The process's main window (nullptr when none).
