@@ -627,7 +627,7 @@ void MainWindow::on_help_menu_about() {
 // ---- start choice --------------------------------------------------------------------
 
 void MainWindow::load_start_choice_window() {
-    if (!start_choice_) {
+    if (!start_choice_window()) {
         start_choice_ = new StartChoiceWindow(this);
         connect(start_choice_, &StartChoiceWindow::new_library_requested, this, &MainWindow::create_new_library);
         connect(start_choice_, &StartChoiceWindow::open_library_requested, this, &MainWindow::open_library);

@@ -142,7 +142,9 @@ public:
 
     // Start choice window (exists while shown or hidden with the main window).
     void load_start_choice_window();
-    StartChoiceWindow *start_choice_window() const { return start_choice_; }
+    StartChoiceWindow *start_choice_window() const {
+        return start_choice_ && !start_choice_->closed() ? start_choice_.data() : nullptr;
+    }
 
     // Tools page.
     void show_reference_page(const QString &file_name);

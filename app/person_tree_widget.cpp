@@ -10,7 +10,10 @@ namespace nexalia::app {
 PersonTreeWidget::PersonTreeWidget(QWidget *parent) : QTreeWidget(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);  // labels are edited only from the menus
     setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { emit selection_changed(reason_); });
+    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
+        signalled_ = true;
+        emit selection_changed(reason_);
+    });
 }
 
 int PersonTreeWidget::index_of(const QTreeWidgetItem *item) const {
@@ -61,7 +64,13 @@ bool PersonTreeWidget::edit_label(QTreeWidgetItem *item) {
 
 void PersonTreeWidget::mousePressEvent(QMouseEvent *event) {
     reason_ = event->button() == Qt::LeftButton ? kMouse : kOther;
+    signalled_ = false;
     QTreeWidget::mousePressEvent(event);
+    // A click on the item that is already selected (say, by the keyboard)
+    // counts as the user choosing it.
+    if (event->button() == Qt::LeftButton && !signalled_ && itemAt(event->position().toPoint())
+        && itemAt(event->position().toPoint())->isSelected())
+        emit selection_changed(kMouse);
     reason_ = kOther;
     if (event->button() == Qt::RightButton && itemAt(event->position().toPoint()))
         emit right_clicked(event->globalPosition().toPoint());

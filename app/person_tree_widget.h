@@ -51,6 +51,7 @@ protected:
 
 private:
     int reason_ = kOther;
+    bool signalled_ = false;  // the selection changed during the current mouse press
     QPersistentModelIndex editing_;  // the item whose label is being edited
     QString committed_text_;
     bool committed_ = false;

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 
+#include <QCloseEvent>
 #include <QStyle>
 
 namespace nexalia::app {
@@ -19,6 +20,19 @@ StartChoiceWindow::StartChoiceWindow(QWidget *parent) : QDialog(parent) {
     connect(ui.不要登录窗选择框, &QCheckBox::clicked, this, &StartChoiceWindow::start_window_disabled);
 }
 
-StartChoiceWindow::~StartChoiceWindow() { app_state().start_window_visible = 0; }
+// Closing ends the window: the flag drops now, not at the deferred deletion,
+// which may come after a new start window was loaded.
+void StartChoiceWindow::closeEvent(QCloseEvent *event) {
+    QDialog::closeEvent(event);
+    if (event->isAccepted() && !closed_) {
+        closed_ = true;
+        app_state().start_window_visible = 0;
+    }
+}
+
+StartChoiceWindow::~StartChoiceWindow() {
+    if (!closed_)
+        app_state().start_window_visible = 0;
+}
 
 } // namespace nexalia::app

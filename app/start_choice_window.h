@@ -14,6 +14,9 @@ public:
     explicit StartChoiceWindow(QWidget *parent = nullptr);
     ~StartChoiceWindow() override;
 
+    // True once the window was closed (it is then deleted soon).
+    bool closed() const { return closed_; }
+
     Ui::StartChoiceWindow ui;
 
 signals:
@@ -21,6 +24,12 @@ signals:
     void open_library_requested();
     // 不要登录窗选择框 was clicked: the window is not wanted at start any more.
     void start_window_disabled();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool closed_ = false;
 };
 
 } // namespace nexalia::app
