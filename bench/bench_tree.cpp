@@ -1,18 +1,23 @@
 // Times the person tree on a 10,000-person library: opening it up to the tree
-// items loaded, adding one node in the middle, pasting a 100-node subtree and
-// deleting it again. Goals: opening under 0.5 s, each edit under 0.2 s.
+// items loaded, opening it in the main window up to its tree view filled and
+// painted (offscreen), adding one node in the middle, pasting a 100-node
+// subtree and deleting it again. Goals: opening under 0.5 s, each edit under
+// 0.2 s.
 //   bench_tree [work-folder]
+#include "app/app_state.h"
+#include "app/main_window.h"
 #include "library/library_files.h"
 #include "library/person_schema.h"
 #include "people/tree_edit.h"
 #include "people/tree_store.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTreeWidgetItemIterator>
 
 #include <cstdio>
 
@@ -75,7 +80,9 @@ void report(const char *what, double s, double goal)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTemporaryDir tmp;
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
     QDir().mkpath(dir);
@@ -139,6 +146,45 @@ int main(int argc, char **argv)
 
     std::printf("%d records pasted; %d records at the end\n",
                 engine.database(library::kTempAlias)->record_count(), engine.record_count());
+    // 5. Opening in the main window: the library opened, tree view 1 filled,
+    // its first item selected and the window painted; the best of three.
+    engine.close_all();
+    {
+        app::init_global_arrays();
+        app::MainWindow window(dir);
+        window.resize(1024, 768);
+        window.show();
+        QApplication::processEvents();
+        double shown = 1e9, rebuilt = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            db::engine().close(library::kLibraryAlias);
+            t.restart();
+            if (library::open_library_file(db::engine(), lib, QString()) != library::LibraryError::None) {
+                std::fprintf(stderr, "could not open the library in the window\n");
+                return 1;
+            }
+            app::app_state().library_open = 1;
+            window.rebuild_tree();
+            window.tree1()->select_item(window.tree1()->item_at(0));
+            window.show_person_record(0);
+            window.repaint();
+            shown = std::min(shown, seconds(t));
+            t.restart();
+            window.rebuild_tree();
+            window.repaint();
+            rebuilt = std::min(rebuilt, seconds(t));
+        }
+        int tree_items = 0;
+        for (QTreeWidgetItemIterator it(window.tree1()); *it; ++it)
+            ++tree_items;
+        std::printf("%d items in tree view 1\n", tree_items);
+        report("open the library to tree view 1 shown", shown, 0.5);
+        report("rebuild tree view 1 (after every structural edit)", rebuilt, 0.2);
+        window.close();
+        db::engine().close_all();
+        app::free_globals_at_exit();
+    }
+
     if (!added || !copied || !pasted || !deleted) {
         std::fprintf(stderr, "an edit failed\n");
         return 1;
