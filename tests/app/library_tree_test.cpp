@@ -636,6 +636,29 @@ TEST_F(LibraryTreeTest, ExpandedGroupsComeBackClosedAfterEveryExit) {
     }
 }
 
+TEST_F(LibraryTreeTest, ANewLibraryAfterAProtectedOneHasNoPassword) {
+    start();
+    const QString locked = path(QStringLiteral("locked.edb"));
+    chosen = locked;
+    when_password_window([](NewLibraryPasswordWindow *w) {
+        w->ui.单选框2->click();
+        w->ui.编辑框1->setText(QStringLiteral("pw"));
+        w->ui.编辑框2->setText(QStringLiteral("pw"));
+        w->ui.按钮1->click();
+    });
+    window->toolbar_action(1)->trigger();
+    ASSERT_EQ(app_state().library_password, QStringLiteral("pw"));
+    create(QStringLiteral("open.edb"));
+    EXPECT_TRUE(app_state().library_password.isEmpty());
+    EXPECT_FALSE(db::Engine::is_encrypted(chosen));
+    EXPECT_TRUE(db::Engine::is_encrypted(locked));
+    // Restoring from hiding takes the empty entry.
+    ui::set_password_box_handler([] { return std::optional<QString>(QString()); });
+    window->on_toolbar_button(3);
+    window->on_tray_menu_show();
+    EXPECT_FALSE(window->hidden_to_tray());
+}
+
 TEST_F(LibraryTreeTest, RightReleaseOnTheEmptyTreeOffersTheStartChoice) {
     start();
     window->start_choice_window()->close();
