@@ -377,9 +377,6 @@ void MainWindow::on_delete_subtree() {
         ui::show_message(this, QStringLiteral("“我”是您本人的资料，不能删除。"), QStringLiteral("提示"));
         return;
     }
-    if (!ui::message_box(this, ui::MessageKind::QuestionOkCancel, QStringLiteral("确定删除此项记录？"),
-                         QStringLiteral("询问：")))
-        return;
     WaitCursor wait;
     const people::DeleteResult result = people::delete_subtree(engine, n, app_state().current_record_id);
     if (result.deleted)

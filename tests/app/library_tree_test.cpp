@@ -537,7 +537,7 @@ TEST_F(LibraryTreeTest, CutAndPasteMovesASubtreeOnce) {
     EXPECT_EQ(app_state().tree_clipboard_cut, 0);
 }
 
-TEST_F(LibraryTreeTest, DeleteAsksRemovesAndNeverTakesTheRoot) {
+TEST_F(LibraryTreeTest, DeleteRemovesAtOnceAndNeverTakesTheRoot) {
     const QString file = build(kExample);
     start();
     open(file);
@@ -546,17 +546,10 @@ TEST_F(LibraryTreeTest, DeleteAsksRemovesAndNeverTakesTheRoot) {
     click(3);  // 张三 shown
     EXPECT_EQ(s.current_record_id, 4);
 
-    answer = false;
+    // The shown person goes, without a question: no current person, the
+    // parent group closed and shown.
     menu(3, QStringLiteral("删除此项及子项"));
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].kind, ui::MessageKind::QuestionOkCancel);
-    EXPECT_EQ(messages[0].text, QStringLiteral("确定删除此项记录？"));
-    EXPECT_EQ(messages[0].title, QStringLiteral("询问："));
-    EXPECT_EQ(records(), QStringLiteral("我/-1/1 亲人/0/2 朋友/0/3 张三/2/4 同事/0/5"));
-
-    // The shown person goes: no current person, the parent group closed and shown.
-    answer = true;
-    menu(3, QStringLiteral("删除此项及子项"));
+    EXPECT_TRUE(messages.empty());
     EXPECT_EQ(records(), QStringLiteral("我/-1/1 亲人/0/2 朋友/0/3 同事/0/5"));
     EXPECT_EQ(tree(), records());
     EXPECT_EQ(s.current_record_id, 0);
