@@ -1,16 +1,21 @@
-// Renders the main window with each of its eleven pages current, and the start
-// choice and about windows, and saves one PNG each: app_screenshots <output folder> [width height]. Works
+// Renders the main window with each of its eleven pages current, the start
+// choice and about windows, the new-library password window and the window
+// with a new library open, and saves one PNG each: app_screenshots <output folder> [width height]. Works
 // offscreen and under a virtual X server; the program runs in a scratch folder.
 #include "app/about_window.h"
 #include "app/app_state.h"
 #include "app/main_window.h"
+#include "app/new_library_password_window.h"
+#include "app/person_tree_widget.h"
 #include "app/program.h"
 #include "library/record_db.h"
+#include "platform/ui/file_dialogs.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace nexalia::app;
 
@@ -55,9 +60,31 @@ int main(int argc, char **argv) {
         QApplication::processEvents();
         if (about.grab().save(out + QStringLiteral("/about.png")))
             ++saved;
+        about.hide();
+
+        // A new library: the password window, then the tree with the root and the default groups.
+        nexalia::ui::set_file_dialog_handler([&](const nexalia::ui::FileDialogRequest &) {
+            return QStringList{run.filePath(QStringLiteral("示例.edb"))};
+        });
+        auto poll = std::make_shared<std::function<void()>>();
+        *poll = [&, poll] {
+            if (auto *p = qobject_cast<NewLibraryPasswordWindow *>(QApplication::activeModalWidget())) {
+                if (p->grab().save(out + QStringLiteral("/new-password.png")))
+                    ++saved;
+                p->ui.按钮1->click();
+            } else {
+                QTimer::singleShot(10, *poll);
+            }
+        };
+        QTimer::singleShot(0, *poll);
+        w.toolbar_action(1)->trigger();
+        w.tabs()->setCurrentIndex(0);
+        QApplication::processEvents();
+        if (w.grab().save(out + QStringLiteral("/library.png")))
+            ++saved;
         nexalia::db::engine().close_all();
     }
     free_globals_at_exit();
     printf("%d pages saved in %s\n", saved, qPrintable(out));
-    return saved == kPageCount + 2 ? 0 : 1;
+    return saved == kPageCount + 4 ? 0 : 1;
 }
