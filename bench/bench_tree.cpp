@@ -5,6 +5,7 @@
 // 0.2 s.
 //   bench_tree [work-folder]
 #include "app/app_state.h"
+#include "bench/sample_library.h"
 #include "app/main_window.h"
 #include "library/library_files.h"
 #include "library/person_schema.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTreeWidgetItemIterator>
 
@@ -23,53 +23,11 @@
 
 using namespace nexalia;
 using namespace Qt::StringLiterals;
+using bench::seconds;
 
 namespace {
 
 namespace field = people::field;
-
-// 我, then 20 groups under it; the first group holds 99 persons (a subtree of
-// 100 nodes), the others share the rest. One person in ten has a photo.
-bool build_library(db::Engine &engine, const QString &path, int persons)
-{
-    if (!library::create_library_file(engine, path) || !engine.open(path, library::kLibraryAlias))
-        return false;
-    QRandomGenerator rng(7);
-    QByteArray photo(30000, '\0');
-    for (char &c : photo)
-        c = char(rng.bounded(256));
-    db::Transaction tx(engine);
-    int position = 0;
-    auto node = [&](const QString &label, int parent, int image) {
-        engine.add_blank();
-        engine.write(field::kLabel, label);
-        engine.write(field::kNumber, position + 1);
-        engine.write(field::kPosition, position);
-        engine.write(field::kParent, parent);
-        engine.write(field::kImage, image);
-        engine.write(field::kSelectedImage, image + 1);
-        return position++;
-    };
-    node(u"我"_s, -1, 0);
-    const int groups = 20;
-    for (int g = 0; g < groups; ++g) {
-        const int group = node(u"分组%1"_s.arg(g + 1), 0, 4);
-        const int members = g == 0 ? 99 : (persons - 99) / (groups - 1);
-        for (int p = 0; p < members; ++p) {
-            node(u"人员%1"_s.arg(position), group, rng.bounded(2) * 2);
-            engine.write(u"姓名"_s, u"人员%1"_s.arg(position));
-            engine.write(u"移动电话1"_s, u"13%1"_s.arg(rng.bounded(100000000, 999999999)));
-            engine.write(u"家庭住址"_s, u"北京市海淀区中关村大街%1号"_s.arg(rng.bounded(1000)));
-            engine.write(u"常规备注"_s, u"认识于一次行业会议，喜欢喝茶。"_s.repeated(1 + rng.bounded(5)));
-            engine.write(u"事件提醒"_s, u"2026年3月%1日■拜访★生日★□★■■3■1■0■◎"_s.arg(1 + rng.bounded(28)));
-            if (rng.bounded(10) == 0)
-                engine.write(u"照片"_s, photo);
-        }
-    }
-    return tx.commit();
-}
-
-double seconds(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e9; }
 
 void report(const char *what, double s, double goal)
 {
@@ -91,7 +49,7 @@ int main(int argc, char **argv)
     db::Engine engine;
     QElapsedTimer t;
     t.start();
-    if (!build_library(engine, lib, 10000)) {
+    if (!bench::build_sample_library(engine, lib, 10000, 99)) {
         std::fprintf(stderr, "could not build the library\n");
         return 1;
     }

@@ -353,10 +353,16 @@ public:
         for (int k = 0; k < map.size(); ++k)
             if (map[k] >= 0 && !is_stored_in_row(to_fields[k]))
                 pairs_.append({map[k] + 1, k + 1});
+        // Most records hold no byte set: know which do, and look only there.
+        Stmt holders(from, "SELECT DISTINCT record FROM byte_sets");
+        while (!pairs_.isEmpty() && holders.step() == SQLITE_ROW)
+            holders_.insert(sqlite3_column_int64(holders.get(), 0));
     }
 
     bool copy(qint64 from_id, qint64 to_id)
     {
+        if (!holders_.contains(from_id))
+            return true;
         for (const auto &[from_field, to_field] : std::as_const(pairs_)) {
             sel_.bind(1, from_id, FieldType::Integer);
             sel_.bind(2, from_field, FieldType::Integer);
@@ -378,6 +384,7 @@ public:
 private:
     Stmt sel_, ins_;
     QList<QPair<int, int>> pairs_;  // (source field number, target field number)
+    QSet<qint64> holders_;          // source records that hold a byte set
 };
 
 bool valid_field_list(const QList<FieldDef> &fields)
@@ -487,7 +494,13 @@ struct Database::Impl {
         index_fields();
         rows.clear();
         column_loaded.assign(size_t(fields.size()), false);
-        Stmt st(conn, "SELECT " + QByteArray(kOrderColumn) + ", " + kIdColumn + " FROM records ORDER BY " + kOrderColumn);
+        // The numeric fields come with the first pass: they are cheap to hold,
+        // and the tree needs them at once.
+        const QList<int> numeric = numeric_columns();
+        QByteArray sql = "SELECT " + QByteArray(kOrderColumn) + ", " + kIdColumn;
+        for (int k : numeric)
+            sql += ", " + quoted(fields[k].name);
+        Stmt st(conn, sql + " FROM records ORDER BY " + kOrderColumn);
         if (!st.ok())
             return false;
         int rc;
@@ -497,11 +510,15 @@ struct Database::Impl {
             r.order = sqlite3_column_int64(st.get(), 0);
             r.id = sqlite3_column_int64(st.get(), 1);
             r.values.resize(fields.size());
+            for (int c = 0; c < numeric.size(); ++c)
+                r.values[numeric[c]] = st.column(c + 2, fields[numeric[c]].type);
             next_id = std::max(next_id, r.id + 1);
             rows.push_back(std::move(r));
         }
         if (rc != SQLITE_DONE)
             return false;
+        for (int k : numeric)
+            column_loaded[size_t(k)] = true;
         next_order = rows.empty() ? 1 : rows.back().order + 1;
         cursor = rows.empty() ? -1 : 0;
         return true;
@@ -533,9 +550,6 @@ struct Database::Impl {
             column_loaded[size_t(k)] = true;
     }
 
-    // The numeric fields are cheap to hold and read together in one pass, so
-    // the records' pages are read once for all of them; texts come one field
-    // at a time, as they are asked for.
     QList<int> numeric_columns() const
     {
         QList<int> cols;
@@ -545,6 +559,9 @@ struct Database::Impl {
         return cols;
     }
 
+    // A value of a record: numbers are in memory from the start, a text
+    // field is read for every record the first time it is asked for, a byte
+    // set each time from its table.
     QVariant value(size_t row, int k)
     {
         Row &r = rows[row];
@@ -557,7 +574,7 @@ struct Database::Impl {
             return st.step() == SQLITE_ROW ? st.column(0, FieldType::Bytes) : QVariant(QByteArray());
         }
         if (!column_loaded[size_t(k)])
-            load_columns(is_numeric(fields[k].type) ? numeric_columns() : QList<int>{k});
+            load_columns({k});
         return r.values[k];
     }
 

@@ -1,0 +1,19 @@
+// The library both benchmarks work on: "我", then 20 groups under it holding
+// the persons, with realistic fields (names, phones, addresses, notes, plan
+// lists) and a 30 KB photo for one person in ten.
+#pragma once
+
+#include "library/record_db.h"
+
+#include <QElapsedTimer>
+
+namespace nexalia::bench {
+
+// Creates the library at path and leaves it open as "人际库". The first group
+// holds `first_group` persons when that is not 0 (a known subtree size); the
+// others share the rest evenly.
+bool build_sample_library(db::Engine &engine, const QString &path, int persons, int first_group = 0);
+
+inline double seconds(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e9; }
+
+} // namespace nexalia::bench
