@@ -218,7 +218,8 @@ struct Row {
 sqlite3 *open_connection(const QString &path, const QByteArray &key, bool create)
 {
     sqlite3 *conn = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX;
+    // A connection is used by one thread at a time, so SQLite needs no mutex of its own.
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &conn, flags, nullptr) != SQLITE_OK) {
         sqlite3_close(conn);
         return nullptr;
