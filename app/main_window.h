@@ -193,6 +193,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void choose_system_groups();
+    void choose_custom_groups();
     void build_pages();
     void build_toolbar_and_menus();
     void connect_settings_page();

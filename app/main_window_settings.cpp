@@ -170,16 +170,21 @@ void MainWindow::on_default_colour_chosen() {
     write_setting(app_state().run_directory, QStringLiteral("color"), QString());
 }
 
-void MainWindow::on_system_groups_clicked() {
+// The built-in default groups: the custom list is forgotten.
+void MainWindow::choose_system_groups() {
     AppState &s = app_state();
-    if (settings.选择框_系统默认分组->isChecked()) {
-        settings.选择框_自定义分组->setChecked(false);
-        settings.自定分组透明标签->show();
-        write_setting(s.run_directory, QStringLiteral("group"), QString());
-        s.custom_default_groups.clear();
-        return;
-    }
+    settings.选择框_系统默认分组->setChecked(true);
+    settings.选择框_自定义分组->setChecked(false);
+    settings.自定分组透明标签->show();
+    s.custom_default_groups.clear();
+    write_setting(s.run_directory, QStringLiteral("group"), QString());
+}
+
+// The user's default groups: the typed list, tidied, is kept when it names any.
+void MainWindow::choose_custom_groups() {
+    AppState &s = app_state();
     settings.选择框_自定义分组->setChecked(true);
+    settings.选择框_系统默认分组->setChecked(false);
     settings.自定分组透明标签->hide();
     const QString list = normalize_group_list(settings.自定分组编辑框->text());
     if (list.isEmpty())
@@ -189,24 +194,20 @@ void MainWindow::on_system_groups_clicked() {
     write_setting(s.run_directory, QStringLiteral("group"), list);
 }
 
+void MainWindow::on_system_groups_clicked() {
+    if (settings.选择框_系统默认分组->isChecked())
+        choose_system_groups();
+    else
+        choose_custom_groups();
+}
+
 void MainWindow::on_custom_groups_clicked() {
-    AppState &s = app_state();
     if (settings.选择框_自定义分组->isChecked()) {
-        settings.选择框_系统默认分组->setChecked(false);
-        settings.自定分组透明标签->hide();
+        choose_custom_groups();
         settings.自定分组编辑框->setFocus(Qt::OtherFocusReason);
-        const QString list = normalize_group_list(settings.自定分组编辑框->text());
-        if (list.isEmpty())
-            return;
-        s.custom_default_groups = list;
-        settings.自定分组编辑框->setText(list);
-        write_setting(s.run_directory, QStringLiteral("group"), list);
-        return;
+    } else {
+        choose_system_groups();
     }
-    settings.选择框_系统默认分组->setChecked(true);
-    settings.自定分组透明标签->show();
-    s.custom_default_groups.clear();
-    write_setting(s.run_directory, QStringLiteral("group"), QString());
 }
 
 void MainWindow::on_confirm_groups_clicked() {
