@@ -3,7 +3,7 @@
 // painted (offscreen), adding one node in the middle, pasting a 100-node
 // subtree and deleting it again. Goals: opening under 0.5 s, each edit under
 // 0.2 s.
-//   bench_tree [work-folder]
+//   bench_tree [work-folder [password]]
 #include "app/app_state.h"
 #include "bench/sample_library.h"
 #include "app/main_window.h"
@@ -45,6 +45,8 @@ int main(int argc, char **argv)
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
     QDir().mkpath(dir);
     const QString lib = dir + u"/tree.edb"_s;
+    // A second argument protects the library with that password.
+    const QString password = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
 
     db::Engine engine;
     QElapsedTimer t;
@@ -53,8 +55,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "could not build the library\n");
         return 1;
     }
-    std::printf("built a library of %d records (%.1f MB) in %.3f s\n", engine.record_count(),
-                QFileInfo(lib).size() / 1e6, seconds(t));
+    if (!password.isEmpty() && !engine.set_password(password)) {
+        std::fprintf(stderr, "could not set the password\n");
+        return 1;
+    }
+    std::printf("built a library of %d records (%.1f MB%s) in %.3f s\n", engine.record_count(),
+                QFileInfo(lib).size() / 1e6, password.isEmpty() ? "" : ", encrypted", seconds(t));
     engine.close_all();
     const QString temp = library::temp_library_path(dir);
     if (!library::create_library_file(engine, temp) || !engine.open(temp, library::kTempAlias)) {
@@ -68,7 +74,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < 3; ++i) {
         engine.close(library::kLibraryAlias);
         t.restart();
-        if (library::open_library_file(engine, lib, QString()) != library::LibraryError::None) {
+        if (library::open_library_file(engine, lib, password) != library::LibraryError::None) {
             std::fprintf(stderr, "could not open the library\n");
             return 1;
         }
@@ -117,7 +123,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < 3; ++i) {
             db::engine().close(library::kLibraryAlias);
             t.restart();
-            if (library::open_library_file(db::engine(), lib, QString()) != library::LibraryError::None) {
+            if (library::open_library_file(db::engine(), lib, password) != library::LibraryError::None) {
                 std::fprintf(stderr, "could not open the library in the window\n");
                 return 1;
             }

@@ -228,6 +228,10 @@ sqlite3 *open_connection(const QString &path, const QByteArray &key, bool create
         sqlite3_close(conn);
         return nullptr;
     }
+    // Encrypted pages of 4 KB, as SQLite's own pages: a quarter of the
+    // per-page cipher work of SQLCipher's default of 1 KB.
+    if (!key.isEmpty())
+        exec(conn, "PRAGMA cipher_page_size = 4096");
     sqlite3_busy_timeout(conn, 0);
     exec(conn, "PRAGMA synchronous=FULL");
     return conn;

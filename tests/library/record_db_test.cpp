@@ -492,7 +492,7 @@ TEST_F(Fixture, FileIsReadableByTheSqlcipherTool)
     engine.close_all();
     QProcess p;
     p.start(QStringLiteral(SQLCIPHER_CLI), {path(u"a.edb"_s)});
-    p.write("PRAGMA key = 'pw';\nSELECT \"名称\", \"编号\" FROM records;\nSELECT name FROM fields ORDER BY no;\n");
+    p.write("PRAGMA key = 'pw';\nPRAGMA cipher_page_size = 4096;\nSELECT \"名称\", \"编号\" FROM records;\nSELECT name FROM fields ORDER BY no;\n");
     p.closeWriteChannel();
     ASSERT_TRUE(p.waitForFinished(30000));
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
