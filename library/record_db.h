@@ -1,9 +1,11 @@
 // The record-database engine: several databases open at once, each named by
 // an alias (or by its path when opened without one), one of them current, and
 // a current record in each. Every library is one SQLite file (through
-// SQLCipher, so a password really encrypts it) holding one table "records"
-// whose columns are the fields, in field order, and a table "fields" with the
-// field definitions. Record numbers are positions in file order, 1-based.
+// SQLCipher, so a password really encrypts it) holding a table "records"
+// whose columns are the fields in field order (byte sets excepted), a table
+// "byte_sets" with the byte-set values of the records, and a table "fields"
+// with the field definitions. Record numbers are positions in file order,
+// 1-based.
 //
 // Every writing call is durable when it returns, unless the caller has opened
 // a Transaction, which then makes the whole group durable at once.
