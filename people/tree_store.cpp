@@ -19,14 +19,7 @@ bool go_to_position(db::Engine &engine, int n)
     if (!db)
         return false;
     const int k = db->field_index(field::kPosition) + 1;
-    const int saved = db->record_number();
-    for (int i = 1; i <= db->record_count(); ++i) {
-        db->go_to(i);
-        if (db->read(k).toInt() == n)
-            return true;
-    }
-    db->go_to(saved);
-    return false;
+    return engine.find_first([k, n](db::Database &d) { return d.read(k).toInt() == n; });
 }
 
 QString tree_item_path(db::Engine &engine, int n)
