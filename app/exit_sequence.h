@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/app_state.h"
-#include "library/record_db.h"
+#include "db/record_db.h"
 
 namespace nexalia::app {
 

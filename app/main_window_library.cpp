@@ -7,7 +7,7 @@
 #include "app/loading_window.h"
 #include "app/new_library_password_window.h"
 #include "app/settings.h"
-#include "library/library_files.h"
+#include "people/library_files.h"
 #include "library/person_schema.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/message_box.h"

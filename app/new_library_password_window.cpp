@@ -2,7 +2,7 @@
 
 #include "app/app_state.h"
 #include "library/person_schema.h"
-#include "library/record_db.h"
+#include "db/record_db.h"
 #include "platform/ui/message_box.h"
 
 #include <QEvent>

@@ -7,7 +7,7 @@
 #include "app/app_state.h"
 #include "bench/sample_library.h"
 #include "app/main_window.h"
-#include "library/library_files.h"
+#include "people/library_files.h"
 #include "library/person_schema.h"
 #include "people/tree_edit.h"
 #include "people/tree_store.h"

@@ -3,7 +3,7 @@
 // lists) and a 30 KB photo for one person in ten.
 #pragma once
 
-#include "library/record_db.h"
+#include "db/record_db.h"
 
 #include <QElapsedTimer>
 

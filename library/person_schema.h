@@ -1,7 +1,7 @@
 // The person table: one record of 96 fields per node of the person tree.
 #pragma once
 
-#include "library/record_db.h"
+#include "db/record_db.h"
 
 namespace nexalia::library {
 

@@ -8,7 +8,7 @@
 // position that no record holds makes an edit write nothing.
 #pragma once
 
-#include "library/record_db.h"
+#include "db/record_db.h"
 
 #include <QList>
 #include <QString>

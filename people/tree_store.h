@@ -10,7 +10,7 @@
 // cannot make them loop.
 #pragma once
 
-#include "library/record_db.h"
+#include "db/record_db.h"
 
 #include <QList>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "app/app_state.h"
 #include "app/about_window.h"
 #include "app/main_window.h"
-#include "library/record_db.h"
+#include "db/record_db.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/password_box.h"
 

@@ -8,7 +8,7 @@
 #include "app/new_library_password_window.h"
 #include "app/person_tree_widget.h"
 #include "app/program.h"
-#include "library/record_db.h"
+#include "db/record_db.h"
 #include "platform/ui/file_dialogs.h"
 
 #include <QApplication>

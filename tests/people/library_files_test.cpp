@@ -1,4 +1,4 @@
-#include "library/library_files.h"
+#include "people/library_files.h"
 
 #include "tree_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "library/library_files.h"
+#include "people/library_files.h"
 
 #include "library/person_schema.h"
 #include "people/tree_edit.h"

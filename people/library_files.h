@@ -4,7 +4,7 @@
 // tree order. Both leave the library open under the alias "人际库", current.
 #pragma once
 
-#include "library/record_db.h"
+#include "db/record_db.h"
 
 namespace nexalia::library {
 

@@ -1,4 +1,4 @@
-#include "library/record_db.h"
+#include "db/record_db.h"
 
 #include <QFile>
 #include <QProcess>
