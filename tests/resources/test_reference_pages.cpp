@@ -62,6 +62,15 @@ QList<QStringList> table_rows(const QString &html)
     return rows;
 }
 
+// True when a data row of the page begins with these cells.
+bool has_row(const QString &page, const QStringList &cells)
+{
+    for (const QStringList &row : table_rows(reference_page_html(page)))
+        if (row.mid(0, cells.size()) == cells)
+            return true;
+    return false;
+}
+
 } // namespace
 
 TEST(ReferencePageNames, FollowTheToolsPageOrder)
@@ -128,7 +137,7 @@ TEST(ReferencePageContent, ProvincePagesListEveryPrefectureLevelDivision)
     const QList<std::pair<QString, int>> expected = {
         {u"河北"_qs, 11}, {u"山西"_qs, 11}, {u"内蒙古"_qs, 12}, {u"辽宁"_qs, 14}, {u"吉林"_qs, 9},
         {u"黑龙江"_qs, 13}, {u"江苏"_qs, 13}, {u"浙江"_qs, 11}, {u"安徽"_qs, 16}, {u"福建"_qs, 9},
-        {u"江西"_qs, 11}, {u"山东"_qs, 16}, {u"河南"_qs, 18}, {u"湖北"_qs, 13}, {u"湖南"_qs, 14},
+        {u"江西"_qs, 11}, {u"山东"_qs, 16}, {u"河南"_qs, 17}, {u"湖北"_qs, 13}, {u"湖南"_qs, 14},
         {u"广东"_qs, 21}, {u"广西"_qs, 14}, {u"海南"_qs, 4}, {u"四川"_qs, 21}, {u"贵州"_qs, 9},
         {u"云南"_qs, 16}, {u"西藏"_qs, 7}, {u"陕西"_qs, 10}, {u"甘肃"_qs, 14}, {u"青海"_qs, 8},
         {u"宁夏"_qs, 5}, {u"新疆"_qs, 14},
@@ -155,12 +164,6 @@ TEST(ReferencePageContent, CountryPagesNameEachCountryOnce)
 
 TEST(ReferencePageContent, GeneralPagesHoldWhatTheyName)
 {
-    const auto has_row = [](const QString &page, const QStringList &cells) {
-        for (const QStringList &row : table_rows(reference_page_html(page)))
-            if (row.mid(0, cells.size()) == cells)
-                return true;
-        return false;
-    };
     EXPECT_TRUE(has_row(u"各国首都.htm"_qs, {u"中国"_qs, u"北京"_qs, u"亚洲"_qs}));
     EXPECT_TRUE(has_row(u"国际区号.htm"_qs, {u"中国"_qs, u"+86"_qs}));
     EXPECT_TRUE(has_row(u"省\u5DFF简称.htm"_qs, {u"江苏省"_qs, u"苏"_qs, u"南京"_qs}));
@@ -170,6 +173,32 @@ TEST(ReferencePageContent, GeneralPagesHoldWhatTheyName)
     // The remark column keeps its blanks.
     EXPECT_TRUE(has_row(u"国际区号.htm"_qs, {u"梵蒂冈"_qs, u"+39"_qs, u"欧洲"_qs, u"使用意大利区号，号码以06 698开头"_qs}));
     EXPECT_EQ(table_rows(reference_page_html(u"省\u5DFF简称.htm"_qs)).size(), 34);
+}
+
+// Facts that were once wrong on the pages: the right row is there and the
+// wrong one is gone.
+TEST(ReferencePageContent, CorrectedFactsStayCorrected)
+{
+    const struct {
+        const char16_t *page;
+        QStringList right, wrong;
+    } cases[] = {
+        {u"求助电话.htm", {u"12339"_qs, u"国家安全机关举报受理"_qs}, {u"12310"_qs}},
+        {u"陕西.htm", {u"咸阳市"_qs, u"杨陵区"_qs}, {u"咸阳市"_qs, u"杨凌区"_qs}},
+        // 济源 is administered by the province itself, as 仙桃 is in 湖北.
+        {u"河南.htm", {u"省直辖县级行政区"_qs, u"济源市"_qs, u"459000"_qs, u"0391"_qs}, {u"济源市"_qs}},
+        {u"湖北.htm", {u"省直辖县级行政区"_qs, u"仙桃市"_qs}, {u"仙桃市"_qs}},
+    };
+    for (const auto &c : cases) {
+        const QString page = QString::fromUtf16(c.page);
+        SCOPED_TRACE(page.toStdString());
+        EXPECT_TRUE(has_row(page, c.right));
+        EXPECT_FALSE(has_row(page, c.wrong));
+    }
+
+    // Italy, San Marino and the Vatican keep the leading 0 of their numbers.
+    const QString dialling = reference_page_html(u"国际区号.htm"_qs);
+    EXPECT_TRUE(dialling.contains(u"（去掉首位的0；意大利、圣马力诺和梵蒂冈的号码保留首位的0）"));
 }
 
 TEST(WriteReferencePages, AllPagesCreateTheFolderAndDecodeAsGb18030)
