@@ -16,18 +16,31 @@ void set_message_box_handler(MessageBoxHandler h) { handler() = std::move(h); }
 bool message_box(QWidget *parent, MessageKind kind, const QString &text, const QString &title) {
     if (handler())
         return handler()(kind, text, title);
+    QMessageBox box(parent);
+    box.setWindowTitle(title);
+    // Qt::AutoText would render a text that looks like HTML ("<b>张</b>", "<img src=…>").
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
     switch (kind) {
     case MessageKind::Information:
-        QMessageBox::information(parent, title, text);
-        return true;
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MessageKind::Plain:
+        break;
     case MessageKind::QuestionYesNo:
-        return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::Yes) == QMessageBox::Yes;
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        return box.exec() == QMessageBox::Yes;
     case MessageKind::QuestionOkCancel:
-        return QMessageBox::question(parent, title, text, QMessageBox::Ok | QMessageBox::Cancel,
-                                     QMessageBox::Ok) == QMessageBox::Ok;
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Ok);
+        return box.exec() == QMessageBox::Ok;
     }
-    return false;
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return true;
 }
 
 } // namespace nexalia::ui

@@ -1,5 +1,7 @@
-// Message boxes with the program's fixed texts and titles. Tests install a
-// handler that records the box and gives the answer instead of showing it.
+// Message boxes with the program's fixed texts and titles. Texts are shown
+// as plain text: they carry names the user typed, which must never be taken
+// for HTML. Tests install a handler that records the box and gives the
+// answer instead of showing it.
 #pragma once
 
 #include <QString>
@@ -10,7 +12,8 @@ class QWidget;
 
 namespace nexalia::ui {
 
-enum class MessageKind { Information, QuestionYesNo, QuestionOkCancel };
+// Plain is a message without an icon.
+enum class MessageKind { Information, Plain, QuestionYesNo, QuestionOkCancel };
 
 // Shows text under title; for a question returns true for Yes / OK.
 bool message_box(QWidget *parent, MessageKind kind, const QString &text, const QString &title);
