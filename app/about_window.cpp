@@ -1,6 +1,6 @@
 #include "app/about_window.h"
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 
 namespace nexalia::app {
 

@@ -2,7 +2,7 @@
 // database closed, the scratch library files deleted.
 #pragma once
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "db/record_db.h"
 
 namespace nexalia::app {

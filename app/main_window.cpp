@@ -1,13 +1,29 @@
 #include "app/main_window.h"
 
 #include "app/about_window.h"
-#include "app/app_state.h"
 #include "app/exit_sequence.h"
 #include "app/layout.h"
 #include "app/record_lock.h"
-#include "app/settings.h"
+#include "app/settings_page.h"
 #include "app/start_choice_window.h"
+#include "app/tools_page.h"
+#include "customers/ui/customers_page.h"
+#include "exchange/ui/export_page.h"
 #include "library/person_schema.h"
+#include "people/ui/general_page.h"
+#include "people/ui/library_tree.h"
+#include "people/ui/materials_page.h"
+#include "people/ui/occupation_page.h"
+#include "people/ui/person_tree_widget.h"
+#include "people/ui/personal_page.h"
+#include "people/ui/record_session.h"
+#include "people/ui/selection_tree.h"
+#include "printing/ui/print_page.h"
+#include "relations/ui/interpersonal_page.h"
+#include "search/ui/search_page.h"
+#include "state/app_state.h"
+#include "state/paths.h"
+#include "state/settings.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/password_box.h"
@@ -73,17 +89,18 @@ void MainWindow::set_screen_size_provider(std::function<QSize()> provider) {
 MainWindow::MainWindow(const QString &program_directory, QWidget *parent)
     : QWidget(parent), program_directory_(program_directory) {
     ui.setupUi(this);
-    build_pages();
-    build_toolbar_and_menus();
     ui.焦点框->setReadOnly(true);  // nothing typed may vanish into the invisible box
+    session_ = new people::RecordSession(db::engine(), this);
+    session_->set_dialog_parent(this);
+    build_toolbar_and_menus();
+    build_pages();
     lock_ = new RecordLock(ui.焦点框, this);
+    library_tree_ = new people::LibraryTree(ui.树型框1, *session_, db::engine(), this);
+    selection_tree_ = new people::SelectionTree(ui.树型框2, this);
     ui.开合按钮->raise();
     connect(ui.开合按钮, &QToolButton::clicked, this, &MainWindow::on_tree_panel_toggle_clicked);
     connect(tabs(), &QTabWidget::currentChanged, this, &MainWindow::on_main_tab_changed);
-    connect_settings_page();
-    connect_tools_page();
-    build_tree_menus();
-    connect_trees();
+    connect_pages();
     for (int i = 0; i < 5; ++i)
         default_palettes_[i] = skin_targets(i)->palette();
     g_main_window = this;
@@ -97,24 +114,71 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::build_pages() {
-    QWidget *pages[kPageCount];
-    for (QWidget *&p : pages)
-        p = new QWidget;
-    general.setupUi(pages[0]);
-    personal.setupUi(pages[1]);
-    occupation.setupUi(pages[2]);
-    materials.setupUi(pages[3]);
-    interpersonal.setupUi(pages[4]);
-    customers.setupUi(pages[5]);
-    search.setupUi(pages[6]);
-    settings.setupUi(pages[7]);
-    print.setupUi(pages[8]);
-    tools.setupUi(pages[9]);
-    exports.setupUi(pages[10]);
-    for (int i = 0; i < kPageCount; ++i)
-        tabs()->addTab(pages[i], QString::fromUtf8(kPageCaptions[i]));
-    for (QWidget *p : pages)  // the designed page size is only the design's
-        p->setMinimumSize(0, 0);
+    const people::PageContext context{db::engine(), app_state(), *session_, ui.焦点框, status_parts_[0]};
+    general_page_ = new people::GeneralPage(context);
+    personal_page_ = new people::PersonalPage(context);
+    auto *occupation = new people::OccupationPage(context);
+    auto *materials = new people::MaterialsPage(context);
+    interpersonal_page_ = new relations::InterpersonalPage(context);
+    customers_page_ = new customers::CustomersPage(context);
+    print_page_ = new printing::PrintPage(context);
+    settings_page_ = new SettingsPage(context);
+    tools_page_ = new ToolsPage(context);
+    pages_ = {general_page_, personal_page_, occupation, materials, interpersonal_page_, customers_page_,
+              new search::SearchPage(context), settings_page_, print_page_, tools_page_,
+              new exchange::ExportPage(context)};
+    for (int i = 0; i < kPageCount; ++i) {
+        tabs()->addTab(pages_[i], QString::fromUtf8(kPageCaptions[i]));
+        pages_[i]->setMinimumSize(0, 0);  // the designed page size is only the design's
+    }
+    // The record pages take part in showing and saving a person, in page order.
+    for (people::RecordPart *part : std::initializer_list<people::RecordPart *>{
+             general_page_, personal_page_, occupation, materials, interpersonal_page_, customers_page_})
+        session_->add_part(part);
+}
+
+// The calls that cross pages, trees and the session.
+void MainWindow::connect_pages() {
+    connect(session_, &people::RecordSession::person_shown, this, [this] {
+        tabs()->show();
+        show_person_path();
+    });
+    connect(session_, &people::RecordSession::edit_mode_changed, this, [this](bool editing) {
+        ui.树型框1->setEnabled(!editing);
+        if (editing)
+            unlock_record_boxes();
+        else
+            lock_record_boxes();
+    });
+    connect(session_, &people::RecordSession::jump_requested, this, &MainWindow::on_jump_requested);
+    connect(session_, &people::RecordSession::start_choice_requested, this, &MainWindow::load_start_choice_window);
+    connect(library_tree_, &people::LibraryTree::gender_changed, this, [this](int gender) {
+        general_page_->show_gender(gender);
+        personal_page_->show_gender(gender);
+    });
+    connect(settings_page_, &SettingsPage::skin_colour_chosen, this, &MainWindow::apply_skin_colour);
+    connect(settings_page_, &SettingsPage::title_changed, this, &QWidget::setWindowTitle);
+    connect(settings_page_, &SettingsPage::page_flag_changed, this, [this](int page, bool hidden) {
+        tabs()->setTabVisible(page, !hidden || tabs()->currentIndex() == page);
+    });
+    connect(settings_page_, &SettingsPage::start_choice_requested, this, &MainWindow::load_start_choice_window);
+    connect(tools_page_, &ToolsPage::tree_one_requested, this, &MainWindow::show_tree_one);
+}
+
+void MainWindow::show_person_path() {
+    status_parts_[0]->setText(QStringLiteral(" 当前资料人物路径：") + app_state().current_person_path);
+}
+
+void MainWindow::on_jump_requested(int position) {
+    PersonTreeWidget *tree = tree1();
+    QTreeWidgetItem *item = tree->item_at(position);
+    if (!item)
+        return;
+    for (QTreeWidgetItem *p = item->parent(); p; p = p->parent())
+        p->setExpanded(true);
+    tree->select_item(item);
+    tree->scrollToItem(item);
+    session_->show_person_record(position);
 }
 
 void MainWindow::build_toolbar_and_menus() {
@@ -225,7 +289,7 @@ bool MainWindow::on_main_window_created() {
             return false;
     }
     const QString dir = program_directory_.isEmpty() ? QCoreApplication::applicationDirPath() : program_directory_;
-    app_state().run_directory = choose_run_directory(dir);
+    app_state().run_directory = paths::choose_run_directory(dir);
     // The scratch libraries of a program directory serve one running copy only.
     if (!instance_lock_.acquire(app_state().run_directory)) {
         ui::show_message(nullptr, QStringLiteral("本程序已经在运行，不能重复启动。"), QStringLiteral("提示"));
@@ -253,18 +317,10 @@ void MainWindow::changeEvent(QEvent *event) {
 }
 
 void MainWindow::apply_first_colours() {
-    const QColor first = from_windows_colour(16710908), second = from_windows_colour(16119800);
+    const QColor first = settings::from_windows_colour(16710908), second = settings::from_windows_colour(16119800);
     for (int i = 1; i <= 6; ++i)
         if (auto *label = findChild<QLabel *>(QStringLiteral("底色标签") + QString::number(i)))
             label->setStyleSheet(gradient_style(first, second));
-    for (QWidget *radio : {static_cast<QWidget *>(search.所有记录单选框), static_cast<QWidget *>(search.一般信息单选框),
-                           static_cast<QWidget *>(search.个人信息单选框), static_cast<QWidget *>(search.职业信息单选框),
-                           static_cast<QWidget *>(search.相关资料单选框)}) {
-        QPalette p = radio->palette();
-        p.setColor(QPalette::Window, from_windows_colour(16514043));
-        radio->setPalette(p);
-        radio->setAutoFillBackground(true);
-    }
 }
 
 void MainWindow::on_main_window_first_activated() {
@@ -273,89 +329,66 @@ void MainWindow::on_main_window_first_activated() {
     first_activated_ = true;
     AppState &s = app_state();
     if (s.run_directory.isEmpty())  // created without the creation step (tests)
-        s.run_directory = choose_run_directory(program_directory_.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                                            : program_directory_);
-    apply_first_colours();                                                    // 1
+        s.run_directory = paths::choose_run_directory(
+            program_directory_.isEmpty() ? QCoreApplication::applicationDirPath() : program_directory_);
+    // Colours first, then the exit button the toolbar gets only now.
+    apply_first_colours();
     QAction *exit = toolbar_->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("退出"));
-    exit->setToolTip(QStringLiteral("退出程序"));                              // 2
+    exit->setToolTip(QStringLiteral("退出程序"));
     exit->setObjectName(QStringLiteral("工具条1_11"));
     connect(exit, &QAction::triggered, this, [this] { on_toolbar_button(11); });
     toolbar_actions_ << exit;
-    s.program_drive = program_drive_of(s.run_directory);                      // 3
-    apply_stored_settings();                                                  // 4-11
-    s.tools_directory = s.run_directory + QStringLiteral("/相关工具");         // 12
+    // The settings, whose library directory may name the program drive.
+    s.program_drive = paths::program_drive_of(s.run_directory);
+    apply_stored_settings();
+    // The reference pages, written when their folder is missing.
+    s.tools_directory = s.run_directory + QStringLiteral("/相关工具");
     if (!QDir(s.tools_directory).exists())
         resources::write_all_reference_pages(s.tools_directory);
-    show_reference_page_file(s.tools_directory + QStringLiteral("/各国首都.htm"));
-    lock_record_boxes();                                                      // 13
-    s.thumbnail_images.clear();                                               // 14
-    s.sort_library_path = library::sort_library_path(s.run_directory);        // 15
+    tools_page_->show_reference_page_file(s.tools_directory + QStringLiteral("/各国首都.htm"));
+    // View mode, no thumbnails, and the scratch libraries: the tree clipboard opened.
+    lock_record_boxes();
+    s.thumbnail_images.clear();
+    s.sort_library_path = library::sort_library_path(s.run_directory);
     s.temp_library_path = library::temp_library_path(s.run_directory);
-    library::create_library_file(db::engine(), s.temp_library_path);          // 16
+    library::create_library_file(db::engine(), s.temp_library_path);
     db::engine().open(s.temp_library_path, library::kTempAlias);
-    if (s.show_start_window == 1)                                             // 17
+    if (s.show_start_window == 1)
         load_start_choice_window();
 }
 
+// Reads every setting of "SET.DLL" into the application state and shows them.
 void MainWindow::apply_stored_settings() {
     AppState &s = app_state();
-    const StoredSettings st = read_stored_settings(s.run_directory);
-    const int skin = colour_number(st.color);
-    s.custom_default_groups = normalize_group_list(st.group);
-    s.initial_library_directory = resolve_library_directory(st.contents);
-    settings.默认底色单选框->setChecked(skin == 0);
-    settings.自定义色单选框->setChecked(skin != 0);
-    apply_skin_colour(skin != 0 ? std::optional<QColor>(from_windows_colour(skin)) : std::nullopt);
-    const int bars = colour_number(st.zzt_color);
-    customers.客户评估柱状图控件->setProperty("bar_colour", from_windows_colour(bars == 0 ? 255 : bars));
-    s.window_title = st.name.isEmpty() ? kDefaultTitle : st.name;
+    auto stored = [&s](const settings::Entry &entry) { return settings::read(s.run_directory, entry); };
+    const int skin = settings::colour_number(stored(settings::kSkinColour));
+    s.custom_default_groups = settings::normalize_group_list(stored(settings::kDefaultGroups));
+    settings_page_->set_skin_radio(skin != 0);
+    apply_skin_colour(skin != 0 ? settings::from_windows_colour(skin) : QColor());
+    const int bars = settings::colour_number(stored(settings::kBarColour));
+    customers_page_->set_bar_colour(settings::from_windows_colour(bars == 0 ? 255 : bars));
+    const QString title = stored(settings::kTitle);
+    s.window_title = title.isEmpty() ? settings::kDefaultTitle : title;
     setWindowTitle(s.window_title);
-    s.show_start_window = st.login.isEmpty() ? 1 : 0;
-    settings.选择框_弹出窗口->setChecked(s.show_start_window == 1);
-    s.auto_remind = st.remind.isEmpty() ? 1 : 0;
-    settings.选择框_显示提醒->setChecked(s.auto_remind == 1);
-    s.hide_tools_page = st.tool.isEmpty() ? 1 : 0;
-    s.hide_print_page = st.print.isEmpty() ? 1 : 0;
-    s.hide_settings_page = st.setup.isEmpty() ? 1 : 0;
-    s.hide_search_page = st.search.isEmpty() ? 1 : 0;
-    s.hide_customers_page = st.customers.isEmpty() ? 1 : 0;
-    s.hide_interpersonal_page = st.interpersonal.isEmpty() ? 0 : 1;
-    settings.选择框_隐藏工具->setChecked(s.hide_tools_page == 1);
-    settings.选择框_隐藏打印->setChecked(s.hide_print_page == 1);
-    settings.选择框_隐藏设置->setChecked(s.hide_settings_page == 1);
-    settings.选择框_隐藏搜索->setChecked(s.hide_search_page == 1);
-    settings.选择框_隐藏客户->setChecked(s.hide_customers_page == 1);
-    settings.选择框_隐藏人际->setChecked(s.hide_interpersonal_page == 1);
+    s.show_start_window = stored(settings::kNoStartWindow).isEmpty() ? 1 : 0;
+    s.auto_remind = stored(settings::kNoAutoRemind).isEmpty() ? 1 : 0;
+    s.hide_tools_page = stored(settings::kShowToolsPage).isEmpty() ? 1 : 0;
+    s.hide_print_page = stored(settings::kShowPrintPage).isEmpty() ? 1 : 0;
+    s.hide_settings_page = stored(settings::kShowSettingsPage).isEmpty() ? 1 : 0;
+    s.hide_search_page = stored(settings::kShowSearchPage).isEmpty() ? 1 : 0;
+    s.hide_customers_page = stored(settings::kShowCustomersPage).isEmpty() ? 1 : 0;
+    s.hide_interpersonal_page = stored(settings::kHideInterpersonalPage).isEmpty() ? 0 : 1;
+    settings_page_->show_stored_settings(stored(settings::kLibraryDirectory));
     apply_page_flags(tabs()->currentIndex());
-    const bool custom = !s.custom_default_groups.isEmpty();
-    settings.选择框_系统默认分组->setChecked(!custom);
-    settings.选择框_自定义分组->setChecked(custom);
-    settings.自定分组透明标签->setVisible(!custom);
-    settings.自定分组编辑框->setEnabled(custom);
-    if (custom)
-        settings.自定分组编辑框->setText(s.custom_default_groups);
 }
 
-QString MainWindow::resolve_library_directory(const QString &stored) {
-    const AppState &s = app_state();
-    QString dir = resolve_stored_directory(stored, s.program_drive);
-    if (dir.isEmpty()) {
-        const QString def = default_library_directory(s.run_directory);
-        QDir().mkpath(def);
-        settings.数据库初始目录标签->setText(with_trailing_slash(def));
-        return QString();
-    }
-    settings.数据库初始目录标签->setText(with_trailing_slash(dir));
-    return dir;
-}
-
-void MainWindow::apply_skin_colour(std::optional<QColor> colour) {
+void MainWindow::apply_skin_colour(const QColor &colour) {
     for (int i = 0; i < 5; ++i) {
         QWidget *w = skin_targets(i);
         QPalette p = default_palettes_[i];
-        if (colour) {
-            p.setColor(QPalette::Window, *colour);
-            p.setColor(QPalette::Button, *colour);
+        if (colour.isValid()) {
+            p.setColor(QPalette::Window, colour);
+            p.setColor(QPalette::Button, colour);
         }
         w->setPalette(p);
     }
@@ -410,15 +443,12 @@ void MainWindow::on_main_window_resized() {
     ui.皮肤标签->setGeometry(g.skin);
     ui.开合按钮->setGeometry(g.toggle);
     ui.操作高级选择夹->setGeometry(g.tabs);
-    QPalette age = general.年龄外形框->palette();
-    age.setColor(QPalette::WindowText, from_windows_colour(12426875));
-    general.年龄外形框->setPalette(age);
-    materials.画板1->setProperty("pen_colour", from_windows_colour(14215660));
     ui.树型框1->setGeometry(g.tree);
     ui.树型框2->setGeometry(g.tree);
     if (s.tree_panel_widened != 1) {
         layout_pages(g.tabs.width(), g.tabs.height());
-        refill_print_grids_if_current();
+        if (tabs()->currentIndex() == kPrintPage)
+            print_page_->refill_grids();
     }
 }
 
@@ -427,12 +457,6 @@ void MainWindow::layout_pages(int W, int H) {
     for (const Placement &p : page_placements(W, H))
         if (QWidget *w = tabs()->findChild<QWidget *>(p.name))
             w->setGeometry(p.applied_to(w->geometry()));
-}
-
-void MainWindow::refill_print_grids_if_current() {
-    if (tabs()->currentIndex() == kPrintPage && app_state().library_open == 1) {
-        // The print page refills its two grids here once the printing part exists.
-    }
 }
 
 void MainWindow::on_tree_panel_toggle_clicked() {
@@ -455,17 +479,6 @@ void MainWindow::show_tree_one() {
     ui.树型框2->clear();
 }
 
-void MainWindow::select_tools_capitals() {
-    tools.各国首都单选框->setChecked(true);
-    for (QRadioButton *r : {tools.国际区号单选框, tools.省巿简称单选框, tools.求助电话单选框, tools.邮编区号单选框,
-                            tools.邮件群发单选框}) {
-        r->setAutoExclusive(false);
-        r->setChecked(false);
-        r->setAutoExclusive(true);
-    }
-    tools.邮件群发外形框->hide();
-}
-
 void MainWindow::on_toolbar_button(int button) {
     switch (button) {
     case 1: create_new_library(); break;
@@ -476,7 +489,7 @@ void MainWindow::on_toolbar_button(int button) {
         apply_page_flags(page);
         tabs()->setCurrentIndex(page);
         if (page == kToolsPage)
-            select_tools_capitals();
+            tools_page_->select_capitals();
         show_tree_one();
         break;
     }
@@ -487,54 +500,21 @@ void MainWindow::on_toolbar_button(int button) {
 }
 
 void MainWindow::on_main_tab_changed() {
-    AppState &s = app_state();
     const int page = tabs()->currentIndex();
-    const bool edit = s.edit_mode == 1;
-    customers.客户评估颜色选择器->hide();
-    status_parts_[0]->setText(QStringLiteral(" 当前资料人物路径：") + s.current_person_path);
+    for (people::MainPage *p : pages_)
+        p->main_page_changed();
+    show_person_path();
     apply_page_flags(page);
-    QWidget *focus = ui.焦点框;
-    switch (page) {
-    case kGeneralPage: if (edit) focus = general.姓名编辑框1; break;
-    case kPersonalPage: if (edit) focus = personal.姓名编辑框2; break;
-    case kOccupationPage: if (edit) focus = occupation.职业类型组合框; break;
-    case kMaterialsPage:
-        materials.相关资料组合框->setCurrentIndex(0);
-        // The related-materials part loads the list here while a database is current.
-        materials.等候透明标签->hide();
-        break;
-    case kInterpersonalPage: {
-        const bool me = s.current_item_name == QStringLiteral("我");
-        QTabWidget *inner = interpersonal.人际选择夹;
-        for (int i = 0; i < inner->count(); ++i)
-            inner->setTabVisible(i, me ? (i == 1 || i == 2) : (i == 4 || i == 5));
-        if (edit)
-            focus = me ? interpersonal.角色主题编辑框 : interpersonal.交往主题编辑框;
-        break;
-    }
-    case kCustomersPage: if (edit) focus = customers.客户概况编辑框; break;
-    case kSearchPage: focus = search.搜索编辑框; break;
-    case kSettingsPage:
-        refresh_shortcut_boxes();
-        if (settings.数据库全路径标签->text().isEmpty())
-            settings.数据库加密透明标签->show();
-        break;
-    case kPrintPage: refill_print_grids_if_current(); break;
-    case kToolsPage: select_tools_capitals(); break;
-    case kExportPage: {
+    if (page == kExportPage) {
         ui.树型框1->hide();
-        ui.树型框2->clear();
-        for (int i = 0; i < ui.树型框1->topLevelItemCount(); ++i)
-            ui.树型框2->addTopLevelItem(ui.树型框1->topLevelItem(i)->clone());
-        ui.树型框2->expandAll();
+        selection_tree_->set_use(people::SelectionTree::Use::Export);
+        selection_tree_->fill_from(ui.树型框1);
         ui.树型框2->show();
-        break;
-    }
-    default: break;
-    }
-    if (page != kExportPage)
+    } else {
         show_tree_one();
-    focus->setFocus(Qt::OtherFocusReason);
+    }
+    QWidget *focus = page >= 0 ? pages_[page]->page_shown(app_state().edit_mode == 1) : nullptr;
+    (focus ? focus : ui.焦点框)->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- tray ----------------------------------------------------------------------------
@@ -600,9 +580,8 @@ void MainWindow::run_exit_sequence(bool from_tray) {
     exiting_ = true;
     AppState &s = app_state();
     if (from_tray && s.library_open == 1 && s.edit_mode == 1 &&
-        ui::ask_yes_no(this, QStringLiteral("是否保存对当前资料的修改？"), QStringLiteral("询问"))) {
-        // The record pages save the shown record here (toggle_edit_mode) once they exist.
-    }
+        ui::ask_yes_no(this, QStringLiteral("是否保存对当前资料的修改？"), QStringLiteral("询问")))
+        session_->toggle_edit_mode();
     if (from_tray && tray_)
         tray_->hide();
     finish_program(s, db::engine());
@@ -632,8 +611,8 @@ void MainWindow::load_start_choice_window() {
         connect(start_choice_, &StartChoiceWindow::new_library_requested, this, &MainWindow::create_new_library);
         connect(start_choice_, &StartChoiceWindow::open_library_requested, this, &MainWindow::open_library);
         connect(start_choice_, &StartChoiceWindow::start_window_disabled, this, [this] {
-            write_setting(app_state().run_directory, QStringLiteral("Login"), QStringLiteral("1"));
-            settings.选择框_弹出窗口->setChecked(false);
+            settings::write(app_state().run_directory, settings::kNoStartWindow, QStringLiteral("1"));
+            settings_page_->uncheck_start_window_box();
             app_state().show_start_window = 0;
         });
     }

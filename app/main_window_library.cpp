@@ -3,12 +3,16 @@
 // the password of an encrypted library.
 #include "app/main_window.h"
 
-#include "app/app_state.h"
 #include "app/loading_window.h"
 #include "app/new_library_password_window.h"
-#include "app/settings.h"
-#include "people/library_files.h"
+#include "app/settings_page.h"
 #include "library/person_schema.h"
+#include "people/library_files.h"
+#include "people/ui/library_tree.h"
+#include "people/ui/record_session.h"
+#include "relations/ui/interpersonal_page.h"
+#include "state/app_state.h"
+#include "state/paths.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/password_box.h"
@@ -41,9 +45,9 @@ QString open_failure_text(library::LibraryError error) {
 std::optional<QString> MainWindow::choose_library_file(bool create) {
     AppState &s = app_state();
     s.development_intention = 0;
-    const QString folder = s.initial_library_directory.isEmpty() ? default_library_directory(s.run_directory)
+    const QString folder = s.initial_library_directory.isEmpty() ? paths::default_library_directory(s.run_directory)
                                                                  : s.initial_library_directory;
-    status_part(0)->setText(QStringLiteral(" 默认目录：") + with_trailing_slash(folder));
+    status_part(0)->setText(QStringLiteral(" 默认目录：") + paths::with_trailing_slash(folder));
     const QStringList chosen = ui::run_file_dialog(
         this, {create ? ui::FileDialogKind::Save : ui::FileDialogKind::Open,
                create ? QStringLiteral("新建人际数据库") : QStringLiteral("打开人际数据库"), folder,
@@ -62,39 +66,27 @@ std::optional<QString> MainWindow::choose_library_file(bool create) {
     return path;
 }
 
+// The window as it is before any library: the old library closed, the
+// pages emptied, tree view 1 empty, the library's path shown on the
+// settings page, the start choice out of the way.
 void MainWindow::reset_for_library(const QString &path) {
     AppState &s = app_state();
-    db::engine().close(library::kLibraryAlias);                          // 1
-    clear_record_pages();                                                // 2
+    db::engine().close(library::kLibraryAlias);
+    session_->clear_record_pages();
     s.current_record_id = 0;
     s.library_open = 0;
-    tabs()->setCurrentIndex(kGeneralPage);                               // 3
+    tabs()->setCurrentIndex(kGeneralPage);
     status_part(0)->clear();
     status_part(1)->clear();
-    s.pending_tree_action.clear();                                       // 4
-    s.pending_tree_item = -1;
-    tree1()->clear();
+    library_tree_->reset();
     show_tree_one();
-    interpersonal.关系能量按钮->setText(QStringLiteral("显示我的关系能量"));  // 5
-    for (QWidget *w : {static_cast<QWidget *>(interpersonal.我的权力能量透明标签),
-                       static_cast<QWidget *>(interpersonal.我的商业能量透明标签),
-                       static_cast<QWidget *>(interpersonal.我的人际能量透明标签),
-                       static_cast<QWidget *>(interpersonal.我的技术能量透明标签),
-                       static_cast<QWidget *>(interpersonal.我的债务风险透明标签),
-                       static_cast<QWidget *>(interpersonal.我的违法风险透明标签),
-                       static_cast<QWidget *>(interpersonal.目前趋向透明标签),
-                       static_cast<QWidget *>(interpersonal.我的发展意向透明标签),
-                       static_cast<QWidget *>(interpersonal.意向组合框),
-                       static_cast<QWidget *>(interpersonal.交往级别设置按钮),
-                       static_cast<QWidget *>(interpersonal.人际交往建议透明标签),
-                       static_cast<QWidget *>(interpersonal.建议超级编辑框)})
-        w->hide();
-    settings.数据库加密透明标签->show();                                  // 6
-    s.library_path = path;                                               // 7
-    settings.数据库全路径标签->setText(path);
-    if (s.start_window_visible == 1 && start_choice_)                    // 8
+    interpersonal_page_->hide_my_relation_energy();
+    settings_page_->set_library_usable(false);
+    s.library_path = path;
+    settings_page_->show_library(path);
+    if (s.start_window_visible == 1 && start_choice_)
         start_choice_->hide();
-    // 9: the relationship-level window closes here once it exists.
+    // The relationship-level window closes here once it exists.
 }
 
 // A failed creation or opening: no library is open, the start choice comes back.
@@ -110,10 +102,8 @@ void MainWindow::library_failed(const QString &message) {
 // The tree built, its first item selected and shown; the settings page's
 // password frame usable.
 void MainWindow::show_loaded_library() {
-    rebuild_tree();
-    tree1()->select_item(tree1()->item_at(0));
-    settings.数据库加密透明标签->hide();
-    show_person_record(0);
+    settings_page_->set_library_usable(true);
+    library_tree_->show_loaded_library();
 }
 
 void MainWindow::create_new_library() {
@@ -127,7 +117,7 @@ void MainWindow::create_new_library() {
         return;
     }
     // A clipboard filled before belongs to another library: its records get new numbers.
-    clipboard_.source_library.clear();
+    library_tree_->forget_clipboard_library();
     s.library_open = 1;
     s.library_password.clear();
     show_loaded_library();
@@ -175,6 +165,10 @@ void MainWindow::open_library() {
     show_loaded_library();
     loading->close();
     load_reminder_window();
+}
+
+void MainWindow::load_reminder_window() {
+    // The reminders compute and show their window here.
 }
 
 } // namespace nexalia::app

@@ -1,6 +1,6 @@
 #include "app/new_library_password_window.h"
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "library/person_schema.h"
 #include "db/record_db.h"
 #include "platform/ui/message_box.h"

@@ -1,6 +1,6 @@
 #include "app/program.h"
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/main_window.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "app/start_choice_window.h"
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 
 #include <QCloseEvent>
 #include <QStyle>

@@ -4,9 +4,11 @@
 // subtree and deleting it again. Goals: opening under 0.5 s, each edit under
 // 0.2 s.
 //   bench_tree [work-folder [password]]
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "bench/sample_library.h"
 #include "app/main_window.h"
+#include "people/ui/library_tree.h"
+#include "people/ui/record_session.h"
 #include "people/library_files.h"
 #include "library/person_schema.h"
 #include "people/tree_edit.h"
@@ -114,7 +116,7 @@ int main(int argc, char **argv)
     // its first item selected and the window painted; the best of three.
     engine.close_all();
     {
-        app::init_global_arrays();
+        init_global_arrays();
         app::MainWindow window(dir);
         window.resize(1024, 768);
         window.show();
@@ -127,14 +129,14 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "could not open the library in the window\n");
                 return 1;
             }
-            app::app_state().library_open = 1;
-            window.rebuild_tree();
+            app_state().library_open = 1;
+            window.library_tree()->rebuild_tree();
             window.tree1()->select_item(window.tree1()->item_at(0));
-            window.show_person_record(0);
+            window.session()->show_person_record(0);
             window.repaint();
             shown = std::min(shown, seconds(t));
             t.restart();
-            window.rebuild_tree();
+            window.library_tree()->rebuild_tree();
             window.repaint();
             rebuilt = std::min(rebuilt, seconds(t));
         }
@@ -146,7 +148,7 @@ int main(int argc, char **argv)
         report("rebuild tree view 1 (after every structural edit)", rebuilt, 0.2);
         window.close();
         db::engine().close_all();
-        app::free_globals_at_exit();
+        free_globals_at_exit();
     }
 
     if (!added || !copied || !pasted || !deleted) {

@@ -13,10 +13,18 @@ class QWidget;
 namespace nexalia::ui {
 
 // Plain is a message without an icon.
-enum class MessageKind { Information, Plain, QuestionYesNo, QuestionOkCancel };
+enum class MessageKind { Information, Plain, QuestionYesNo, QuestionOkCancel, QuestionYesNoCancel };
+
+// The answer to a question; a handler's true and false are Yes and No.
+enum Answer { kNo = 0, kYes = 1, kCancel = 2 };
+
+// Shows text under title and returns the answer (kYes for OK).
+Answer ask(QWidget *parent, MessageKind kind, const QString &text, const QString &title);
 
 // Shows text under title; for a question returns true for Yes / OK.
-bool message_box(QWidget *parent, MessageKind kind, const QString &text, const QString &title);
+inline bool message_box(QWidget *parent, MessageKind kind, const QString &text, const QString &title) {
+    return ask(parent, kind, text, title) == kYes;
+}
 
 inline void show_message(QWidget *parent, const QString &text, const QString &title) {
     message_box(parent, MessageKind::Information, text, title);
@@ -25,7 +33,13 @@ inline bool ask_yes_no(QWidget *parent, const QString &text, const QString &titl
     return message_box(parent, MessageKind::QuestionYesNo, text, title);
 }
 
-using MessageBoxHandler = std::function<bool(MessageKind, const QString &text, const QString &title)>;
+// Yes, No or Cancel.
+inline Answer ask_yes_no_cancel(QWidget *parent, const QString &text, const QString &title) {
+    return ask(parent, MessageKind::QuestionYesNoCancel, text, title);
+}
+
+// A handler returns an Answer (true and false stand for Yes and No).
+using MessageBoxHandler = std::function<int(MessageKind, const QString &text, const QString &title)>;
 // Replaces the real box (an empty handler restores it).
 void set_message_box_handler(MessageBoxHandler handler);
 

@@ -2,9 +2,11 @@
 // message boxes answered by the test.
 #pragma once
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/about_window.h"
 #include "app/main_window.h"
+#include "app/settings_page.h"
+#include "app/tools_page.h"
 #include "db/record_db.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/password_box.h"
@@ -18,6 +20,16 @@
 #include <memory>
 
 namespace nexalia::app::testing {
+
+using namespace Qt::Literals::StringLiterals;
+
+// A control of a window by the object name the program gives it.
+template <class T>
+T *control(const QWidget &root, const QString &name) {
+    T *found = root.findChild<T *>(name);
+    EXPECT_NE(found, nullptr) << name.toStdString();
+    return found;
+}
 
 struct Message {
     ui::MessageKind kind;

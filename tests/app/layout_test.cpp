@@ -1,6 +1,8 @@
 #include "app/layout.h"
 #include "app_fixture.h"
 
+#include <QTextBrowser>
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
@@ -87,7 +89,7 @@ TEST_F(Layout, SmallerThanTheMinimumSnapsBack) {
 TEST_F(Layout, WidenedTreePanelMovesOnlyTreesAndToggle) {
     MainWindow &w = start();
     w.resize(1024, 768);
-    const QRect browser = w.tools.工具超文本浏览框->geometry();
+    const QRect browser = control<QTextBrowser>(w, u"工具超文本浏览框"_s)->geometry();
     w.on_tree_panel_toggle_clicked();
     EXPECT_EQ(app_state().tree_panel_widened, 1);
     EXPECT_EQ(w.ui.树型框1->width(), 1024 - 14);
@@ -95,11 +97,11 @@ TEST_F(Layout, WidenedTreePanelMovesOnlyTreesAndToggle) {
     w.resize(1200, 900);
     EXPECT_EQ(w.ui.树型框1->width(), 1200 - 14);
     EXPECT_EQ(w.ui.树型框1->height(), 900 - 102);
-    EXPECT_EQ(w.tools.工具超文本浏览框->geometry(), browser);  // pages wait
+    EXPECT_EQ(control<QTextBrowser>(w, u"工具超文本浏览框"_s)->geometry(), browser);  // pages wait
     w.on_tree_panel_toggle_clicked();
     EXPECT_EQ(w.ui.树型框1->width(), 236);
     EXPECT_EQ(w.ui.开合按钮->x(), 243);
-    EXPECT_EQ(w.tools.工具超文本浏览框->geometry(), QRect(30, 66, 1200 - 258 - 60, 900 - 102 - 110));
+    EXPECT_EQ(control<QTextBrowser>(w, u"工具超文本浏览框"_s)->geometry(), QRect(30, 66, 1200 - 258 - 60, 900 - 102 - 110));
     EXPECT_EQ(w.tabs()->geometry(), QRect(250, 78, 1200 - 258, 900 - 102));
 }
 

@@ -7,12 +7,15 @@
 #include "app/exit_sequence.h"
 #include "app/loading_window.h"
 #include "app/new_library_password_window.h"
-#include "app/tree_images.h"
+#include "people/ui/library_tree.h"
+#include "people/ui/selection_tree.h"
+#include "people/ui/tree_images.h"
 #include "library/person_schema.h"
 #include "people/tree_store.h"
 #include "platform/ui/file_dialogs.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +30,7 @@ namespace nexalia::app::testing {
 namespace {
 
 namespace field = people::field;
+using people::item_image;
 
 struct Node {
     const char16_t *label;
@@ -131,7 +135,7 @@ protected:
         const QPoint p = centre(n);
         QTest::mousePress(window->tree1()->viewport(), Qt::RightButton, {}, p);
         QTest::mouseRelease(window->tree1()->viewport(), Qt::RightButton, {}, p);
-        QMenu *popup = window->tree1_item_menu();
+        QMenu *popup = window->library_tree()->item_menu();
         ASSERT_TRUE(popup->isVisible()) << item.toStdString();
         popup->hide();
         QAction *action = popup->findChild<QAction *>(item);
@@ -190,8 +194,8 @@ TEST_F(LibraryTreeTest, NewLibraryFromEveryPlaceHasTheRootAndTheDefaultGroups) {
         EXPECT_EQ(s.library_open, 1);
         EXPECT_EQ(s.library_path, chosen);
         EXPECT_TRUE(s.library_password.isEmpty());
-        EXPECT_EQ(window->settings.数据库全路径标签->text(), chosen);
-        EXPECT_TRUE(window->settings.数据库加密透明标签->isHidden());
+        EXPECT_EQ(control<QLabel>(*window, u"数据库全路径标签"_s)->text(), chosen);
+        EXPECT_TRUE(control<QLabel>(*window, u"数据库加密透明标签"_s)->isHidden());
         EXPECT_TRUE(window->tree1()->item_at(0)->isSelected());
         EXPECT_EQ(window->status_part(0)->text(), QStringLiteral(" 当前资料人物路径：我"));
         EXPECT_EQ(s.start_window_visible, 0);
@@ -312,7 +316,7 @@ TEST_F(LibraryTreeTest, FailedOpeningsLeaveNoLibraryAndSayWhyExceptACancelledPas
         EXPECT_EQ(app_state().library_open, 0);
         EXPECT_FALSE(db::engine().is_open(library::kLibraryAlias));
         EXPECT_EQ(window->tree1()->topLevelItemCount(), 0);
-        EXPECT_FALSE(window->settings.数据库加密透明标签->isHidden());
+        EXPECT_FALSE(control<QLabel>(*window, u"数据库加密透明标签"_s)->isHidden());
         ASSERT_TRUE(window->start_choice_window());
         EXPECT_TRUE(window->start_choice_window()->isVisible());
         EXPECT_TRUE(window->findChildren<LoadingWindow *>().isEmpty() ||
@@ -436,7 +440,7 @@ TEST_F(LibraryTreeTest, AddingThroughThePopupMenuWithTheLabelEditor) {
 TEST_F(LibraryTreeTest, MenuItemsFollowTheKindOfTheNodeAndTheMenuSitsOnTheRowBand) {
     start();
     create(QStringLiteral("menu.edb"));
-    QMenu *m = window->tree1_item_menu();
+    QMenu *m = window->library_tree()->item_menu();
     auto visible = [&](const char *name) {
         QAction *a = m->findChild<QAction *>(QString::fromUtf8(name));
         return a && a->isVisible();
@@ -465,7 +469,7 @@ TEST_F(LibraryTreeTest, MenuItemsFollowTheKindOfTheNodeAndTheMenuSitsOnTheRowBan
     ASSERT_TRUE(t2->isVisible());
     QTreeWidgetItem *groups = t2->item_at(1);
     QTest::mousePress(t2->viewport(), Qt::RightButton, {}, t2->visualItemRect(groups).center());
-    QMenu *m3 = window->tree2_menu();
+    QMenu *m3 = window->selection_tree()->menu();
     ASSERT_TRUE(m3->isVisible());
     QStringList shown;
     for (QAction *a : m3->actions())
@@ -502,8 +506,8 @@ TEST_F(LibraryTreeTest, CopyPastedTwiceGivesThreeRecordsOfOnePersonAndTheGenderR
         EXPECT_EQ(at(position, field::kSelectedImage).toInt(), 3) << position;
         EXPECT_EQ(item_image(window->tree1()->item_at(position)), 2) << position;
     }
-    EXPECT_EQ(window->general.性别组合框1->currentText(), QStringLiteral("女"));
-    EXPECT_EQ(window->personal.性别组合框2->currentText(), QStringLiteral("女"));
+    EXPECT_EQ(control<QComboBox>(*window, u"性别组合框1"_s)->currentText(), QStringLiteral("女"));
+    EXPECT_EQ(control<QComboBox>(*window, u"性别组合框2"_s)->currentText(), QStringLiteral("女"));
     // Renaming one copy renames all three.
     menu(6, QStringLiteral("重命名"));
     type_label(QStringLiteral("张珊"));

@@ -1,12 +1,17 @@
 #include "app_fixture.h"
 
-#include "app/settings.h"
+#include "state/settings.h"
 #include "library/person_schema.h"
 #include "platform/ini_file.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/file_dialogs.h"
 
+#include <QCheckBox>
+#include <QPushButton>
+#include <QComboBox>
 #include <QFile>
+#include <QRadioButton>
+#include <QTextBrowser>
 #include <QLabel>
 #include <QMenu>
 #include <QLineEdit>
@@ -17,6 +22,9 @@ namespace nexalia::app::testing {
 namespace {
 
 using MainWindowTest = AppFixture;
+using settings::colour_number;
+using settings::from_windows_colour;
+using settings::settings_file;
 
 bool tab_visible(MainWindow &w, int page) { return w.tabs()->isTabVisible(page); }
 
@@ -57,14 +65,14 @@ TEST_F(MainWindowTest, FirstStartWithoutSettings) {
     // Library directory: the default, created, shown with a trailing "/".
     EXPECT_TRUE(QDir(path(QStringLiteral("Nexalia数据库"))).exists());
     EXPECT_EQ(s.initial_library_directory, QString());
-    EXPECT_EQ(w.settings.数据库初始目录标签->text(), path(QStringLiteral("Nexalia数据库/")));
-    EXPECT_TRUE(w.settings.选择框_系统默认分组->isChecked());
-    EXPECT_FALSE(w.settings.自定分组透明标签->isHidden());
-    EXPECT_FALSE(w.settings.自定分组编辑框->isEnabled());
+    EXPECT_EQ(control<QLabel>(w, u"数据库初始目录标签"_s)->text(), path(QStringLiteral("Nexalia数据库/")));
+    EXPECT_TRUE(control<QCheckBox>(w, u"选择框_系统默认分组"_s)->isChecked());
+    EXPECT_FALSE(control<QLabel>(w, u"自定分组透明标签"_s)->isHidden());
+    EXPECT_FALSE(control<QLineEdit>(w, u"自定分组编辑框"_s)->isEnabled());
     // Reference pages.
     EXPECT_EQ(QDir(path(QStringLiteral("相关工具"))).entryList(QDir::Files).size(), 35);
-    EXPECT_EQ(w.shown_reference_file(), path(QStringLiteral("相关工具/各国首都.htm")));
-    EXPECT_FALSE(w.tools.工具超文本浏览框->toPlainText().isEmpty());
+    EXPECT_EQ(w.tools_page()->shown_reference_file(), path(QStringLiteral("相关工具/各国首都.htm")));
+    EXPECT_FALSE(control<QTextBrowser>(w, u"工具超文本浏览框"_s)->toPlainText().isEmpty());
     // The clipboard library: created with the person fields and open.
     EXPECT_EQ(s.temp_library_path, path(QStringLiteral("临时库.edb")));
     EXPECT_EQ(s.sort_library_path, path(QStringLiteral("排序库.edb")));
@@ -105,8 +113,8 @@ TEST_F(MainWindowTest, EveryTagFrom1To58NamesExactlyOneLockedBox) {
 TEST_F(MainWindowTest, LockedBoxCanNeitherBeEditedNorFocusedUntilUnlocked) {
     MainWindow &w = start();
     w.activateWindow();
-    QLineEdit *name = w.general.姓名编辑框1;
-    QTextEdit *memo = w.general.常规备注编辑框;
+    QLineEdit *name = control<QLineEdit>(w, u"姓名编辑框1"_s);
+    QTextEdit *memo = control<QTextEdit>(w, u"常规备注编辑框"_s);
     name->setText(QStringLiteral("张三"));
     QTest::mouseClick(name, Qt::LeftButton);
     QTest::keyClicks(name, QStringLiteral("abc"));
@@ -127,24 +135,23 @@ TEST_F(MainWindowTest, LockedBoxCanNeitherBeEditedNorFocusedUntilUnlocked) {
 
 TEST_F(MainWindowTest, SettingsWrittenByThePageReadBackAfterRestart) {
     MainWindow &w = start();
-    auto &p = w.settings;
-    for (QCheckBox *box : {p.选择框_隐藏工具, p.选择框_隐藏打印, p.选择框_隐藏设置, p.选择框_隐藏搜索, p.选择框_隐藏客户})
-        box->click();  // checked -> unchecked: pages shown
-    p.选择框_隐藏人际->click();  // unchecked -> checked: page 4 hidden
+    for (const char16_t *box : {u"选择框_隐藏工具", u"选择框_隐藏打印", u"选择框_隐藏设置", u"选择框_隐藏搜索", u"选择框_隐藏客户"})
+        control<QCheckBox>(w, QString::fromUtf16(box))->click();  // checked -> unchecked: pages shown
+    control<QCheckBox>(w, u"选择框_隐藏人际"_s)->click();  // unchecked -> checked: page 4 hidden
     EXPECT_FALSE(tab_visible(w, 4));
     EXPECT_TRUE(tab_visible(w, 5));
     EXPECT_TRUE(tab_visible(w, 9));
-    p.选择框_弹出窗口->click();
-    p.选择框_显示提醒->click();
-    p.软件名称编辑框->setText(QStringLiteral(" 我的 人脉 "));
-    p.软件名称按钮->click();
+    control<QCheckBox>(w, u"选择框_弹出窗口"_s)->click();
+    control<QCheckBox>(w, u"选择框_显示提醒"_s)->click();
+    control<QLineEdit>(w, u"软件名称编辑框"_s)->setText(QStringLiteral(" 我的 人脉 "));
+    control<QPushButton>(w, u"软件名称按钮"_s)->click();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("我的人脉"));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("软件名更新成功"));
-    EXPECT_TRUE(p.软件名称编辑框->text().isEmpty());
-    p.选择框_自定义分组->click();
-    p.自定分组编辑框->setText(QStringLiteral("家人 、同学、、老师、"));
-    p.确定分组按钮->click();
+    EXPECT_TRUE(control<QLineEdit>(w, u"软件名称编辑框"_s)->text().isEmpty());
+    control<QCheckBox>(w, u"选择框_自定义分组"_s)->click();
+    control<QLineEdit>(w, u"自定分组编辑框"_s)->setText(QStringLiteral("家人 、同学、、老师、"));
+    control<QPushButton>(w, u"确定分组按钮"_s)->click();
     EXPECT_EQ(app_state().custom_default_groups, QStringLiteral("家人、同学、老师"));
     const QString data = path(QStringLiteral("数据"));
     QDir().mkpath(data);
@@ -152,9 +159,9 @@ TEST_F(MainWindowTest, SettingsWrittenByThePageReadBackAfterRestart) {
         EXPECT_EQ(r.title, QStringLiteral("设置数据库存放地址"));
         return QStringList{data};
     });
-    p.浏览目录按钮->click();
+    control<QPushButton>(w, u"浏览目录按钮"_s)->click();
     ui::set_file_dialog_handler({});
-    QTest::mouseClick(p.彩条标签, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(control<QLabel>(w, u"彩条标签"_s), Qt::LeftButton, {}, QPoint(5, 5));
     const int skin = colour_number(ini::read_value(settings_file(program_dir), "color", "setup"));
     EXPECT_NE(skin, 0);
 
@@ -167,27 +174,27 @@ TEST_F(MainWindowTest, SettingsWrittenByThePageReadBackAfterRestart) {
     EXPECT_EQ(s.show_start_window, 0);
     EXPECT_FALSE(again.start_choice_window());
     EXPECT_EQ(s.auto_remind, 0);
-    EXPECT_FALSE(again.settings.选择框_显示提醒->isChecked());
+    EXPECT_FALSE(control<QCheckBox>(again, u"选择框_显示提醒"_s)->isChecked());
     EXPECT_EQ(again.windowTitle(), QStringLiteral("我的人脉"));
     EXPECT_EQ(s.custom_default_groups, QStringLiteral("家人、同学、老师"));
-    EXPECT_TRUE(again.settings.选择框_自定义分组->isChecked());
-    EXPECT_EQ(again.settings.自定分组编辑框->text(), QStringLiteral("家人、同学、老师"));
+    EXPECT_TRUE(control<QCheckBox>(again, u"选择框_自定义分组"_s)->isChecked());
+    EXPECT_EQ(control<QLineEdit>(again, u"自定分组编辑框"_s)->text(), QStringLiteral("家人、同学、老师"));
     EXPECT_EQ(s.initial_library_directory, data);
-    EXPECT_EQ(again.settings.数据库初始目录标签->text(), data + QLatin1Char('/'));
-    EXPECT_TRUE(again.settings.自定义色单选框->isChecked());
+    EXPECT_EQ(control<QLabel>(again, u"数据库初始目录标签"_s)->text(), data + QLatin1Char('/'));
+    EXPECT_TRUE(control<QRadioButton>(again, u"自定义色单选框"_s)->isChecked());
     EXPECT_EQ(again.ui.皮肤标签->palette().color(QPalette::Window), from_windows_colour(skin));
 
     // Back to the defaults: the written values read back as the defaults.
-    again.settings.默认底色单选框->click();
-    again.settings.软件名称按钮->click();  // empty name
-    again.settings.选择框_系统默认分组->click();
+    control<QRadioButton>(again, u"默认底色单选框"_s)->click();
+    control<QPushButton>(again, u"软件名称按钮"_s)->click();  // empty name
+    control<QCheckBox>(again, u"选择框_系统默认分组"_s)->click();
     ui::set_file_dialog_handler([](const ui::FileDialogRequest &) { return QStringList(); });
-    again.settings.浏览目录按钮->click();
+    control<QPushButton>(again, u"浏览目录按钮"_s)->click();
     ui::set_file_dialog_handler({});
     EXPECT_EQ(messages.back().text, QStringLiteral("软件名称：Nexalia V2.1"));
     MainWindow &third = restart();
     EXPECT_EQ(third.windowTitle(), QStringLiteral("Nexalia V2.1"));
-    EXPECT_TRUE(third.settings.默认底色单选框->isChecked());
+    EXPECT_TRUE(control<QRadioButton>(third, u"默认底色单选框"_s)->isChecked());
     EXPECT_TRUE(app_state().custom_default_groups.isEmpty());
     EXPECT_TRUE(app_state().initial_library_directory.isEmpty());
 }
@@ -199,7 +206,7 @@ TEST_F(MainWindowTest, PrintSectionReadsInEitherLetterCase) {
         init_global_arrays();
         MainWindow &w = start();
         EXPECT_TRUE(tab_visible(w, kPrintPage)) << section;
-        EXPECT_FALSE(w.settings.选择框_隐藏打印->isChecked());
+        EXPECT_FALSE(control<QCheckBox>(w, u"选择框_隐藏打印"_s)->isChecked());
         window.reset();
         db::engine().close_all();
     }
@@ -210,8 +217,8 @@ TEST_F(MainWindowTest, HidingTheSettingsPageWaitsForAnotherPage) {
     w.on_toolbar_button(6);  // shown although its flag hides it
     EXPECT_EQ(w.tabs()->currentIndex(), kSettingsPage);
     EXPECT_TRUE(tab_visible(w, kSettingsPage));
-    w.settings.选择框_隐藏设置->click();  // checked -> unchecked -> checked
-    w.settings.选择框_隐藏设置->click();
+    control<QCheckBox>(w, u"选择框_隐藏设置"_s)->click();  // checked -> unchecked -> checked
+    control<QCheckBox>(w, u"选择框_隐藏设置"_s)->click();
     EXPECT_TRUE(tab_visible(w, kSettingsPage));
     w.tabs()->setCurrentIndex(kGeneralPage);
     EXPECT_FALSE(tab_visible(w, kSettingsPage));
@@ -222,16 +229,16 @@ TEST_F(MainWindowTest, ToolbarPageButtonsAndExportPage) {
     MainWindow &w = start();
     w.on_toolbar_button(5);
     EXPECT_EQ(w.tabs()->currentIndex(), kSearchPage);
-    EXPECT_TRUE(w.search.搜索编辑框->hasFocus() || !w.isActiveWindow());
+    EXPECT_TRUE(control<QLineEdit>(w, u"搜索编辑框"_s)->hasFocus() || !w.isActiveWindow());
     w.on_toolbar_button(7);
     EXPECT_EQ(w.tabs()->currentIndex(), kPrintPage);
     EXPECT_FALSE(tab_visible(w, kSearchPage));
-    w.tools.国际区号单选框->click();
+    control<QRadioButton>(w, u"国际区号单选框"_s)->click();
     w.on_toolbar_button(8);
     EXPECT_EQ(w.tabs()->currentIndex(), kToolsPage);
-    EXPECT_TRUE(w.tools.各国首都单选框->isChecked());
-    EXPECT_FALSE(w.tools.国际区号单选框->isChecked());
-    EXPECT_TRUE(w.shown_reference_file().endsWith(QStringLiteral("国际区号.htm")));  // the browser keeps its page
+    EXPECT_TRUE(control<QRadioButton>(w, u"各国首都单选框"_s)->isChecked());
+    EXPECT_FALSE(control<QRadioButton>(w, u"国际区号单选框"_s)->isChecked());
+    EXPECT_TRUE(w.tools_page()->shown_reference_file().endsWith(QStringLiteral("国际区号.htm")));  // the browser keeps its page
     // The export page shows tree view 2 with the items of tree view 1 and goes with the next page change.
     w.ui.树型框1->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("我")}));
     w.tabs()->setTabVisible(kExportPage, true);
@@ -247,7 +254,7 @@ TEST_F(MainWindowTest, ToolbarPageButtonsAndExportPage) {
 
 TEST_F(MainWindowTest, InterpersonalSubPagesFollowTheShownRecord) {
     MainWindow &w = start();
-    QTabWidget *inner = w.interpersonal.人际选择夹;
+    QTabWidget *inner = control<QTabWidget>(w, u"人际选择夹"_s);
     app_state().current_item_name = QStringLiteral("我");
     w.tabs()->setCurrentIndex(kInterpersonalPage);
     for (int i = 0; i < 6; ++i)
@@ -263,20 +270,20 @@ TEST_F(MainWindowTest, ReferencePagesAreWrittenWhenMissing) {
     MainWindow &w = start();
     const QString beijing = path(QStringLiteral("相关工具/北京.htm"));
     ASSERT_TRUE(QFile::remove(beijing));
-    w.tools.邮编区号单选框->click();
-    EXPECT_FALSE(w.tools.省巿组合框->isHidden());
-    EXPECT_FALSE(w.tools.超文本掩盖标签->isHidden());
-    EXPECT_EQ(w.tools.省巿组合框->count(), 32);
-    EXPECT_EQ(w.tools.省巿组合框->itemText(0), QStringLiteral("请选择省巿"));
-    const int item = w.tools.省巿组合框->findText(QStringLiteral("北京"));
+    control<QRadioButton>(w, u"邮编区号单选框"_s)->click();
+    EXPECT_FALSE(control<QComboBox>(w, u"省巿组合框"_s)->isHidden());
+    EXPECT_FALSE(control<QLabel>(w, u"超文本掩盖标签"_s)->isHidden());
+    EXPECT_EQ(control<QComboBox>(w, u"省巿组合框"_s)->count(), 32);
+    EXPECT_EQ(control<QComboBox>(w, u"省巿组合框"_s)->itemText(0), QStringLiteral("请选择省巿"));
+    const int item = control<QComboBox>(w, u"省巿组合框"_s)->findText(QStringLiteral("北京"));
     ASSERT_EQ(item, 1);
-    w.tools.省巿组合框->setCurrentIndex(item);
-    emit w.tools.省巿组合框->activated(item);
+    control<QComboBox>(w, u"省巿组合框"_s)->setCurrentIndex(item);
+    emit control<QComboBox>(w, u"省巿组合框"_s)->activated(item);
     EXPECT_TRUE(QFile::exists(beijing));
-    EXPECT_EQ(w.shown_reference_file(), beijing);
-    EXPECT_TRUE(w.tools.超文本掩盖标签->isHidden());
-    emit w.tools.省巿组合框->activated(0);
-    EXPECT_FALSE(w.tools.超文本掩盖标签->isHidden());
+    EXPECT_EQ(w.tools_page()->shown_reference_file(), beijing);
+    EXPECT_TRUE(control<QLabel>(w, u"超文本掩盖标签"_s)->isHidden());
+    emit control<QComboBox>(w, u"省巿组合框"_s)->activated(0);
+    EXPECT_FALSE(control<QLabel>(w, u"超文本掩盖标签"_s)->isHidden());
 
     // With the folder present, a restart rewrites nothing.
     const QString capitals = path(QStringLiteral("相关工具/国际区号.htm"));
@@ -285,21 +292,21 @@ TEST_F(MainWindowTest, ReferencePagesAreWrittenWhenMissing) {
     EXPECT_FALSE(QFile::exists(capitals));
     // With the folder gone, a radio cannot write its page and the browser shows none.
     QDir(path(QStringLiteral("相关工具"))).removeRecursively();
-    window->tools.求助电话单选框->click();
-    EXPECT_TRUE(window->shown_reference_file().isEmpty());
+    control<QRadioButton>(*window, u"求助电话单选框"_s)->click();
+    EXPECT_TRUE(window->tools_page()->shown_reference_file().isEmpty());
     restart();
     EXPECT_EQ(QDir(path(QStringLiteral("相关工具"))).entryList(QDir::Files).size(), 35);
 }
 
 TEST_F(MainWindowTest, GroupListOfOnlySeparatorsIsRefused) {
     MainWindow &w = start();
-    w.settings.选择框_自定义分组->click();
-    w.settings.自定分组编辑框->setText(QStringLiteral("、 、、"));
-    w.settings.确定分组按钮->click();
+    control<QCheckBox>(w, u"选择框_自定义分组"_s)->click();
+    control<QLineEdit>(w, u"自定分组编辑框"_s)->setText(QStringLiteral("、 、、"));
+    control<QPushButton>(w, u"确定分组按钮"_s)->click();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("通用分阻填写格式有误。"));
     EXPECT_EQ(messages[0].title, QStringLiteral("提示"));
-    EXPECT_TRUE(w.settings.自定分组编辑框->text().isEmpty());
+    EXPECT_TRUE(control<QLineEdit>(w, u"自定分组编辑框"_s)->text().isEmpty());
     EXPECT_TRUE(app_state().custom_default_groups.isEmpty());
 }
 
@@ -315,30 +322,30 @@ protected:
         app_state().library_open = 1;
         app_state().library_path = lib;
         app_state().library_password = password;
-        window->settings.数据库全路径标签->setText(lib);
-        window->settings.数据库加密透明标签->hide();
+        control<QLabel>(*window, u"数据库全路径标签"_s)->setText(lib);
+        control<QLabel>(*window, u"数据库加密透明标签"_s)->hide();
     }
     void change_password(const QString &old_pw, const QString &new_pw, const QString &again) {
-        window->settings.原密码编辑框->setText(old_pw);
-        window->settings.新密码编辑框->setText(new_pw);
-        window->settings.重密码编辑框->setText(again);
-        window->settings.确定密码按钮->click();
+        control<QLineEdit>(*window, u"原密码编辑框"_s)->setText(old_pw);
+        control<QLineEdit>(*window, u"新密码编辑框"_s)->setText(new_pw);
+        control<QLineEdit>(*window, u"重密码编辑框"_s)->setText(again);
+        control<QPushButton>(*window, u"确定密码按钮"_s)->click();
     }
     QString lib;
 };
 
 TEST_F(WithLibrary, PasswordChangeChecksOldAndRepeatedEntries) {
     start();
-    EXPECT_FALSE(window->settings.确定密码按钮->isEnabled());  // masked while no library is open
+    EXPECT_FALSE(control<QPushButton>(*window, u"确定密码按钮"_s)->isEnabled());  // masked while no library is open
     open_library_file(QStringLiteral("old"));
-    EXPECT_TRUE(window->settings.确定密码按钮->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(*window, u"确定密码按钮"_s)->isEnabled());
     change_password(QStringLiteral("wrong"), QStringLiteral("n"), QStringLiteral("n"));
     EXPECT_EQ(messages.back().text, QStringLiteral("您输入的数据库原密码不正确。"));
-    EXPECT_TRUE(window->settings.原密码编辑框->text().isEmpty());
+    EXPECT_TRUE(control<QLineEdit>(*window, u"原密码编辑框"_s)->text().isEmpty());
     change_password(QStringLiteral("old"), QStringLiteral("a"), QStringLiteral("b"));
     EXPECT_EQ(messages.back().text, QStringLiteral("您输入的新密码前后不同，请重新输入"));
-    EXPECT_TRUE(window->settings.新密码编辑框->text().isEmpty());
-    EXPECT_EQ(window->settings.原密码编辑框->text(), QStringLiteral("old"));
+    EXPECT_TRUE(control<QLineEdit>(*window, u"新密码编辑框"_s)->text().isEmpty());
+    EXPECT_EQ(control<QLineEdit>(*window, u"原密码编辑框"_s)->text(), QStringLiteral("old"));
     change_password(QStringLiteral("old"), QStringLiteral("新的"), QStringLiteral("新的"));
     EXPECT_EQ(messages.back().text, QStringLiteral("数据库密码设置成功。"));
     EXPECT_EQ(app_state().library_password, QStringLiteral("新的"));
@@ -428,7 +435,7 @@ TEST_F(MainWindowTest, StartChoiceCheckBoxTurnsTheWindowOff) {
     ASSERT_TRUE(w.start_choice_window());
     w.start_choice_window()->ui.不要登录窗选择框->click();
     EXPECT_EQ(ini::read_value(settings_file(program_dir), "Login", "setup"), QStringLiteral("1"));
-    EXPECT_FALSE(w.settings.选择框_弹出窗口->isChecked());
+    EXPECT_FALSE(control<QCheckBox>(w, u"选择框_弹出窗口"_s)->isChecked());
     EXPECT_EQ(app_state().show_start_window, 0);
     w.start_choice_window()->close();
     QCoreApplication::processEvents();
@@ -437,7 +444,7 @@ TEST_F(MainWindowTest, StartChoiceCheckBoxTurnsTheWindowOff) {
     // The mask over the password frame brings it back.
     w.tabs()->setTabVisible(kSettingsPage, true);
     w.tabs()->setCurrentIndex(kSettingsPage);
-    QTest::mouseClick(w.settings.数据库加密透明标签, Qt::LeftButton);
+    QTest::mouseClick(control<QLabel>(w, u"数据库加密透明标签"_s), Qt::LeftButton);
     ASSERT_TRUE(w.start_choice_window());
     EXPECT_TRUE(w.start_choice_window()->isVisible());
     EXPECT_TRUE(w.start_choice_window()->ui.不要登录窗选择框->isChecked());

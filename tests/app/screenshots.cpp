@@ -3,10 +3,10 @@
 // with a new library open, and saves one PNG each: app_screenshots <output folder> [width height]. Works
 // offscreen and under a virtual X server; the program runs in a scratch folder.
 #include "app/about_window.h"
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/main_window.h"
 #include "app/new_library_password_window.h"
-#include "app/person_tree_widget.h"
+#include "people/ui/person_tree_widget.h"
 #include "app/program.h"
 #include "db/record_db.h"
 #include "platform/ui/file_dialogs.h"
@@ -31,7 +31,7 @@ int main(int argc, char **argv) {
     const QSize size = args.size() >= 4 ? QSize(args[2].toInt(), args[3].toInt()) : QSize(1024, 768);
     QDir().mkpath(out);
     QTemporaryDir run;
-    init_global_arrays();
+    nexalia::init_global_arrays();
     MainWindow::set_screen_size_provider([] { return QSize(1280, 1024); });
     int saved = 0;
     {
@@ -84,7 +84,7 @@ int main(int argc, char **argv) {
             ++saved;
         nexalia::db::engine().close_all();
     }
-    free_globals_at_exit();
+    nexalia::free_globals_at_exit();
     printf("%d pages saved in %s\n", saved, qPrintable(out));
     return saved == kPageCount + 4 ? 0 : 1;
 }

@@ -1,11 +1,11 @@
-#include "app/person_tree_widget.h"
+#include "people/ui/person_tree_widget.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTreeWidgetItemIterator>
 
-namespace nexalia::app {
+namespace nexalia::people {
 
 PersonTreeWidget::PersonTreeWidget(QWidget *parent) : QTreeWidget(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);  // labels are edited only from the menus
@@ -111,4 +111,4 @@ void PersonTreeWidget::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEd
         item->setText(0, text);
 }
 
-} // namespace nexalia::app
+} // namespace nexalia::people

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace nexalia::app {
+namespace nexalia::people {
 
 class PersonTreeWidget : public QTreeWidget {
     Q_OBJECT
@@ -58,4 +58,4 @@ private:
     LabelEditEnd label_edit_end_;
 };
 
-} // namespace nexalia::app
+} // namespace nexalia::people

@@ -1,8 +1,8 @@
-#include "app/app_state.h"
+#include "state/app_state.h"
 
 #include <memory>
 
-namespace nexalia::app {
+namespace nexalia {
 
 namespace {
 std::unique_ptr<AppState> &state() {
@@ -25,4 +25,4 @@ void init_global_arrays() {
 
 void free_globals_at_exit() { state().reset(); }
 
-} // namespace nexalia::app
+} // namespace nexalia

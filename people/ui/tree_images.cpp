@@ -1,11 +1,11 @@
-#include "app/tree_images.h"
+#include "people/ui/tree_images.h"
 
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTreeWidgetItem>
 
-namespace nexalia::app {
+namespace nexalia::people {
 
 namespace {
 
@@ -106,4 +106,4 @@ int item_image(const QTreeWidgetItem *item) {
     return v.isValid() ? v.toInt() : -1;
 }
 
-} // namespace nexalia::app
+} // namespace nexalia::people

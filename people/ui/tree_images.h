@@ -9,7 +9,7 @@
 
 class QTreeWidgetItem;
 
-namespace nexalia::app {
+namespace nexalia::people {
 
 inline constexpr int kTreeImageSize = 30;
 inline constexpr int kTreeImageCount = 8;
@@ -23,4 +23,4 @@ void set_item_images(QTreeWidgetItem *item, int image, int selected_image);
 // The image number an item shows (its 图片索引); -1 for none.
 int item_image(const QTreeWidgetItem *item);
 
-} // namespace nexalia::app
+} // namespace nexalia::people

@@ -11,7 +11,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace nexalia::app {
+namespace nexalia {
 
 // A display name and a mail address.
 struct MailRecipient {
@@ -171,4 +171,4 @@ void init_global_arrays();
 // Releases the whole state.
 void free_globals_at_exit();
 
-} // namespace nexalia::app
+} // namespace nexalia

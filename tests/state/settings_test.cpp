@@ -1,9 +1,17 @@
-#include "app/settings.h"
+#include "state/paths.h"
+#include "state/settings.h"
+
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-namespace nexalia::app {
+namespace nexalia {
 namespace {
+
+using namespace settings;
+using namespace paths;
 
 TEST(GroupList, Normalised) {
     const struct { const char *in, *out; } cases[] = {
@@ -59,5 +67,43 @@ TEST(Colours, WindowsValuesAndNumbers) {
     EXPECT_EQ(colour_number("-5"), 0);
 }
 
+TEST(SettingsFile, EveryValueHasOnePlaceAndReadsItsFallbackWhenMissing) {
+    QSet<QString> places;
+    for (const Entry *e : kAllEntries) {
+        const QString place = QString::fromUtf8(e->section).toLower() + u'/' + QString::fromUtf8(e->key).toLower();
+        EXPECT_FALSE(places.contains(place)) << e->section << "/" << e->key;
+        places.insert(place);
+    }
+    QTemporaryDir dir;
+    for (const Entry *e : kAllEntries)
+        EXPECT_EQ(read(dir.path(), *e), QString::fromUtf8(e->fallback)) << e->section;
+}
+
+TEST(SettingsFile, ValuesComeBackFromTheirOwnPlaceOnly) {
+    QTemporaryDir dir;
+    int i = 0;
+    for (const Entry *e : kAllEntries)
+        ASSERT_TRUE(write(dir.path(), *e, QStringLiteral("值%1").arg(i++)));
+    i = 0;
+    for (const Entry *e : kAllEntries)
+        EXPECT_EQ(read(dir.path(), *e), QStringLiteral("值%1").arg(i++)) << e->section << "/" << e->key;
+    const QByteArray file = [&] {
+        QFile f(settings_file(dir.path()));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    EXPECT_TRUE(file.contains("[Print]")) << "written as the print page has always written it";
+}
+
+TEST(SettingsFile, SectionNamesIgnoreLetterCase) {
+    QTemporaryDir dir;
+    QFile f(settings_file(dir.path()));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[print]\r\nsetup=1\r\n[LOGIN]\r\nSETUP=1\r\n");
+    f.close();
+    EXPECT_EQ(read(dir.path(), kShowPrintPage), QStringLiteral("1"));
+    EXPECT_EQ(read(dir.path(), kNoStartWindow), QStringLiteral("1"));
+    EXPECT_EQ(read(dir.path(), kNoAutoRemind), QString());
+}
+
 } // namespace
-} // namespace nexalia::app
+} // namespace nexalia

@@ -1,0 +1,52 @@
+// A page of the main window's tab control, and what every page is given when
+// it is made. Pages never include one another: what crosses pages goes
+// through the record session or through the main window's connections.
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace nexalia {
+struct AppState;
+namespace db { class Engine; }
+} // namespace nexalia
+
+namespace nexalia::people {
+
+class RecordSession;
+
+// The pages of the main window's tab control (操作高级选择夹), in tab order.
+enum Page {
+    kGeneralPage = 0, kPersonalPage, kOccupationPage, kMaterialsPage, kInterpersonalPage,
+    kCustomersPage, kSearchPage, kSettingsPage, kPrintPage, kToolsPage, kExportPage, kPageCount
+};
+
+struct PageContext {
+    db::Engine &engine;
+    AppState &state;
+    RecordSession &session;
+    QWidget *focus_sink;  // 焦点框: takes the focus where no control should have it
+    QLabel *hint;         // the status bar's first part
+};
+
+class MainPage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MainPage(const PageContext &context, QWidget *parent = nullptr) : QWidget(parent), ctx_(context) {}
+
+    // The page became the current one; returns the control that takes the
+    // focus (nullptr: the focus sink).
+    virtual QWidget *page_shown(bool edit_mode) { (void)edit_mode; return nullptr; }
+    // Any page of the tab control became current (this one or another).
+    virtual void main_page_changed() {}
+
+protected:
+    const PageContext &context() const { return ctx_; }
+
+private:
+    PageContext ctx_;
+};
+
+} // namespace nexalia::people

@@ -1,0 +1,65 @@
+#include "state/paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStorageInfo>
+
+namespace nexalia::paths {
+
+namespace {
+const QString kDrive = QStringLiteral("◎");
+} // namespace
+
+QString internal_path(const QString &path) {
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return p;
+}
+
+QString choose_run_directory(const QString &program_directory) {
+    QString dir = QDir::cleanPath(internal_path(program_directory));
+    const QFileInfo fi(dir);
+    if (fi.isDir() && fi.isWritable())
+        return dir;
+    QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(data);
+    return QDir::cleanPath(data);
+}
+
+QString program_drive_of(const QString &dir) {
+    QString root = internal_path(QStorageInfo(dir).rootPath());
+    while (root.endsWith(QLatin1Char('/')))
+        root.chop(1);
+    return root;
+}
+
+QString resolve_stored_directory(const QString &stored, const QString &program_drive) {
+    if (stored.isEmpty())
+        return QString();
+    QString dir = stored;
+    dir.replace(kDrive, program_drive);
+    dir = internal_path(dir);
+    if (dir.endsWith(QLatin1Char('/')) && dir.size() > 1)
+        dir.chop(1);
+    return dir.isEmpty() ? QStringLiteral("/") : dir;
+}
+
+QString default_library_directory(const QString &run_directory) {
+    return run_directory + QStringLiteral("/Nexalia数据库");
+}
+
+QString portable_directory(const QString &folder, const QString &program_drive) {
+    const QString f = internal_path(folder);
+    if (program_drive.isEmpty())
+        return f;
+    if (f == program_drive || f.startsWith(program_drive + QLatin1Char('/')))
+        return kDrive + f.mid(program_drive.size());
+    return f;
+}
+
+QString with_trailing_slash(const QString &dir) {
+    return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+}
+
+} // namespace nexalia::paths
