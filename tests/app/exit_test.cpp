@@ -1,6 +1,7 @@
 #include "app/exit_sequence.h"
 
 #include "library/person_schema.h"
+#include "tests/support/library_builder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,19 +11,9 @@
 namespace nexalia::app {
 namespace {
 
-struct Node { int position, image; bool expanded; };
-
 // A library whose records carry the given tree state, opened as "人际库".
-void make_library(db::Engine &engine, const QString &path, const QList<Node> &nodes) {
-    ASSERT_TRUE(library::create_library_file(engine, path));
-    ASSERT_TRUE(engine.open(path, library::kLibraryAlias, db::kExclusive));
-    for (const Node &n : nodes) {
-        ASSERT_TRUE(engine.add_blank());
-        engine.write(QStringLiteral("项目索引"), n.position);
-        engine.write(QStringLiteral("图片索引"), n.image);
-        engine.write(QStringLiteral("选中图片索引"), n.image + 1);
-        engine.write(QStringLiteral("展开项目"), n.expanded);
-    }
+void make_library(db::Engine &engine, const QString &path, const QList<testing::LibraryNode> &nodes) {
+    ASSERT_TRUE(testing::make_library(engine, path, nodes));
 }
 
 TEST(ExitSequence, ResetsTreeStateExceptRootClosesAndDeletesScratchFiles) {
@@ -31,7 +22,8 @@ TEST(ExitSequence, ResetsTreeStateExceptRootClosesAndDeletesScratchFiles) {
     db::Engine &engine = db::engine();
     engine.close_all();
     const QString lib = run + QStringLiteral("/people.edb");
-    make_library(engine, lib, {{0, 6, true}, {1, 6, true}, {2, 0, true}, {3, 4, false}, {4, 2, true}});
+    make_library(engine, lib, {{u"我", 0, -1, 1, 6, true}, {u"亲人", 1, 0, 2, 6, true}, {u"甲", 2, 1, 3, 0, true},
+                               {u"朋友", 3, 0, 4, 4, false}, {u"乙", 4, 3, 5, 2, true}});
     // The clipboard library is current, as it may be at exit.
     const QString temp = library::temp_library_path(run), sort = library::sort_library_path(run);
     ASSERT_TRUE(library::create_library_file(engine, temp));
@@ -64,7 +56,7 @@ TEST(ExitSequence, WithoutALibraryOnlyDeletesScratchFiles) {
     db::Engine &engine = db::engine();
     engine.close_all();
     const QString other = dir.path() + QStringLiteral("/other.edb");
-    make_library(engine, other, {{1, 6, true}});
+    make_library(engine, other, {{u"组", 1, -1, 2, 6, true}});
     engine.close_all();
     // Opened under the library alias but not as the program's library: untouched.
     ASSERT_TRUE(engine.open(other, library::kLibraryAlias));

@@ -13,6 +13,7 @@
 #include "library/person_schema.h"
 #include "people/tree_store.h"
 #include "platform/ui/file_dialogs.h"
+#include "tests/support/library_builder.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,12 +33,7 @@ namespace {
 namespace field = people::field;
 using people::item_image;
 
-struct Node {
-    const char16_t *label;
-    int parent;
-    int number;
-    int image;
-};
+using Node = nexalia::testing::OrderedNode;
 
 class LibraryTreeTest : public AppFixture {
 protected:
@@ -83,17 +79,7 @@ protected:
     QString build(const QList<Node> &nodes, const QString &name = QStringLiteral("built.edb")) {
         db::Engine engine;
         const QString file = path(name);
-        EXPECT_TRUE(library::create_library_file(engine, file));
-        EXPECT_TRUE(engine.open(file, library::kLibraryAlias));
-        for (int i = 0; i < nodes.size(); ++i) {
-            engine.add_blank();
-            engine.write(field::kLabel, QString::fromUtf16(nodes[i].label));
-            engine.write(field::kPosition, i);
-            engine.write(field::kParent, nodes[i].parent);
-            engine.write(field::kNumber, nodes[i].number);
-            engine.write(field::kImage, nodes[i].image);
-            engine.write(field::kSelectedImage, nodes[i].image + 1);
-        }
+        EXPECT_TRUE(nexalia::testing::make_library(engine, file, nexalia::testing::in_file_order(nodes), db::kShared));
         engine.close_all();
         return file;
     }

@@ -5,6 +5,7 @@
 #include "library/person_schema.h"
 #include "people/tree_edit.h"
 #include "people/tree_store.h"
+#include "tests/support/library_builder.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -13,13 +14,7 @@
 
 namespace nexalia::people::testing {
 
-struct Node {
-    const char16_t *label;
-    int position;
-    int parent;
-    int number;
-    int image;
-};
+using Node = nexalia::testing::LibraryNode;
 
 // 我 with the groups 亲人 and 朋友 (张三 in it) and 同事.
 inline const QList<Node> kExampleTree = {
@@ -43,19 +38,7 @@ protected:
     void build(const QList<Node> &nodes, const QString &name = QStringLiteral("人际.edb"))
     {
         engine.close(library::kLibraryAlias);
-        ASSERT_TRUE(library::create_library_file(engine, path(name)));
-        ASSERT_TRUE(engine.open(path(name), library::kLibraryAlias, db::kExclusive));
-        db::Transaction tx(engine);
-        for (const Node &n : nodes) {
-            ASSERT_TRUE(engine.add_blank());
-            engine.write(field::kLabel, QString::fromUtf16(n.label));
-            engine.write(field::kPosition, n.position);
-            engine.write(field::kParent, n.parent);
-            engine.write(field::kNumber, n.number);
-            engine.write(field::kImage, n.image);
-            engine.write(field::kSelectedImage, n.image + 1);
-        }
-        ASSERT_TRUE(tx.commit());
+        ASSERT_TRUE(nexalia::testing::make_library(engine, path(name), nodes));
     }
 
     // "label/position/parent/number" of every record in file order.
