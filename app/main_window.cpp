@@ -11,6 +11,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/password_box.h"
+#include "platform/ui/tabs.h"
 #include "resources/reference_pages.h"
 
 #include <QAction>
@@ -446,7 +447,7 @@ void MainWindow::on_tree_panel_toggle_clicked() {
 
 void MainWindow::apply_page_flags(int keep_visible) {
     for (int page = kInterpersonalPage; page < kPageCount; ++page)
-        tabs()->setTabVisible(page, page == keep_visible || !page_hidden_by_flag(page));
+        ui::set_tab_shown(tabs(), page, page == keep_visible || !page_hidden_by_flag(page));
 }
 
 void MainWindow::show_tree_one() {
@@ -507,7 +508,7 @@ void MainWindow::on_main_tab_changed() {
         const bool me = s.current_item_name == QStringLiteral("我");
         QTabWidget *inner = interpersonal.人际选择夹;
         for (int i = 0; i < inner->count(); ++i)
-            inner->setTabVisible(i, me ? (i == 1 || i == 2) : (i == 4 || i == 5));
+            ui::set_tab_shown(inner, i, me ? (i == 1 || i == 2) : (i == 4 || i == 5));
         if (edit)
             focus = me ? interpersonal.角色主题编辑框 : interpersonal.交往主题编辑框;
         break;

@@ -9,6 +9,7 @@
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/shortcuts.h"
+#include "platform/ui/tabs.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,7 +120,7 @@ void MainWindow::on_page_box_clicked(QCheckBox *box) {
         *e.flag = checked ? 1 : 0;
         // The settings page itself stays until another page is chosen.
         if (e.page != kSettingsPage)
-            tabs()->setTabVisible(e.page, !checked || tabs()->currentIndex() == e.page);
+            ui::set_tab_shown(tabs(), e.page, !checked || tabs()->currentIndex() == e.page);
     }
 }
 
