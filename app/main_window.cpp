@@ -27,6 +27,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/password_box.h"
+#include "platform/ui/tabs.h"
 #include "resources/reference_pages.h"
 
 #include <QAction>
@@ -159,7 +160,7 @@ void MainWindow::connect_pages() {
     connect(settings_page_, &SettingsPage::skin_colour_chosen, this, &MainWindow::apply_skin_colour);
     connect(settings_page_, &SettingsPage::title_changed, this, &QWidget::setWindowTitle);
     connect(settings_page_, &SettingsPage::page_flag_changed, this, [this](int page, bool hidden) {
-        tabs()->setTabVisible(page, !hidden || tabs()->currentIndex() == page);
+        ui::set_tab_shown(tabs(), page, !hidden || tabs()->currentIndex() == page);
     });
     connect(settings_page_, &SettingsPage::start_choice_requested, this, &MainWindow::load_start_choice_window);
     connect(tools_page_, &ToolsPage::tree_one_requested, this, &MainWindow::show_tree_one);
@@ -470,7 +471,7 @@ void MainWindow::on_tree_panel_toggle_clicked() {
 
 void MainWindow::apply_page_flags(int keep_visible) {
     for (int page = kInterpersonalPage; page < kPageCount; ++page)
-        tabs()->setTabVisible(page, page == keep_visible || !page_hidden_by_flag(page));
+        ui::set_tab_shown(tabs(), page, page == keep_visible || !page_hidden_by_flag(page));
 }
 
 void MainWindow::show_tree_one() {

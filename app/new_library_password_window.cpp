@@ -44,6 +44,12 @@ void NewLibraryPasswordWindow::on_new_password_ok_clicked() {
         ui.编辑框1->setFocus(Qt::OtherFocusReason);
         return;
     }
+    // An empty password would leave the library unprotected; 不设登录密码 is the way to have none.
+    if (password.isEmpty()) {
+        ui::show_message(this, QStringLiteral("密码不能为空。"), QStringLiteral("提示"));
+        ui.编辑框1->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     db::Engine &engine = db::engine();
     if (!engine.set_current(library::kLibraryAlias) || !engine.set_password(password)) {
         ui::show_message(this, QStringLiteral("数据库密码设置失败，新数据库没有密码。"), QStringLiteral("提示"));

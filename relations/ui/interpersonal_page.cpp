@@ -2,6 +2,7 @@
 
 #include "ui_interpersonal_page.h"
 
+#include "platform/ui/tabs.h"
 #include "state/app_state.h"
 
 namespace nexalia::relations {
@@ -19,7 +20,7 @@ QWidget *InterpersonalPage::page_shown(bool edit_mode) {
     const bool me = context().state.current_item_name == QStringLiteral("我");
     QTabWidget *inner = ui->人际选择夹;
     for (int i = 0; i < inner->count(); ++i)
-        inner->setTabVisible(i, me ? (i == 1 || i == 2) : (i == 4 || i == 5));
+        ui::set_tab_shown(inner, i, me ? (i == 1 || i == 2) : (i == 4 || i == 5));
     if (!edit_mode)
         return nullptr;
     return me ? static_cast<QWidget *>(ui->角色主题编辑框) : static_cast<QWidget *>(ui->交往主题编辑框);
