@@ -10,6 +10,7 @@
 #include "customers/ui/customers_page.h"
 #include "exchange/ui/export_page.h"
 #include "library/person_schema.h"
+#include "people/library_files.h"
 #include "people/ui/general_page.h"
 #include "people/ui/library_tree.h"
 #include "people/ui/materials_page.h"
@@ -352,8 +353,9 @@ void MainWindow::on_main_window_first_activated() {
     s.thumbnail_images.clear();
     s.sort_library_path = library::sort_library_path(s.run_directory);
     s.temp_library_path = library::temp_library_path(s.run_directory);
-    library::create_library_file(db::engine(), s.temp_library_path);
-    db::engine().open(s.temp_library_path, library::kTempAlias);
+    // The clipboard may hold records of an encrypted library: it is encrypted
+    // with a key of this run alone.
+    library::create_clipboard_library(db::engine(), s.temp_library_path, library::new_clipboard_key());
     if (s.show_start_window == 1)
         load_start_choice_window();
 }
@@ -580,6 +582,7 @@ void MainWindow::closeEvent(QCloseEvent *event) {
 void MainWindow::run_exit_sequence(bool from_tray) {
     exiting_ = true;
     AppState &s = app_state();
+    library_tree_->finish_label_edit();  // a name being typed is kept
     if (from_tray && s.library_open == 1 && s.edit_mode == 1 &&
         ui::ask_yes_no(this, QStringLiteral("是否保存对当前资料的修改？"), QStringLiteral("询问")))
         session_->toggle_edit_mode();

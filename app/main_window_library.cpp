@@ -33,6 +33,7 @@ QString open_failure_text(library::LibraryError error) {
     case library::LibraryError::WrongPassword: return QStringLiteral("密码错误，无法打开此人际库。");
     case library::LibraryError::InUse: return QStringLiteral("此人际库正在被其他程序使用，无法打开。");
     case library::LibraryError::Missing: return QStringLiteral("找不到此人际库文件。");
+    case library::LibraryError::ReadOnly: return QStringLiteral("此人际库文件是只读的，无法打开。");
     case library::LibraryError::Damaged:
     case library::LibraryError::None: break;
     }
@@ -71,6 +72,7 @@ std::optional<QString> MainWindow::choose_library_file(bool create) {
 // settings page, the start choice out of the way.
 void MainWindow::reset_for_library(const QString &path) {
     AppState &s = app_state();
+    library_tree_->finish_label_edit();  // a name being typed goes to the library it was typed in
     db::engine().close(library::kLibraryAlias);
     session_->clear_record_pages();
     s.current_record_id = 0;

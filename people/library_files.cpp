@@ -4,6 +4,11 @@
 #include "people/tree_edit.h"
 #include "people/tree_store.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStorageInfo>
+
 using namespace Qt::StringLiterals;
 
 namespace nexalia::library {
@@ -43,10 +48,10 @@ LibraryError error_of(db::Engine::OpenError e)
 // records in tree order and, for an empty library, the root and the groups.
 bool bring_up_to_date(db::Engine &engine, const QString &custom_groups)
 {
+    db::Transaction tx(engine);  // the whole upgrade commits at once or not at all
     if (!engine.field_name(u"职务"_s).isEmpty() && engine.field_name(u"职位"_s).isEmpty()
         && !engine.rename_field(u"职务"_s, u"职位"_s))
         return false;
-    db::Transaction tx(engine);
     if (engine.field_name(u"客户类别"_s).isEmpty() && !engine.restructure(person_fields()))
         return false;
     if (!people::resort_library_file(engine) || !tx.commit())
@@ -71,6 +76,11 @@ LibraryError open_library_file(db::Engine &engine, const QString &path, const QS
                                const QString &custom_groups)
 {
     engine.close(kLibraryAlias);
+    const QFileInfo file(path);
+    if (file.exists() && file.isFile() && !file.isWritable())
+        return LibraryError::ReadOnly;
+    if (file.exists() && file.size() == 0)  // no database at all; opening would write one into it
+        return LibraryError::Damaged;
     db::Engine::OpenError error = db::Engine::OpenError::None;
     if (!engine.open(path, kLibraryAlias, db::kExclusive, password, &error))
         return error_of(error);
@@ -83,6 +93,39 @@ LibraryError open_library_file(db::Engine &engine, const QString &path, const QS
     }
     engine.close(kLibraryAlias);
     return LibraryError::Damaged;
+}
+
+QString write_failure_cause(const QString &path)
+{
+    const QFileInfo file(path);
+    if (file.exists() && !file.isWritable())
+        return u"人际库文件是只读的。"_s;
+    if (!QFileInfo(file.absolutePath()).isWritable())
+        return u"人际库所在的文件夹不可写入。"_s;
+    const QStorageInfo disk(file.absolutePath());
+    if (disk.isValid() && disk.bytesAvailable() < 1024 * 1024)
+        return u"磁盘空间不足。"_s;
+    return u"写入人际库文件时出错。"_s;
+}
+
+bool create_clipboard_library(db::Engine &engine, const QString &path, const QString &key)
+{
+    // Created empty and readable by the user alone before any record reaches it.
+    if (!create_library_file(engine, path)
+        || !QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || !engine.open(path, kTempAlias))
+        return false;
+    if (engine.set_password(key) && QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return true;
+    engine.close(kTempAlias);
+    return false;
+}
+
+QString new_clipboard_key()
+{
+    quint32 words[8];
+    QRandomGenerator::system()->fillRange(words);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
 }
 
 } // namespace nexalia::library

@@ -8,7 +8,7 @@
 
 namespace nexalia::library {
 
-enum class LibraryError { None, Missing, WrongPassword, Damaged, InUse };
+enum class LibraryError { None, Missing, WrongPassword, Damaged, InUse, ReadOnly };
 
 // Closes the open library, creates a new one at path (replacing a file of
 // that name), opens it as "人际库" and writes the root record and the default
@@ -21,8 +21,19 @@ bool create_library(db::Engine &engine, const QString &path, const QString &cust
 // 客户类别 the library gets the current fields, values kept by field name,
 // inside the file and with its password); the records are put in tree order;
 // an empty library gets the root record and the default groups. On any error
-// no library is open and the file is as it was.
+// no library is open and the file is as it was: a file that is refused
+// (read-only, empty, damaged) is never written.
 LibraryError open_library_file(db::Engine &engine, const QString &path, const QString &password,
                                const QString &custom_groups = QString());
+
+// Why a write into the library at path failed, as the message says it: a
+// read-only file or folder, a full disk, or a write error.
+QString write_failure_cause(const QString &path);
+
+// Creates the tree clipboard "临时库" at path (replacing a file of that name),
+// encrypted with key, readable by the user alone, and opens it.
+bool create_clipboard_library(db::Engine &engine, const QString &path, const QString &key);
+// A new random key for the clipboard, held only in memory.
+QString new_clipboard_key();
 
 } // namespace nexalia::library

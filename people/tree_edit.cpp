@@ -139,6 +139,7 @@ RenameResult rename_item(db::Engine &engine, int n, const QString &typed, const 
     });
     if (ok)
         result = {true, positions};
+    result.failed = !ok;
     return result;
 }
 
@@ -268,7 +269,8 @@ bool copy_subtree_to_clipboard(db::Engine &engine, TreeClipboard &clipboard, int
     return ok;
 }
 
-bool paste_subtree(db::Engine &engine, TreeClipboard &clipboard, int n, PastePlace place)
+// Inserts the clipboard's records at n (see paste_subtree), inside the caller's edit.
+bool insert_clipboard(db::Engine &engine, const TreeClipboard &clipboard, int n, PastePlace place)
 {
     db::Database *temp = engine.database(library::kTempAlias);
     if (!temp || !go_to_position(engine, n))
@@ -278,51 +280,94 @@ bool paste_subtree(db::Engine &engine, TreeClipboard &clipboard, int n, PastePla
     const int end = subtree_end_index(engine, n);
     const int last = last_position(engine);
     const int next_number = next_item_number(engine);
-    const QString identity = library_identity(engine);
-    const bool foreign = clipboard.source_library != identity;
+    const bool foreign = clipboard.source_library != library_identity(engine);
     const int count = temp->record_count();
 
-    const bool ok = run_edit(engine, [&] {
-        if (count > 0) {
-            engine.set_current(library::kTempAlias);
-            const int low = engine.minimum(field::kPosition).toInt();
-            const int root_parent = temp->read_int(field::kParent);  // the minimum left the clipboard root current
-            const int target = place == PastePlace::Before ? n : end + 1;
-            const int new_root_parent = place == PastePlace::AsChild ? n : parent;
-            QHash<int, int> numbers;  // old 项目编号 -> new, for a clipboard from another library
-            bool written = true;
-            for (int i = 1; i <= count; ++i) {
-                temp->go_to(i);
-                const int q = temp->read_int(field::kParent);
-                written = temp->write(field::kPosition, temp->read_int(field::kPosition) - low + target)
-                    && temp->write(field::kParent, q == root_parent ? new_root_parent : q - low + target) && written;
-                if (foreign) {
-                    const int old = temp->read_int(field::kNumber);
-                    if (!numbers.contains(old))
-                        numbers.insert(old, next_number + int(numbers.size()));
-                    written = temp->write(field::kNumber, numbers.value(old)) && written;
-                }
+    if (count > 0) {
+        engine.set_current(library::kTempAlias);
+        const int low = engine.minimum(field::kPosition).toInt();
+        const int root_parent = temp->read_int(field::kParent);  // the minimum left the clipboard root current
+        const int target = place == PastePlace::Before ? n : end + 1;
+        const int new_root_parent = place == PastePlace::AsChild ? n : parent;
+        QHash<int, int> numbers;  // old 项目编号 -> new, for a clipboard from another library
+        bool written = true;
+        for (int i = 1; i <= count; ++i) {
+            temp->go_to(i);
+            const int q = temp->read_int(field::kParent);
+            written = temp->write(field::kPosition, temp->read_int(field::kPosition) - low + target)
+                && temp->write(field::kParent, q == root_parent ? new_root_parent : q - low + target) && written;
+            if (foreign) {
+                const int old = temp->read_int(field::kNumber);
+                if (!numbers.contains(old))
+                    numbers.insert(old, next_number + int(numbers.size()));
+                written = temp->write(field::kNumber, numbers.value(old)) && written;
             }
-            open_library_db(engine);
-            if (place == PastePlace::Before)
-                written = written && shift_positions(db, n, last, count, parent);
-            else
-                written = written && shift_positions(db, end + 1, last, count, end);
-            if (!written || !engine.append(library::kTempAlias))
+        }
+        open_library_db(engine);
+        if (place == PastePlace::Before)
+            written = written && shift_positions(db, n, last, count, parent);
+        else
+            written = written && shift_positions(db, end + 1, last, count, end);
+        if (!written || !engine.append(library::kTempAlias))
+            return false;
+    }
+    if (place != PastePlace::Before)
+        mark_ancestors_expanded(engine, n);
+    return true;
+}
+
+bool cut_subtree_in_place(db::Engine &engine, const TreeClipboard &clipboard)
+{
+    if (!clipboard.cut || clipboard.source_library != library_identity(engine)
+        || !go_to_position(engine, clipboard.cut_position) || engine.read(field::kNumber).toInt() != clipboard.cut_number)
+        return false;
+    return subtree_end_index(engine, clipboard.cut_position) - clipboard.cut_position + 1 == clipboard.cut_count;
+}
+
+QPair<int, int> cut_range(db::Engine &engine, const TreeClipboard &clipboard)
+{
+    if (!cut_subtree_in_place(engine, clipboard))
+        return {-1, -1};
+    return {clipboard.cut_position, clipboard.cut_position + clipboard.cut_count - 1};
+}
+
+bool paste_subtree(db::Engine &engine, TreeClipboard &clipboard, int n, PastePlace place, int *n_after)
+{
+    if (!engine.database(library::kTempAlias) || !go_to_position(engine, n))
+        return false;
+    if (clipboard.cut && !cut_subtree_in_place(engine, clipboard))
+        clipboard.keep_as_copy();  // the tree changed since the cut: nothing is moved
+    const auto [first, last] = cut_range(engine, clipboard);
+    const bool move = first >= 0;
+    if (move && n >= first && n <= last)
+        return false;
+    const int insert_at = place == PastePlace::Before ? n : subtree_end_index(engine, n) + 1;
+    const int count = move ? last - first + 1 : 0;
+    TreeClipboard fresh = clipboard;
+    const bool ok = run_edit(engine, [&] {
+        // A move takes the subtree as it stands now, edits since the cut included.
+        if (move && !copy_subtree_to_clipboard(engine, fresh, first))
+            return false;
+        if (!insert_clipboard(engine, fresh, n, place))
+            return false;
+        if (move) {
+            const int old_root = insert_at <= first ? first + count : first;
+            if (!delete_subtree(engine, old_root, 0).deleted
+                || !(engine.set_current(library::kTempAlias) && engine.clear()))
                 return false;
         }
-        if (place != PastePlace::Before)
-            mark_ancestors_expanded(engine, n);
-        if (clipboard.cut && !(engine.set_current(library::kTempAlias) && engine.clear()))
-            return false;
         return resort_library_file(engine);
     });
-    if (ok) {
-        if (count > 0)
-            clipboard.source_library = identity;
-        clipboard.cut = false;
+    if (!ok)
+        return false;
+    if (n_after) {
+        const int inserted = move ? count : engine.database(library::kTempAlias)->record_count();
+        *n_after = n + (place == PastePlace::Before ? inserted : 0) - (move && first < n ? count : 0);
     }
-    return ok;
+    if (engine.database(library::kTempAlias)->record_count() > 0)
+        clipboard.source_library = library_identity(engine);
+    clipboard.keep_as_copy();
+    return true;
 }
 
 DeleteResult delete_subtree(db::Engine &engine, int n, int shown_record_id)
@@ -368,22 +413,15 @@ DeleteResult delete_subtree(db::Engine &engine, int n, int shown_record_id)
     return result;
 }
 
-DeleteResult cut_subtree(db::Engine &engine, TreeClipboard &clipboard, int n, int shown_record_id)
+bool cut_subtree(db::Engine &engine, TreeClipboard &clipboard, int n)
 {
-    const TreeClipboard before = clipboard;
-    DeleteResult result;
-    const bool ok = run_edit(engine, [&] {
-        if (!copy_subtree_to_clipboard(engine, clipboard, n))
-            return false;
-        result = delete_subtree(engine, n, shown_record_id);
-        return result.deleted;
-    });
-    if (!ok) {
-        clipboard = before;
-        return DeleteResult{};
-    }
+    if (is_protected_root(engine, n) || !copy_subtree_to_clipboard(engine, clipboard, n) || !go_to_position(engine, n))
+        return false;
     clipboard.cut = true;
-    return result;
+    clipboard.cut_position = n;
+    clipboard.cut_number = engine.read(field::kNumber).toInt();
+    clipboard.cut_count = subtree_end_index(engine, n) - n + 1;
+    return true;
 }
 
 } // namespace nexalia::people

@@ -37,6 +37,7 @@ int create_item_record(db::Engine &engine, const QString &name, int position, in
 struct RenameResult {
     bool accepted = false;   // false: the tree keeps the item's present label
     QList<int> positions;    // the items that now carry the new label, `n` included
+    bool failed = false;     // the records could not be written
 };
 // Renames the node at n to `typed` (stored as typed). Nothing is written when
 // `typed` without blanks is empty or equals `present_label`. A person's new
@@ -62,11 +63,19 @@ int set_item_expanded(db::Engine &engine, int n, bool expanded);
 // none when n is no person.
 QList<int> set_person_gender(db::Engine &engine, int n, int gender);
 
-// What the clipboard holds besides its records: whether they were cut, and
-// the library they were taken from.
+// What the clipboard holds besides its records: the library they were taken
+// from and, for a cut, where the cut subtree still stands. A cut takes nothing
+// out of the library: the paste moves the subtree in one transaction, so a
+// cut that is never pasted (the program ends, another library is opened, the
+// process is killed) loses nobody.
 struct TreeClipboard {
     bool cut = false;
     QString source_library;  // library_identity() of the library at the copy
+    int cut_position = -1;   // the cut subtree's root while cut
+    int cut_number = 0;      // its 项目编号, and
+    int cut_count = 0;       // its size, to know it again at the paste
+    // The clipboard from now on holds a copy only (the cut is called off).
+    void keep_as_copy() { cut = false, cut_position = -1, cut_number = 0, cut_count = 0; }
 };
 
 // Names the open library's file: its path and the file itself, so that a new
@@ -82,11 +91,21 @@ bool copy_subtree_to_clipboard(db::Engine &engine, TreeClipboard &clipboard, int
 
 enum class PastePlace { Before, After, AsChild };
 // Inserts the clipboard in front of n, after n's subtree, or as n's last
-// child. After and as child also mark n and its ancestors expanded. A cut
-// clipboard is emptied. Records copied from another library get new numbers
-// (copies of one node among them keep sharing one), and the clipboard keeps
-// those numbers, so a further paste adds copies of the same persons.
-bool paste_subtree(db::Engine &engine, TreeClipboard &clipboard, int n, PastePlace place);
+// child. After and as child also mark n and its ancestors expanded. Records
+// copied from another library get new numbers (copies of one node among them
+// keep sharing one), and the clipboard keeps those numbers, so a further paste
+// adds copies of the same persons.
+// A cut clipboard moves its subtree: the subtree as it stands now is inserted
+// and its old place removed, in one transaction, and the clipboard is emptied.
+// A place inside the cut subtree takes nothing (false, nothing written).
+// n_after, when given, receives the position n has afterwards.
+bool paste_subtree(db::Engine &engine, TreeClipboard &clipboard, int n, PastePlace place, int *n_after = nullptr);
+
+// True when the cut clipboard's subtree still stands where it was cut (same
+// root number, same size); otherwise the clipboard holds a copy only.
+bool cut_subtree_in_place(db::Engine &engine, const TreeClipboard &clipboard);
+// The positions of the cut subtree (first, last); (-1, -1) when there is no cut.
+QPair<int, int> cut_range(db::Engine &engine, const TreeClipboard &clipboard);
 
 struct DeleteResult {
     bool deleted = false;
@@ -99,7 +118,8 @@ struct DeleteResult {
 // the person on the record pages (0 for none).
 DeleteResult delete_subtree(db::Engine &engine, int n, int shown_record_id);
 
-// Copies the subtree of n to the clipboard, marked cut, and deletes it.
-DeleteResult cut_subtree(db::Engine &engine, TreeClipboard &clipboard, int n, int shown_record_id);
+// Copies the subtree of n to the clipboard, marked cut; the paste moves it.
+// The user's own root is never cut.
+bool cut_subtree(db::Engine &engine, TreeClipboard &clipboard, int n);
 
 } // namespace nexalia::people

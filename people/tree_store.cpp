@@ -69,10 +69,16 @@ int subtree_end_index(db::Engine &engine, int n)
 
 int next_item_number(db::Engine &engine)
 {
-    db::Database *db = open_library_db(engine);
-    if (!db || db->record_count() == 0)
-        return 1;
-    return engine.maximum(field::kNumber).toInt() + 1;
+    // The clipboard counts too: its records may come back by a paste, and a
+    // number given meanwhile to a new node would then name two persons.
+    int largest = 0;
+    for (const QString &alias : {library::kTempAlias, library::kLibraryAlias}) {
+        if (!engine.set_current(alias) || engine.record_count() == 0)
+            continue;
+        largest = std::max(largest, engine.maximum(field::kNumber).toInt());
+    }
+    open_library_db(engine);
+    return largest + 1;
 }
 
 void mark_ancestors_expanded(db::Engine &engine, int n)

@@ -52,7 +52,8 @@ int subtree_end_index(db::Engine &engine, int n);
 // The largest position in the library; -1 when it is empty.
 int last_position(db::Engine &engine);
 
-// The largest 项目编号 plus one; 1 for an empty library.
+// One more than the largest 项目编号 in the library and in the tree
+// clipboard "临时库"; 1 when both are empty.
 int next_item_number(db::Engine &engine);
 
 // Sets 展开项目 in the record at position n and in all its ancestors.

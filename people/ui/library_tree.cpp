@@ -1,6 +1,7 @@
 #include "people/ui/library_tree.h"
 
 #include "library/person_schema.h"
+#include "people/library_files.h"
 #include "people/tree_store.h"
 #include "people/ui/person_tree_widget.h"
 #include "people/ui/record_session.h"
@@ -11,7 +12,9 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -69,6 +72,9 @@ LibraryTree::LibraryTree(PersonTreeWidget *tree, RecordSession &session, db::Eng
             on_tree1_item_collapsed(tree_->index_of(item));
     });
     tree->set_label_edit_end_handler([this](int n, const QString &text) { return on_tree1_label_edit_end(n, text); });
+    for (const db::FieldDef &f : library::person_fields())
+        if (f.name == field::kLabel)
+            tree->set_label_byte_limit(f.length);  // a longer name could not be stored whole
 }
 
 void LibraryTree::build_menus(QWidget *menu_parent) {
@@ -135,12 +141,30 @@ void LibraryTree::rebuild_tree() {
     for (const TreeNode &node : nodes)
         if (node.expanded)
             items[node.position]->setExpanded(true);
+    const auto [first, last] = cut_range(engine_, clipboard_);
+    for (int position = std::max(first, 0); first >= 0 && position <= last && position < int(items.size()); ++position)
+        items[position]->setForeground(0, tree->palette().brush(QPalette::Disabled, QPalette::Text));
     s.tree_rebuilding = 0;
     tree->setUpdatesEnabled(true);
 }
 
+// A write of the tree failed: say why, and show what the file holds.
+void LibraryTree::edit_failed() {
+    ui::show_message(dialog_parent_,
+                     QStringLiteral("修改未能保存：") + library::write_failure_cause(app_state().library_path),
+                     QStringLiteral("提示"));
+    // Later: the failure may be reported from inside a signal of an item the rebuild deletes.
+    QTimer::singleShot(0, this, [this] { rebuild_tree(); });
+}
+
+void LibraryTree::finish_label_edit() { tree_->finish_label_edit(); }
+
 void LibraryTree::reset() {
     AppState &s = app_state();
+    // A cut took nothing out of the library it came from: another library
+    // gets the clipboard as a copy.
+    clipboard_.keep_as_copy();
+    s.tree_clipboard_cut = 0;
     s.pending_tree_action.clear();
     s.pending_tree_item = -1;
     tree_->clear();
@@ -166,6 +190,8 @@ void LibraryTree::on_tree1_item_expanded(int n) {
     const int shown = set_item_expanded(engine_, n, true);
     if (shown >= 0)
         set_item_images(tree_->item_at(n), shown, shown + 1);
+    else
+        edit_failed();
 }
 
 void LibraryTree::on_tree1_item_collapsed(int n) {
@@ -174,6 +200,8 @@ void LibraryTree::on_tree1_item_collapsed(int n) {
     const int shown = set_item_expanded(engine_, n, false);
     if (shown >= 0)
         set_item_images(tree_->item_at(n), shown, shown + 1);
+    else
+        edit_failed();
     // The selected item is hidden now: the selection goes to n, which is shown.
     const int selected = tree_->selected_index();
     if (selected >= 0 && is_ancestor_item(engine_, n, selected)) {
@@ -252,8 +280,10 @@ bool LibraryTree::on_tree1_label_edit_end(int n, const QString &text) {
         if (is_add_code(code)) {
         const int parent = tree->index_of(item->parent());
         const bool unnamed = text::remove_blanks(text).isEmpty();
+        clipboard_.keep_as_copy();
         if (create_item_record(engine_, new_item_label(text), n, parent, item_image(item)) == 0) {
             delete item;  // not stored: the item must not pretend it is
+            edit_failed();
             return false;
         }
         if (unnamed)
@@ -263,6 +293,8 @@ bool LibraryTree::on_tree1_label_edit_end(int n, const QString &text) {
     }
     if (code == QStringLiteral("C1")) {
         const RenameResult renamed = rename_item(engine_, n, text, item->text(0));
+        if (renamed.failed)
+            edit_failed();
         if (!renamed.accepted)
             return false;
         for (int position : renamed.positions)
@@ -279,7 +311,9 @@ void LibraryTree::on_add_common_groups() {
     if (n < 0)
         return;
     WaitCursor wait;
-    insert_common_groups(engine_, n, app_state().custom_default_groups);
+    clipboard_.keep_as_copy();
+    if (!insert_common_groups(engine_, n, app_state().custom_default_groups))
+        edit_failed();
     rebuild_tree();
 }
 
@@ -290,8 +324,12 @@ void LibraryTree::on_copy_subtree() {
     if (n < 0)
         return;
     WaitCursor wait;
-    if (copy_subtree_to_clipboard(engine_, clipboard_, n))
+    if (copy_subtree_to_clipboard(engine_, clipboard_, n)) {
         app_state().tree_clipboard_cut = 0;
+        rebuild_tree();  // no longer shown as cut
+    } else {
+        ui::show_message(dialog_parent_, QStringLiteral("复制未能完成：无法写入剪贴库。"), QStringLiteral("提示"));
+    }
 }
 
 // After the subtree of a node went: the pages of a removed person cleared,
@@ -309,31 +347,39 @@ void LibraryTree::finish_subtree_removal(const DeleteResult &result) {
     session_.show_person_record(result.show_position);
 }
 
+// The cut subtree stays in the library, shown greyed, until the paste moves it.
 void LibraryTree::on_cut_subtree() {
     const int n = tree_->selected_index();
     if (n < 0)
         return;
     WaitCursor wait;
-    const DeleteResult result = cut_subtree(engine_, clipboard_, n, app_state().current_record_id);
-    if (!result.deleted)  // the user's own root, or nothing could be moved
+    if (!cut_subtree(engine_, clipboard_, n))  // the user's own root, or the clipboard could not be written
         return;
-    finish_subtree_removal(result);
+    app_state().tree_clipboard_cut = 1;
     rebuild_tree();
     tree_->clearSelection();
-    app_state().tree_clipboard_cut = 1;
 }
 
 void LibraryTree::paste(PastePlace place) {
     const int n = tree_->selected_index();
     if (n < 0)
         return;
+    const QPair<int, int> cut = cut_range(engine_, clipboard_);
+    if (n >= cut.first && n <= cut.second) {
+        ui::show_message(dialog_parent_, QStringLiteral("不能粘贴到被剪切的项目之中。"), QStringLiteral("提示"));
+        return;
+    }
     WaitCursor wait;
-    paste_subtree(engine_, clipboard_, n, place);
+    int target = n;
+    if (!paste_subtree(engine_, clipboard_, n, place, &target)) {
+        edit_failed();
+        return;
+    }
+    app_state().tree_clipboard_cut = 0;
     rebuild_tree();
     if (place == PastePlace::AsChild)
-        if (QTreeWidgetItem *item = tree_->item_at(n))
+        if (QTreeWidgetItem *item = tree_->item_at(target))
             item->setExpanded(true);
-    app_state().tree_clipboard_cut = 0;
 }
 
 void LibraryTree::on_paste_after() { paste(PastePlace::After); }
@@ -349,9 +395,12 @@ void LibraryTree::on_delete_subtree() {
         return;
     }
     WaitCursor wait;
+    clipboard_.keep_as_copy();
     const DeleteResult result = delete_subtree(engine_, n, app_state().current_record_id);
     if (result.deleted)
         finish_subtree_removal(result);
+    else
+        edit_failed();
 }
 
 // ---- gender ----------------------------------------------------------------------------
@@ -363,8 +412,11 @@ void LibraryTree::set_gender(int gender) {
     WaitCursor wait;
     const int image = gender == 2 ? kFemaleImage : kMaleImage;
     const QList<int> positions = set_person_gender(engine_, n, gender);
-    if (positions.isEmpty())
+    if (positions.isEmpty()) {
+        if (go_to_position(engine_, n) && is_person_image(engine_.read(field::kImage).toInt()))
+            edit_failed();  // a person whose records could not be written
         return;
+    }
     for (int position : positions)
         set_item_images(tree_->item_at(position), image, image + 1);
     emit gender_changed(gender);

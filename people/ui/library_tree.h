@@ -39,6 +39,9 @@ public:
     // The library was loaded: tree built, first item selected and shown.
     void show_loaded_library();
 
+    // Ends an open label edit as if Enter was pressed (the program ends, the library closes).
+    void finish_label_edit();
+
     void on_tree1_selection_changed(int reason);
     void on_tree1_right_click(const QPoint &global_pos);
     void on_tree1_right_released(const QPoint &global_pos);
@@ -69,6 +72,7 @@ private:
     void paste(PastePlace place);
     void finish_subtree_removal(const DeleteResult &result);
     void set_gender(int gender);
+    void edit_failed();
 
     PersonTreeWidget *tree_;
     RecordSession &session_;

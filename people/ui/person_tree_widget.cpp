@@ -1,5 +1,7 @@
 #include "people/ui/person_tree_widget.h"
 
+#include "platform/ui/byte_length_validator.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -59,8 +61,20 @@ bool PersonTreeWidget::edit_label(QTreeWidgetItem *item) {
     editing_ = indexFromItem(item);
     committed_ = false;
     editItem(item, 0);
+    if (auto *line = qobject_cast<QLineEdit *>(indexWidget(editing_)); line && label_byte_limit_ > 0)
+        line->setValidator(new ui::ByteLengthValidator(label_byte_limit_, line));
     return true;
 }
+
+void PersonTreeWidget::finish_label_edit() {
+    QWidget *editor = editing_.isValid() ? indexWidget(editing_) : nullptr;
+    if (!editor)
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+}
+
+void PersonTreeWidget::set_label_byte_limit(int bytes) { label_byte_limit_ = bytes; }
 
 void PersonTreeWidget::mousePressEvent(QMouseEvent *event) {
     reason_ = event->button() == Qt::LeftButton ? kMouse : kOther;

@@ -36,6 +36,10 @@ public:
     void set_label_edit_end_handler(LabelEditEnd handler) { label_edit_end_ = std::move(handler); }
     bool edit_label(QTreeWidgetItem *item);
     bool label_editing() const { return editing_.isValid(); }
+    // Ends an open label edit with the text typed so far, as Enter would.
+    void finish_label_edit();
+    // The longest label, in GB18030 bytes, the label editor takes (0: no limit).
+    void set_label_byte_limit(int bytes);
 
 signals:
     void selection_changed(int reason);
@@ -56,6 +60,7 @@ private:
     QString committed_text_;
     bool committed_ = false;
     LabelEditEnd label_edit_end_;
+    int label_byte_limit_ = 0;
 };
 
 } // namespace nexalia::people

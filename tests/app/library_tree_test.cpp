@@ -507,13 +507,25 @@ TEST_F(LibraryTreeTest, CutAndPasteMovesASubtreeOnce) {
     const QString file = build(kExample);
     start();
     open(file);
+    const QString all = QStringLiteral("我/-1/1 亲人/0/2 朋友/0/3 张三/2/4 同事/0/5");
     menu(2, QStringLiteral("剪切此项及子项"));
-    EXPECT_EQ(records(), QStringLiteral("我/-1/1 亲人/0/2 同事/0/5"));
+    // The cut subtree stays until the paste moves it, shown greyed.
+    EXPECT_EQ(records(), all);
+    EXPECT_EQ(tree(), records());
+    const QBrush normal = window->tree1()->item_at(1)->foreground(0);
+    EXPECT_NE(window->tree1()->item_at(2)->foreground(0), normal);
+    EXPECT_NE(window->tree1()->item_at(3)->foreground(0), normal);
+    EXPECT_EQ(window->tree1()->item_at(4)->foreground(0), normal);
     EXPECT_EQ(app_state().tree_clipboard_cut, 1);
     EXPECT_TRUE(window->tree1()->selectedItems().isEmpty());
+    // Not into itself.
+    menu(3, QStringLiteral("粘贴到子项"));
+    EXPECT_EQ(messages.back().text, QStringLiteral("不能粘贴到被剪切的项目之中。"));
+    EXPECT_EQ(records(), all);
     menu(0, QStringLiteral("粘贴到此项前"));
     EXPECT_EQ(records(), QStringLiteral("朋友/-1/3 张三/0/4 我/-1/1 亲人/2/2 同事/2/5"));
     EXPECT_EQ(tree(), records());
+    EXPECT_EQ(window->tree1()->item_at(0)->foreground(0), normal);
     EXPECT_EQ(db::engine().database(library::kTempAlias)->record_count(), 0);
     EXPECT_EQ(app_state().tree_clipboard_cut, 0);
     // A further paste brings nothing.
@@ -523,8 +535,29 @@ TEST_F(LibraryTreeTest, CutAndPasteMovesASubtreeOnce) {
     const QString single = build(kExample, QStringLiteral("single.edb"));
     open(single);
     menu(0, QStringLiteral("剪切此项及子项"));
-    EXPECT_EQ(records(), QStringLiteral("我/-1/1 亲人/0/2 朋友/0/3 张三/2/4 同事/0/5"));
+    EXPECT_EQ(records(), all);
     EXPECT_EQ(app_state().tree_clipboard_cut, 0);
+}
+
+TEST_F(LibraryTreeTest, ACutNeverPastedLosesNobodyAtExitOrLibrarySwitch) {
+    const QString all = QStringLiteral("我/-1/1 亲人/0/2 朋友/0/3 张三/2/4 同事/0/5");
+    const QString first = build(kExample, QStringLiteral("first.edb"));
+    const QString second = build({{u"我", -1, 1, 0}}, QStringLiteral("second.edb"));
+    start();
+    open(first);
+    menu(2, QStringLiteral("剪切此项及子项"));
+    restart();
+    open(first);
+    EXPECT_EQ(records(), all);
+
+    // Another library opened between cut and paste: the clipboard pastes there as a copy.
+    menu(2, QStringLiteral("剪切此项及子项"));
+    open(second);
+    EXPECT_EQ(app_state().tree_clipboard_cut, 0);
+    menu(0, QStringLiteral("粘贴到子项"));
+    EXPECT_EQ(records(), QStringLiteral("我/-1/1 朋友/0/5 张三/1/6"));
+    open(first);
+    EXPECT_EQ(records(), all);
 }
 
 TEST_F(LibraryTreeTest, DeleteRemovesAtOnceAndNeverTakesTheRoot) {

@@ -1,5 +1,9 @@
 #include "tree_fixture.h"
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace nexalia;
 using namespace nexalia::people;
 using namespace nexalia::people::testing;
@@ -176,25 +180,115 @@ TEST_F(TreeEdit, CopyPastedTwiceGivesThreeRecordsOfOnePerson)
     EXPECT_EQ(rename_item(engine, 6, u"张三丰"_s, u"张三"_s).positions, (QList<int>{2, 4, 6}));
 }
 
-TEST_F(TreeEdit, CutAndPasteMovesASubtree)
+TEST_F(TreeEdit, CutTakesNothingOutAndThePasteMovesTheSubtree)
 {
-    build(kExampleTree);
-    const DeleteResult cut = cut_subtree(engine, clipboard, 2, 4);
-    EXPECT_TRUE(cut.deleted);
-    EXPECT_TRUE(cut.shown_person_removed);
-    EXPECT_FALSE(cut.was_person);
-    EXPECT_EQ(cut.show_position, 2);
-    EXPECT_TRUE(clipboard.cut);
-    EXPECT_EQ(tree(), u"我/0/-1/1 亲人/1/0/2 同事/2/0/5"_s);
-
-    ASSERT_TRUE(paste_subtree(engine, clipboard, 2, PastePlace::AsChild));
-    EXPECT_EQ(tree(), u"我/0/-1/1 亲人/1/0/2 同事/2/0/5 朋友/3/2/3 张三/4/3/4"_s);
-    EXPECT_FALSE(clipboard.cut);
-    EXPECT_EQ(clipboard_size(engine), 0);
-
+    const struct {
+        int cut, n;
+        PastePlace place;
+        const char16_t *expected;
+        int n_after;
+    } cases[] = {
+        // a place after the cut subtree moves up by its size
+        {2, 4, PastePlace::AsChild, u"我/0/-1/1 亲人/1/0/2 同事/2/0/5 朋友/3/2/3 张三/4/3/4", 2},
+        {4, 1, PastePlace::Before, u"我/0/-1/1 同事/1/0/5 亲人/2/0/2 朋友/3/0/3 张三/4/3/4", 2},  // n moved down
+        {3, 1, PastePlace::AsChild, u"我/0/-1/1 亲人/1/0/2 张三/2/1/4 朋友/3/0/3 同事/4/0/5", 1},
+        {1, 4, PastePlace::After, u"我/0/-1/1 朋友/1/0/3 张三/2/1/4 同事/3/0/5 亲人/4/0/2", 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.cut);
+        build(kExampleTree);
+        clipboard = {};
+        ASSERT_TRUE(cut_subtree(engine, clipboard, c.cut));
+        EXPECT_TRUE(clipboard.cut);
+        EXPECT_EQ(tree(), u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 张三/3/2/4 同事/4/0/5"_s);  // nobody left yet
+        int n_after = -1;
+        ASSERT_TRUE(paste_subtree(engine, clipboard, c.n, c.place, &n_after));
+        EXPECT_EQ(tree(), QString::fromUtf16(c.expected));
+        EXPECT_EQ(n_after, c.n_after);
+        EXPECT_FALSE(clipboard.cut);
+        EXPECT_EQ(clipboard_size(engine), 0);  // a cut clipboard is emptied
+    }
     // The emptied clipboard pastes nothing.
     ASSERT_TRUE(paste_subtree(engine, clipboard, 0, PastePlace::Before));
-    EXPECT_EQ(tree(), u"我/0/-1/1 亲人/1/0/2 同事/2/0/5 朋友/3/2/3 张三/4/3/4"_s);
+    EXPECT_EQ(tree(), u"我/0/-1/1 朋友/1/0/3 张三/2/1/4 同事/3/0/5 亲人/4/0/2"_s);
+}
+
+TEST_F(TreeEdit, AMoveTakesTheSubtreeAsItStandsAtThePaste)
+{
+    build(kExampleTree);
+    ASSERT_TRUE(cut_subtree(engine, clipboard, 2));
+    ASSERT_TRUE(rename_item(engine, 3, u"张三丰"_s, u"张三"_s).accepted);  // edited after the cut
+    ASSERT_TRUE(paste_subtree(engine, clipboard, 0, PastePlace::Before));
+    EXPECT_EQ(tree(), u"朋友/0/-1/3 张三丰/1/0/4 我/2/-1/1 亲人/3/2/2 同事/4/2/5"_s);
+
+    // Into itself: refused, nothing written, still cut.
+    build(kExampleTree);
+    ASSERT_TRUE(cut_subtree(engine, clipboard, 2));
+    for (PastePlace place : {PastePlace::Before, PastePlace::After, PastePlace::AsChild}) {
+        EXPECT_FALSE(paste_subtree(engine, clipboard, 3, place));
+        EXPECT_FALSE(paste_subtree(engine, clipboard, 2, place));
+    }
+    EXPECT_EQ(tree(), u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 张三/3/2/4 同事/4/0/5"_s);
+    EXPECT_TRUE(clipboard.cut);
+}
+
+TEST_F(TreeEdit, ACutWhoseSubtreeMovedOrWentIsPastedAsACopy)
+{
+    // A node added in front of the cut subtree moves it: the paste copies and removes nothing.
+    build(kExampleTree);
+    ASSERT_TRUE(cut_subtree(engine, clipboard, 2));
+    ASSERT_NE(create_item_record(engine, u"新"_s, new_item_position(engine, 1), 1, kMaleImage), 0);
+    ASSERT_TRUE(paste_subtree(engine, clipboard, 5, PastePlace::AsChild));
+    EXPECT_EQ(tree(), u"我/0/-1/1 亲人/1/0/2 新/2/1/6 朋友/3/0/3 张三/4/3/4 同事/5/0/5 朋友/6/5/3 张三/7/6/4"_s);
+    EXPECT_FALSE(clipboard.cut);
+
+    // Opened in another library, a cut clipboard is a copy: the first library keeps everyone.
+    build(kExampleTree, u"甲.edb"_s);
+    ASSERT_TRUE(cut_subtree(engine, clipboard, 2));
+    build({{u"我", 0, -1, 1, 0}}, u"乙.edb"_s);
+    ASSERT_TRUE(paste_subtree(engine, clipboard, 0, PastePlace::AsChild));
+    // New numbers there start above the clipboard's numbers (up to 4).
+    EXPECT_EQ(tree(), u"我/0/-1/1 朋友/1/0/5 张三/2/1/6"_s);
+    engine.close(library::kLibraryAlias);
+    ASSERT_TRUE(engine.open(path(u"甲.edb"_s), library::kLibraryAlias));
+    EXPECT_EQ(tree(), u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 张三/3/2/4 同事/4/0/5"_s);
+}
+
+TEST_F(TreeEdit, AProcessKilledBetweenCutAndPasteLosesNobody)
+{
+    build(kExampleTree);
+    const QString file = engine.database(library::kLibraryAlias)->path();
+    engine.close_all();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        db::Engine e;
+        TreeClipboard c;
+        const QString temp = library::temp_library_path(dir.path());
+        const bool ready = library::create_library_file(e, temp) && e.open(temp, library::kTempAlias)
+            && e.open(file, library::kLibraryAlias, db::kExclusive) && cut_subtree(e, c, 2);
+        if (ready)
+            ::kill(::getpid(), SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child did not get to its cut";
+    ASSERT_TRUE(engine.open(file, library::kLibraryAlias, db::kExclusive));
+    EXPECT_EQ(tree(), u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 张三/3/2/4 同事/4/0/5"_s);
+}
+
+TEST_F(TreeEdit, NewNumbersAvoidTheNumbersInTheClipboard)
+{
+    // Copied, then the original deleted: the copy's number stays taken.
+    build(kExampleTree);
+    ASSERT_TRUE(copy_subtree_to_clipboard(engine, clipboard, 4));  // 同事, number 5, the largest
+    ASSERT_TRUE(delete_subtree(engine, 4, 0).deleted);
+    EXPECT_EQ(next_item_number(engine), 6);
+    const int added = create_item_record(engine, u"新"_s, new_item_position(engine, 0), 0, kMaleImage);
+    EXPECT_EQ(added, 6);
+    ASSERT_TRUE(paste_subtree(engine, clipboard, 1, PastePlace::Before));
+    EXPECT_EQ(tree(), u"我/0/-1/1 同事/1/0/5 亲人/2/0/2 朋友/3/0/3 张三/4/3/4 新/5/0/6"_s);
 }
 
 TEST_F(TreeEdit, TheRootIsNeitherCutNorDeleted)
@@ -202,17 +296,14 @@ TEST_F(TreeEdit, TheRootIsNeitherCutNorDeleted)
     build(kExampleTree);
     ASSERT_TRUE(copy_subtree_to_clipboard(engine, clipboard, 3));
     EXPECT_FALSE(delete_subtree(engine, 0, 0).deleted);
-    EXPECT_FALSE(cut_subtree(engine, clipboard, 0, 0).deleted);
+    EXPECT_FALSE(cut_subtree(engine, clipboard, 0));
     EXPECT_EQ(tree(), u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 张三/3/2/4 同事/4/0/5"_s);
     EXPECT_FALSE(clipboard.cut);
     EXPECT_EQ(clipboard_size(engine), 1);  // the refused cut left the clipboard alone
 
     // Another top-level node may go.
     build({{u"我", 0, -1, 1, 0}, {u"亲人", 1, 0, 2, 4}, {u"第二", 2, -1, 3, 4}, {u"甲", 3, 2, 4, 0}});
-    const DeleteResult cut = cut_subtree(engine, clipboard, 2, 0);
-    EXPECT_TRUE(cut.deleted);
-    EXPECT_EQ(cut.show_position, 1);
-    EXPECT_EQ(tree(), u"我/0/-1/1 亲人/1/0/2"_s);
+    EXPECT_TRUE(cut_subtree(engine, clipboard, 2));
 }
 
 TEST_F(TreeEdit, DeletingRenumbersAndChoosesTheNodeToShow)
