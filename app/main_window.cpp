@@ -448,6 +448,14 @@ void MainWindow::on_main_window_resized() {
     ui.操作高级选择夹->setGeometry(g.tabs);
     ui.树型框1->setGeometry(g.tree);
     ui.树型框2->setGeometry(g.tree);
+    // The widened trees lie over the pages; narrowed, the pages are on top again.
+    if (s.tree_panel_widened == 1) {
+        ui.树型框1->raise();
+        ui.树型框2->raise();
+    } else {
+        ui.操作高级选择夹->raise();
+    }
+    ui.开合按钮->raise();
     if (s.tree_panel_widened != 1) {
         layout_pages(g.tabs.width(), g.tabs.height());
         if (tabs()->currentIndex() == kPrintPage)

@@ -98,7 +98,18 @@ TEST_F(Layout, WidenedTreePanelMovesOnlyTreesAndToggle) {
     EXPECT_EQ(w.ui.树型框1->width(), 1200 - 14);
     EXPECT_EQ(w.ui.树型框1->height(), 900 - 102);
     EXPECT_EQ(control<QTextBrowser>(w, u"工具超文本浏览框"_s)->geometry(), browser);  // pages wait
+    // Widened, the tree is what a click over the pages reaches; the toggle stays on top of it.
+    auto on_top = [&w](const QPoint &p) {
+        QWidget *hit = w.childAt(p);
+        while (hit && hit != w.ui.树型框1 && hit != w.tabs() && hit != w.ui.开合按钮)
+            hit = hit->parentWidget();
+        return hit;
+    };
+    const QPoint over_pages = w.tabs()->geometry().center();
+    EXPECT_EQ(on_top(over_pages), w.ui.树型框1);
+    EXPECT_EQ(on_top(w.ui.开合按钮->geometry().center()), w.ui.开合按钮);
     w.on_tree_panel_toggle_clicked();
+    EXPECT_EQ(on_top(over_pages), w.tabs());
     EXPECT_EQ(w.ui.树型框1->width(), 236);
     EXPECT_EQ(w.ui.开合按钮->x(), 243);
     EXPECT_EQ(control<QTextBrowser>(w, u"工具超文本浏览框"_s)->geometry(), QRect(30, 66, 1200 - 258 - 60, 900 - 102 - 110));

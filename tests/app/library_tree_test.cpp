@@ -19,10 +19,13 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
@@ -558,6 +561,56 @@ TEST_F(LibraryTreeTest, ACutNeverPastedLosesNobodyAtExitOrLibrarySwitch) {
     EXPECT_EQ(records(), QStringLiteral("我/-1/1 朋友/0/5 张三/1/6"));
     open(first);
     EXPECT_EQ(records(), all);
+}
+
+TEST_F(LibraryTreeTest, TheClipboardOfAnEncryptedLibraryHoldsNothingInClear) {
+    const QString file = build({{u"我", -1, 1, 0}, {u"朋友", 0, 2, 4}, {u"欧阳独孤求败", 1, 3, 0}});
+    {
+        db::Engine engine;
+        ASSERT_TRUE(engine.open(file) && engine.set_password(QStringLiteral("口令")));
+    }
+    start();
+    ui::set_password_box_handler([] { return std::optional<QString>(QStringLiteral("口令")); });
+    open(file);
+    ASSERT_EQ(app_state().library_open, 1);
+    const QString clipboard = path(QStringLiteral("临时库.edb"));
+    auto clipboard_in_clear = [&] {
+        QFile f(clipboard);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        return bytes.contains(QStringLiteral("欧阳独孤求败").toUtf8()) || bytes.contains("SQLite format 3");
+    };
+    for (const char16_t *command : {u"复制此项及子项", u"剪切此项及子项"}) {
+        SCOPED_TRACE(QString::fromUtf16(command).toStdString());
+        menu(1, QString::fromUtf16(command));
+        ASSERT_EQ(db::engine().database(library::kTempAlias)->record_count(), 2);
+        EXPECT_FALSE(clipboard_in_clear());
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(clipboard).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
+}
+
+TEST_F(LibraryTreeTest, ANameBeingTypedIsKeptAtExitAndCutToTheLabelsBytes) {
+    const QString file = build(kExample);
+    start();
+    open(file);
+    menu(3, QStringLiteral("重命名"));
+    QLineEdit *editor = label_editor();
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    // 20 characters of two bytes each: the label takes 30 bytes, 15 of them.
+    for (int i = 0; i < 20; ++i) {  // typed one character at a time, as an input method hands them over
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("张"));
+        QApplication::sendEvent(editor, &key);
+    }
+    EXPECT_EQ(editor->text(), QStringLiteral("张").repeated(15));
+    window->close();  // while the editor is still open
+    window.reset();
+    db::Engine engine;
+    ASSERT_TRUE(engine.open(file, library::kLibraryAlias));
+    ASSERT_TRUE(people::go_to_position(engine, 3));
+    EXPECT_EQ(engine.read(field::kLabel).toString(), QStringLiteral("张").repeated(15));
 }
 
 TEST_F(LibraryTreeTest, DeleteRemovesAtOnceAndNeverTakesTheRoot) {
