@@ -52,18 +52,18 @@ protected:
         AppFixture::TearDown();
     }
 
-    // Runs `act` on the modal NewLibraryPasswordWindow once it is up.
-    void when_password_window(std::function<void(NewLibraryPasswordWindow *)> act) {
-        auto poll = std::make_shared<std::function<void()>>();
-        *poll = [this, act, poll] {
+    // Runs `act` on the modal NewLibraryPasswordWindow once it is up, looking again
+    // every 10 ms. Each look is a timer of its own holding a copy of `act`, so
+    // nothing outlives the last.
+    void when_password_window(std::function<void(NewLibraryPasswordWindow *)> act, int delay = 0) {
+        QTimer::singleShot(delay, [this, act] {
             if (auto *w = qobject_cast<NewLibraryPasswordWindow *>(QApplication::activeModalWidget())) {
                 ++password_windows;
                 act(w);
             } else {
-                QTimer::singleShot(10, *poll);
+                when_password_window(act, 10);
             }
-        };
-        QTimer::singleShot(0, *poll);
+        });
     }
 
     // A new library through toolbar button 1, no password set.

@@ -17,7 +17,20 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
+
 using namespace nexalia::app;
+
+// Runs `act` on the modal NewLibraryPasswordWindow once it is up, looking again every
+// 10 ms. Each look is a timer of its own holding a copy of `act`, so nothing outlives the last.
+static void when_password_window(std::function<void(NewLibraryPasswordWindow *)> act, int delay = 0) {
+    QTimer::singleShot(delay, [act] {
+        if (auto *p = qobject_cast<NewLibraryPasswordWindow *>(QApplication::activeModalWidget()))
+            act(p);
+        else
+            when_password_window(act, 10);
+    });
+}
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
@@ -66,17 +79,11 @@ int main(int argc, char **argv) {
         nexalia::ui::set_file_dialog_handler([&](const nexalia::ui::FileDialogRequest &) {
             return QStringList{run.filePath(QStringLiteral("示例.edb"))};
         });
-        auto poll = std::make_shared<std::function<void()>>();
-        *poll = [&, poll] {
-            if (auto *p = qobject_cast<NewLibraryPasswordWindow *>(QApplication::activeModalWidget())) {
-                if (p->grab().save(out + QStringLiteral("/new-password.png")))
-                    ++saved;
-                p->ui.按钮1->click();
-            } else {
-                QTimer::singleShot(10, *poll);
-            }
-        };
-        QTimer::singleShot(0, *poll);
+        when_password_window([&](NewLibraryPasswordWindow *p) {
+            if (p->grab().save(out + QStringLiteral("/new-password.png")))
+                ++saved;
+            p->ui.按钮1->click();
+        });
         w.toolbar_action(1)->trigger();
         w.tabs()->setCurrentIndex(0);
         QApplication::processEvents();

@@ -11,21 +11,19 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 
 namespace nexalia::ui {
 namespace {
 
-// Runs `act` on the message box once it is up.
-void when_message_box(std::function<void(QMessageBox *)> act) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, poll] {
+// Runs `act` on the message box once it is up, looking again every 10 ms. Each
+// look is a timer of its own holding a copy of `act`, so nothing outlives the last.
+void when_message_box(std::function<void(QMessageBox *)> act, int delay = 0) {
+    QTimer::singleShot(delay, [act] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
             act(box);
         else
-            QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+            when_message_box(act, 10);
+    });
 }
 
 TEST(MessageBoxTest, EveryKindShowsItsTextLiterallyWithItsIconAndButtons) {
