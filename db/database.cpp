@@ -9,9 +9,10 @@ void Database::Impl::close()
 {
     if (!conn)
         return;
+    // Closed amid the engine's transaction: its changes to this file are kept.
     if (in_transaction) {
-        flush();
-        exec(conn, "COMMIT");
+        if (!transaction_alive() || !flush() || !commit_file())
+            rollback_file();
         in_transaction = false;
     }
     forget_statements();
@@ -44,86 +45,80 @@ void Database::Impl::index_fields()
 bool Database::Impl::load()
 {
     forget_statements();
-    fields.clear();
-    {
-        Stmt st(conn, "SELECT name, type, length FROM fields ORDER BY no");
-        if (!st.ok())
-            return false;
-        int rc;
-        while ((rc = st.step()) == SQLITE_ROW) {
-            FieldDef f;
-            f.name = st.column(0, FieldType::Text).toString();
-            f.type = FieldType(st.column(1, FieldType::Integer).toInt());
-            f.length = st.column(2, FieldType::Integer).toInt();
-            fields.append(f);
-        }
-        if (rc != SQLITE_DONE || fields.isEmpty())
-            return false;
-    }
-    index_fields();
-    rows.clear();
-    column_loaded.assign(size_t(fields.size()), false);
+    QList<FieldDef> defs;
+    Stmt fs(conn, "SELECT name, type, length FROM fields ORDER BY no");
+    const bool fields_read = for_each_row(fs, [&](Stmt &st) {
+        FieldDef f;
+        f.name = st.column(0, FieldType::Text).toString();
+        f.type = FieldType(st.column(1, FieldType::Integer).toInt());
+        f.length = st.column(2, FieldType::Integer).toInt();
+        defs.append(f);
+        return true;
+    });
+    if (!fields_read || defs.isEmpty())
+        return false;
     // The numeric fields come with the first pass: they are cheap to hold,
     // and the tree needs them at once.
-    const QList<int> numeric = numeric_columns();
+    QList<int> numeric;
+    for (int k = 0; k < defs.size(); ++k)
+        if (is_numeric(defs[k].type))
+            numeric.append(k);
     QByteArray sql = "SELECT " + QByteArray(kOrderColumn) + ", " + kIdColumn;
     for (int k : numeric)
-        sql += ", " + quoted(fields[k].name);
-    Stmt st(conn, sql + " FROM records ORDER BY " + kOrderColumn);
-    if (!st.ok())
-        return false;
-    int rc;
-    next_id = 1;
-    while ((rc = st.step()) == SQLITE_ROW) {
+        sql += ", " + quoted(defs[k].name);
+    Stmt rs(conn, sql + " FROM records ORDER BY " + kOrderColumn);
+    std::vector<Row> read;
+    qint64 last_id = 0;
+    const bool rows_read = for_each_row(rs, [&](Stmt &st) {
         Row r;
         r.order = sqlite3_column_int64(st.get(), 0);
         r.id = sqlite3_column_int64(st.get(), 1);
-        r.values.resize(fields.size());
+        r.values.resize(defs.size());
         for (int c = 0; c < numeric.size(); ++c)
-            r.values[numeric[c]] = st.column(c + 2, fields[numeric[c]].type);
-        next_id = std::max(next_id, r.id + 1);
-        rows.push_back(std::move(r));
-    }
-    if (rc != SQLITE_DONE)
+            r.values[numeric[c]] = st.column(c + 2, defs[numeric[c]].type);
+        last_id = std::max(last_id, r.id);
+        read.push_back(std::move(r));
+        return true;
+    });
+    if (!rows_read)
         return false;
+    fields = defs;
+    index_fields();
+    rows = std::move(read);
+    column_loaded.assign(size_t(fields.size()), false);
     for (int k : numeric)
         column_loaded[size_t(k)] = true;
+    next_id = last_id + 1;
     next_order = rows.empty() ? 1 : rows.back().order + 1;
     cursor = rows.empty() ? -1 : 0;
     return true;
 }
 
-void Database::Impl::load_columns(QList<int> wanted)
+bool Database::Impl::load_columns(QList<int> wanted)
 {
     wanted.removeIf([&](int k) { return column_loaded[size_t(k)] || !is_stored_in_row(fields[k]); });
     if (wanted.isEmpty())
-        return;
+        return true;
     QByteArray sql = "SELECT " + QByteArray(kOrderColumn);
     for (int k : wanted)
         sql += ", " + quoted(fields[k].name);
     Stmt st(conn, sql + " FROM records ORDER BY " + kOrderColumn);
     size_t i = 0;
-    while (st.step() == SQLITE_ROW) {
+    const bool read = for_each_row(st, [&](Stmt &st) {
         const qint64 order = sqlite3_column_int64(st.get(), 0);
         while (i < rows.size() && rows[i].order < order)
             ++i;
-        if (i == rows.size() || rows[i].order != order)
-            continue;
-        for (int c = 0; c < wanted.size(); ++c)
-            if (!rows[i].values[wanted[c]].isValid())
-                rows[i].values[wanted[c]] = st.column(c + 1, fields[wanted[c]].type);
-    }
-    for (int k : wanted)
-        column_loaded[size_t(k)] = true;
-}
-
-QList<int> Database::Impl::numeric_columns() const
-{
-    QList<int> cols;
-    for (int k = 0; k < fields.size(); ++k)
-        if (is_numeric(fields[k].type))
-            cols.append(k);
-    return cols;
+        if (i < rows.size() && rows[i].order == order)
+            for (int c = 0; c < wanted.size(); ++c)
+                if (!rows[i].values[wanted[c]].isValid())
+                    rows[i].values[wanted[c]] = st.column(c + 1, fields[wanted[c]].type);
+        return true;
+    });
+    // After a failure the column is read again when next asked for.
+    if (read)
+        for (int k : wanted)
+            column_loaded[size_t(k)] = true;
+    return read;
 }
 
 QVariant Database::Impl::value(size_t row, int k)
@@ -135,21 +130,56 @@ QVariant Database::Impl::value(size_t row, int k)
         Stmt st = cached("SELECT data FROM byte_sets WHERE record = ? AND field = ?");
         st.bind(1, r.id, FieldType::Integer);
         st.bind(2, k + 1, FieldType::Integer);
-        return st.step() == SQLITE_ROW ? st.column(0, FieldType::Bytes) : QVariant(QByteArray());
+        const int rc = st.step();
+        return rc == SQLITE_ROW ? st.column(0, FieldType::Bytes) : rc == SQLITE_DONE ? QVariant(QByteArray()) : QVariant();
     }
     if (!column_loaded[size_t(k)])
         load_columns({k});
     return r.values[k];
 }
 
-bool Database::Impl::begin_if_needed()
+bool Database::Impl::join_engine_transaction()
 {
-    if (*engine_in_tx && !in_transaction) {
+    if (engine->tx.failed || (in_transaction && !transaction_alive()))
+        return false;
+    if (!in_transaction) {
         if (!exec(conn, "BEGIN IMMEDIATE"))
             return false;
         in_transaction = true;
     }
     return true;
+}
+
+bool Database::Impl::write_transaction(const std::function<bool()> &work)
+{
+    if (engine->tx.open) {
+        if (join_engine_transaction() && work() && transaction_alive())
+            return true;
+        engine->tx.failed = true;
+        return false;
+    }
+    if (!exec(conn, "BEGIN IMMEDIATE"))
+        return false;
+    if (work() && commit_file())
+        return true;
+    rollback_file();
+    return false;
+}
+
+bool Database::Impl::commit_file()
+{
+    const Database *failing = engine->fail_commit_of.isEmpty() ? nullptr : engine->find(engine->fail_commit_of);
+    if (failing && failing->d.get() == this) {
+        engine->fail_commit_of.clear();
+        return false;
+    }
+    return transaction_alive() && exec(conn, "COMMIT");
+}
+
+void Database::Impl::rollback_file()
+{
+    if (transaction_alive())
+        exec(conn, "ROLLBACK");
 }
 
 bool Database::Impl::store_byte_sets(Row &r, const QList<int> &which)
@@ -213,27 +243,25 @@ bool Database::Impl::store_row(Row &r)
 
 bool Database::Impl::flush()
 {
-    bool ok = true;
     for (Row &r : rows)
-        if (r.inserted || !r.dirty.isEmpty())
-            ok = store_row(r) && ok;
-    return ok;
+        if ((r.inserted || !r.dirty.isEmpty()) && !store_row(r))
+            return false;
+    return true;
 }
 
 bool Database::Impl::write_field(int k, const QVariant &value)
 {
     if (cursor < 0 || k < 0 || k >= fields.size())
         return false;
-    if (!begin_if_needed())
+    // Inside the engine's transaction the change waits in memory until commit.
+    if (engine->tx.open && !join_engine_transaction())
         return false;
     Row &r = rows[size_t(cursor)];
     const QVariant old = r.values[k];
     r.values[k] = coerce(fields[k], value);
     if (!r.inserted && !r.dirty.contains(k))
         r.dirty.append(k);
-    if (in_transaction)
-        return true;
-    if (store_row(r))
+    if (engine->tx.open || write_transaction([&] { return store_row(r); }))
         return true;
     r.values[k] = old;
     r.dirty.clear();
@@ -242,14 +270,14 @@ bool Database::Impl::write_field(int k, const QVariant &value)
 
 bool Database::Impl::append_row(QList<QVariant> values)
 {
-    if (!begin_if_needed())
+    if (engine->tx.open && !join_engine_transaction())
         return false;
     Row r;
     r.order = next_order;
     r.id = next_id;
     r.values = std::move(values);
     r.inserted = true;
-    if (!in_transaction && !store_row(r))
+    if (!engine->tx.open && !write_transaction([&] { return store_row(r); }))
         return false;
     ++next_order;
     ++next_id;
@@ -266,6 +294,7 @@ QList<QVariant> Database::Impl::blank_values() const
         v.append(blank_value(f.type));
     return v;
 }
+
 Database::Database(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
 Database::~Database() = default;
 

@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+#include <functional>
+
 #include <vector>
 
 namespace nexalia::db {
@@ -24,6 +26,13 @@ struct Row {
     bool inserted = false;   // the whole record is not yet in the file
 };
 
+// The engine's transaction: open from begin() to commit() or rollback();
+// failed once a part of it failed, when only a rollback remains.
+struct EngineTransaction {
+    bool open = false;
+    bool failed = false;
+};
+
 struct Database::Impl {
     sqlite3 *conn = nullptr;
     QString path;
@@ -38,8 +47,8 @@ struct Database::Impl {
     int cursor = -1;                  // 0-based, -1 when the table is empty
     qint64 next_order = 1;
     qint64 next_id = 1;
-    bool in_transaction = false;
-    bool *engine_in_tx = nullptr;     // the owning engine's transaction flag
+    bool in_transaction = false;      // this file takes part in the engine's transaction
+    Engine::Impl *engine = nullptr;   // the engine that opened it
     QHash<QByteArray, sqlite3_stmt *> statements;
 
     ~Impl() { close(); }
@@ -50,25 +59,40 @@ struct Database::Impl {
     Stmt cached(const QByteArray &sql);
 
     void index_fields();
-    // Reads the fields and the records' order, identity and numbers.
+    // Reads the fields and the records' order, identity and numbers; on a
+    // failure memory stays as it was.
     bool load();
     // Reads columns of every record into memory; values changed in memory
     // and not yet written are kept.
-    void load_columns(QList<int> wanted);
-    QList<int> numeric_columns() const;
+    bool load_columns(QList<int> wanted);
     // A value of a record: numbers are in memory from the start, a text
     // field is read for every record the first time it is asked for, a byte
-    // set each time from its table.
+    // set each time from its table. A read that fails gives an invalid
+    // QVariant.
     QVariant value(size_t row, int k);
 
-    bool begin_if_needed();
+    // False once SQLite has rolled the file's transaction back by itself
+    // (after a failed write or read) or when there is none.
+    bool transaction_alive() const { return !sqlite3_get_autocommit(conn); }
+    // Makes the file take part in the engine's open transaction (its BEGIN
+    // on first use); false when that transaction has failed.
+    bool join_engine_transaction();
+    // Runs `work` in one transaction of the file: the engine's when one is
+    // open, else one of its own, committed at once. False when anything
+    // failed: then an own transaction has left the file as it was, and the
+    // engine's is marked failed.
+    bool write_transaction(const std::function<bool()> &work);
+    // COMMIT; a failure leaves the transaction for rollback_file().
+    bool commit_file();
+    void rollback_file();
     // Writes the byte sets of a record held in memory (all of them for a
     // new record, else the changed ones); an empty byte set keeps no row.
     bool store_byte_sets(Row &r, const QList<int> &which);
     // Writes the changes of one record into the file: the whole record when
     // it is new, else the changed fields.
     bool store_row(Row &r);
-    // Writes every change waiting in memory into the file.
+    // Writes every change waiting in memory into the file; stops at the
+    // first failure.
     bool flush();
     bool write_field(int k, const QVariant &value);
     // Appends a record; the values are taken as they are (already coerced).
@@ -79,7 +103,14 @@ struct Database::Impl {
 struct Engine::Impl {
     std::vector<std::unique_ptr<Database>> open;
     Database *current = nullptr;
-    bool in_tx = false;
+    EngineTransaction tx;
+    QString fail_commit_of;  // a test asked the next COMMIT of this database to fail
+
+    // After an operation failed inside the engine's transaction: every file
+    // is rolled back and read again at once, and the transaction stays open
+    // as failed until the caller ends it.
+    void fail_transaction();
+    void roll_back_files();
 
     Database *find(const QString &name) const;
     bool path_is_open(const QString &path) const;

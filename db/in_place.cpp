@@ -36,30 +36,21 @@ void Engine::sort_rows(Database &db, const QList<int> &key_idx, const QList<bool
 }
 
 
-// Runs `rebuild` inside one transaction of the current database's file (the
-// caller's transaction when there is one). Changes waiting in memory go into
-// the file first unless `rebuild` takes them itself. On failure the file is
-// left as it was; memory is read again from the file unless `rebuild` has
-// brought it up to date itself.
+// Changes waiting in memory go into the file first unless `rebuild` takes
+// them itself. On failure the file is left as it was (inside the engine's
+// transaction: the whole transaction is rolled back); memory is read again
+// from the file unless `rebuild` has brought it up to date itself.
 bool Engine::rewrite_in_place(const std::function<bool(Database &)> &rebuild, bool takes_pending)
 {
     Database *db = d->current;
     if (!db)
         return false;
     Database::Impl &x = *db->d;
-    const bool own = !x.in_transaction;
-    if (own && !exec(x.conn, "BEGIN IMMEDIATE"))
-        return false;
-    x.forget_statements();
-    bool ok = (takes_pending || x.flush()) && rebuild(*db);
-    if (own) {
-        ok = ok && exec(x.conn, "COMMIT");
-        if (!ok)
-            exec(x.conn, "ROLLBACK");
-    }
-    if (!ok && !own)
-        rollback();  // the caller's transaction can no longer be trusted
-    if (!ok || !takes_pending)
+    x.forget_statements();  // the tables they name are about to change
+    const bool ok = x.write_transaction([&] { return (takes_pending || x.flush()) && rebuild(*db); });
+    if (!ok && d->tx.open)
+        d->fail_transaction();  // every file of the transaction read again
+    else if (!ok || !takes_pending)
         x.load();
     return ok;
 }
@@ -78,7 +69,7 @@ bool Engine::sort_in_place(const QStringList &keys, const QList<bool> &ascending
     // they are: they belong to the record's identity, not to its place.
     return rewrite_in_place([&](Database &db) {
         Database::Impl &x = *db.d;
-        if (!exec(x.conn, create_table_sql("records_new", x.fields)))
+        if (!exec_in_transaction(x.conn, create_table_sql("records_new", x.fields)))
             return false;
         QByteArray cols;
         for (const FieldDef &f : x.fields)
@@ -123,13 +114,13 @@ bool Engine::sort_in_place(const QStringList &keys, const QList<bool> &ascending
             st.reset();
             if (!stored)
                 return false;
-            Row moved = std::move(r);
+            Row moved = r;  // a copy: on failure the rows stay as they were
             moved.order = position++;
             moved.inserted = false;
             moved.dirty.clear();
             sorted.push_back(std::move(moved));
         }
-        if (!exec(x.conn, "DROP TABLE records") || !exec(x.conn, "ALTER TABLE records_new RENAME TO records"))
+        if (!exec_in_transaction(x.conn, "DROP TABLE records") || !exec_in_transaction(x.conn, "ALTER TABLE records_new RENAME TO records"))
             return false;
         x.rows = std::move(sorted);
         x.next_order = position;
@@ -145,24 +136,23 @@ bool Engine::restructure(const QList<FieldDef> &fields)
     return rewrite_in_place([&](Database &db) {
         Database::Impl &x = *db.d;
         const QList<int> map = field_map(fields, x.fields);
-        if (!exec(x.conn, create_table_sql("records_new", fields)) || !exec(x.conn, byte_set_table_sql("byte_sets_new")))
+        if (!exec_in_transaction(x.conn, create_table_sql("records_new", fields)) || !exec_in_transaction(x.conn, byte_set_table_sql("byte_sets_new")))
             return false;
         Stmt sel(x.conn, mapped_select(fields, x.fields, map));
         Stmt ins(x.conn, full_insert(fields, "records_new"));
         ByteSetCopier byte_sets(x.conn, x.conn, fields, map, "byte_sets_new");
-        if (!sel.ok() || !ins.ok())
-            return false;
-        while (sel.step() == SQLITE_ROW) {
+        const bool copied = for_each_row(sel, [&](Stmt &sel) {
             const int p = bind_mapped(ins, sel, fields, x.fields, map);
             const qint64 id = sqlite3_column_int64(sel.get(), 1);
             ins.bind(p, id, FieldType::Integer);
             ins.bind(p + 1, sqlite3_column_int64(sel.get(), 0), FieldType::Integer);
-            if (ins.step() != SQLITE_DONE || !byte_sets.copy(id, id))
-                return false;
+            const bool ok = ins.step() == SQLITE_DONE && byte_sets.copy(id, id);
             ins.reset();
-        }
-        return exec(x.conn, "DROP TABLE records") && exec(x.conn, "ALTER TABLE records_new RENAME TO records")
-            && exec(x.conn, "DROP TABLE byte_sets") && exec(x.conn, "ALTER TABLE byte_sets_new RENAME TO byte_sets")
+            return ok;
+        });
+        // A failed read is never the end of the records: the old tables stay.
+        return copied && exec_in_transaction(x.conn, "DROP TABLE records") && exec_in_transaction(x.conn, "ALTER TABLE records_new RENAME TO records")
+            && exec_in_transaction(x.conn, "DROP TABLE byte_sets") && exec_in_transaction(x.conn, "ALTER TABLE byte_sets_new RENAME TO byte_sets")
             && write_field_table(x.conn, fields);
     }, false);
 }
@@ -183,9 +173,9 @@ bool Engine::rename_field(const QString &old_name, const QString &new_name)
     // This SQLite has no RENAME COLUMN: the table is rebuilt.
     return rewrite_in_place([&](Database &target) {
         sqlite3 *c = target.d->conn;
-        return exec(c, create_table_sql("records_new", renamed))
-            && exec(c, "INSERT INTO records_new SELECT * FROM records") && exec(c, "DROP TABLE records")
-            && exec(c, "ALTER TABLE records_new RENAME TO records") && write_field_table(c, renamed);
+        return exec_in_transaction(c, create_table_sql("records_new", renamed))
+            && exec_in_transaction(c, "INSERT INTO records_new SELECT * FROM records") && exec_in_transaction(c, "DROP TABLE records")
+            && exec_in_transaction(c, "ALTER TABLE records_new RENAME TO records") && write_field_table(c, renamed);
     }, false);
 }
 

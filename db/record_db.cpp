@@ -86,9 +86,17 @@ bool Engine::open(const QString &path, const QString &alias, int share_mode, con
     if (enc && password.isEmpty())
         return fail(OpenError::WrongPassword);
     const QByteArray key = enc ? password.toUtf8() : QByteArray();
-    sqlite3 *conn = open_connection(path, key, false);
+    // The first statement that reads the file decides: a wrong key reads as
+    // "not a database", another holder of the file as "busy".
+    auto error_of = [enc](int rc) {
+        return rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? OpenError::InUse
+            : enc                                       ? OpenError::WrongPassword
+                                                        : OpenError::Damaged;
+    };
+    int rc = SQLITE_OK;
+    sqlite3 *conn = open_connection(path, key, false, &rc);
     if (!conn)
-        return fail(OpenError::Damaged);
+        return fail(error_of(rc));
 
     auto impl = std::make_unique<Database::Impl>();
     impl->conn = conn;
@@ -97,17 +105,13 @@ bool Engine::open(const QString &path, const QString &alias, int share_mode, con
     impl->alias = alias;
     impl->key = key;
     impl->share_mode = share_mode;
-    impl->engine_in_tx = &d->in_tx;
+    impl->engine = d.get();
 
-    if (share_mode == kExclusive)
-        exec(conn, "PRAGMA locking_mode=EXCLUSIVE");
-    // The first statement decides: a wrong key reads as "not a database",
-    // another holder of the file as "busy".
-    const int rc = sqlite3_exec(conn, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        const bool busy = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
-        return fail(busy ? OpenError::InUse : enc ? OpenError::WrongPassword : OpenError::Damaged);
-    }
+    if (share_mode == kExclusive && !exec(conn, "PRAGMA locking_mode=EXCLUSIVE"))
+        return fail(OpenError::Damaged);
+    rc = sqlite3_exec(conn, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return fail(error_of(rc));
     if (share_mode == kExclusive) {
         // Take the exclusive lock now and keep it until the file is closed.
         const int lrc = sqlite3_exec(conn, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr);
@@ -145,7 +149,7 @@ void Engine::close_all()
 {
     d->current = nullptr;
     d->open.clear();
-    d->in_tx = false;
+    d->tx = {};
 }
 
 bool Engine::is_open(const QString &name) const { return d->find(name) != nullptr; }
@@ -215,15 +219,13 @@ bool Engine::replace(const Condition &condition, const QList<QPair<QString, QVar
     if (hits.empty())
         return true;
     // One transaction for the whole replace, unless the caller already has one.
-    const bool own = !d->in_tx;
-    if (own)
-        begin();
+    const bool own = begin();
     bool ok = true;
     const int saved = db->d->cursor;
-    for (int i : hits) {
-        db->d->cursor = i;
+    for (size_t h = 0; ok && h < hits.size(); ++h) {
+        db->d->cursor = hits[h];
         for (const auto &[field, value] : values)
-            ok = db->write(field, value) && ok;
+            ok = ok && db->write(field, value);
     }
     db->d->cursor = saved;
     if (own)
@@ -251,52 +253,48 @@ bool Engine::purge()
     Database *db = d->current;
     if (!db)
         return false;
-    auto &rows = db->d->rows;
+    Database::Impl &x = *db->d;
+    auto &rows = x.rows;
     if (std::none_of(rows.begin(), rows.end(), [](const Row &r) { return r.deleted; }))
         return true;
-    sqlite3 *c = db->d->conn;
-    if (!db->d->begin_if_needed())
-        return false;
-    const bool own = !db->d->in_transaction;
-    if (own && !exec(c, "BEGIN IMMEDIATE"))
-        return false;
-    bool ok = true;
-    Stmt del(c, "DELETE FROM records WHERE " + QByteArray(kOrderColumn) + " = ?");
-    Stmt del_bytes(c, "DELETE FROM byte_sets WHERE record = ?");
-    for (const Row &r : rows) {
-        if (!r.deleted || r.inserted)
-            continue;
-        del.bind(1, r.order, FieldType::Integer);
-        del_bytes.bind(1, r.id, FieldType::Integer);
-        ok = del.step() == SQLITE_DONE && del_bytes.step() == SQLITE_DONE && ok;
-        del.reset();
-        del_bytes.reset();
-    }
-    if (own && (!ok || !exec(c, "COMMIT"))) {
-        exec(c, "ROLLBACK");
+    const bool ok = x.write_transaction([&] {
+        Stmt del(x.conn, "DELETE FROM records WHERE " + QByteArray(kOrderColumn) + " = ?");
+        Stmt del_bytes(x.conn, "DELETE FROM byte_sets WHERE record = ?");
+        for (const Row &r : rows) {
+            if (!r.deleted || r.inserted)
+                continue;
+            del.bind(1, r.order, FieldType::Integer);
+            del_bytes.bind(1, r.id, FieldType::Integer);
+            if (del.step() != SQLITE_DONE || del_bytes.step() != SQLITE_DONE)
+                return false;
+            del.reset();
+            del_bytes.reset();
+        }
+        return true;
+    });
+    if (!ok) {
+        d->fail_transaction();
         return false;
     }
     rows.erase(std::remove_if(rows.begin(), rows.end(), [](const Row &r) { return r.deleted; }), rows.end());
-    db->d->cursor = rows.empty() ? -1 : 0;
-    return ok;
+    x.cursor = rows.empty() ? -1 : 0;
+    return true;
 }
 
 bool Engine::clear()
 {
     Database *db = d->current;
-    if (!db || !db->d->begin_if_needed())
+    if (!db)
         return false;
-    sqlite3 *c = db->d->conn;
-    const bool own = !db->d->in_transaction;
-    const bool ok = (!own || exec(c, "BEGIN IMMEDIATE")) && exec(c, "DELETE FROM records")
-        && exec(c, "DELETE FROM byte_sets") && (!own || exec(c, "COMMIT"));
-    if (!ok) {
-        if (own)
-            exec(c, "ROLLBACK");
+    Database::Impl &x = *db->d;
+    if (!x.write_transaction([&] {
+            return exec_in_transaction(x.conn, "DELETE FROM records") && exec_in_transaction(x.conn, "DELETE FROM byte_sets");
+        })) {
+        d->fail_transaction();
         return false;
     }
-    db->d->rows.clear();
-    db->d->cursor = -1;
+    x.rows.clear();
+    x.cursor = -1;
     return true;
 }
 

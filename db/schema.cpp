@@ -111,7 +111,7 @@ QByteArray create_table_sql(const char *table, const QList<FieldDef> &fields)
 
 bool write_field_table(sqlite3 *conn, const QList<FieldDef> &fields)
 {
-    if (!exec(conn, "DELETE FROM fields"))
+    if (!exec_in_transaction(conn, "DELETE FROM fields"))
         return false;
     Stmt ins(conn, "INSERT INTO fields (no, name, type, length) VALUES (?, ?, ?, ?)");
     for (int i = 0; i < fields.size(); ++i) {
@@ -130,9 +130,10 @@ QByteArray byte_set_table_sql(const char *table) { return QByteArray(kByteSetTab
 
 bool create_schema(sqlite3 *conn, const QList<FieldDef> &fields)
 {
-    return exec(conn, "CREATE TABLE fields (no INTEGER PRIMARY KEY, name TEXT NOT NULL, "
-                      "type INTEGER NOT NULL, length INTEGER NOT NULL)")
-        && exec(conn, create_table_sql("records", fields)) && exec(conn, byte_set_table_sql("byte_sets"))
+    return exec_in_transaction(conn, "CREATE TABLE fields (no INTEGER PRIMARY KEY, name TEXT NOT NULL, "
+                                     "type INTEGER NOT NULL, length INTEGER NOT NULL)")
+        && exec_in_transaction(conn, create_table_sql("records", fields))
+        && exec_in_transaction(conn, byte_set_table_sql("byte_sets"))
         && write_field_table(conn, fields);
 }
 
@@ -184,7 +185,7 @@ int bind_mapped(Stmt &ins, const Stmt &sel, const QList<FieldDef> &to, const QLi
         }
         const FieldDef &f = from[map[k]];
         if (t.type == f.type && (t.type != FieldType::Text || t.length >= f.length))
-            sqlite3_bind_value(ins.get(), param++, sqlite3_column_value(sel.get(), col));
+            ins.bind_value(param++, sqlite3_column_value(sel.get(), col));
         else
             ins.bind(param++, coerce(t, sel.column(col, f.type)), t.type);
         ++col;
@@ -200,29 +201,37 @@ ByteSetCopier::ByteSetCopier(sqlite3 *from, sqlite3 *to, const QList<FieldDef> &
     for (int k = 0; k < map.size(); ++k)
         if (map[k] >= 0 && !is_stored_in_row(to_fields[k]))
             pairs_.append({map[k] + 1, k + 1});
+    if (pairs_.isEmpty())
+        return;
     // Most records hold no byte set: know which do, and look only there.
     Stmt holders(from, "SELECT DISTINCT record FROM byte_sets");
-    while (!pairs_.isEmpty() && holders.step() == SQLITE_ROW)
-        holders_.insert(sqlite3_column_int64(holders.get(), 0));
+    ok_ = sel_.ok() && ins_.ok()
+        && for_each_row(holders, [&](Stmt &st) {
+               holders_.insert(sqlite3_column_int64(st.get(), 0));
+               return true;
+           });
 }
 
 bool ByteSetCopier::copy(qint64 from_id, qint64 to_id)
 {
+    if (!ok_)
+        return false;
     if (!holders_.contains(from_id))
         return true;
     for (const auto &[from_field, to_field] : std::as_const(pairs_)) {
         sel_.bind(1, from_id, FieldType::Integer);
         sel_.bind(2, from_field, FieldType::Integer);
-        bool ok = true;
-        if (sel_.step() == SQLITE_ROW) {
+        // A failed read is a failure, never "no byte set".
+        int rc = sel_.step();
+        if (rc == SQLITE_ROW) {
             ins_.bind(1, to_id, FieldType::Integer);
             ins_.bind(2, to_field, FieldType::Integer);
-            sqlite3_bind_value(ins_.get(), 3, sqlite3_column_value(sel_.get(), 0));
-            ok = ins_.step() == SQLITE_DONE;
+            ins_.bind_value(3, sqlite3_column_value(sel_.get(), 0));
+            rc = ins_.step();
             ins_.reset();
         }
         sel_.reset();
-        if (!ok)
+        if (rc != SQLITE_DONE)
             return false;
     }
     return true;

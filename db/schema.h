@@ -27,9 +27,10 @@ QList<int> identity_map(int n);
 
 QByteArray create_table_sql(const char *table, const QList<FieldDef> &fields);
 QByteArray byte_set_table_sql(const char *table);
-// Replaces the field definitions kept in the file.
+// Replaces the field definitions kept in the file (inside a transaction).
 bool write_field_table(sqlite3 *conn, const QList<FieldDef> &fields);
-// Creates the tables of a new database file on an open connection.
+// Creates the tables of a new database file on an open connection, inside
+// a transaction.
 bool create_schema(sqlite3 *conn, const QList<FieldDef> &fields);
 
 // For each field of `to`, the index of the field of `from` with its name and
@@ -54,10 +55,12 @@ class ByteSetCopier {
 public:
     ByteSetCopier(sqlite3 *from, sqlite3 *to, const QList<FieldDef> &to_fields, const QList<int> &map,
                   const char *to_table = "byte_sets");
+    // False when reading or writing failed (or the copier could not start).
     bool copy(qint64 from_id, qint64 to_id);
 
 private:
     Stmt sel_, ins_;
+    bool ok_ = true;
     QList<QPair<int, int>> pairs_;  // (source field number, target field number)
     QSet<qint64> holders_;          // source records that hold a byte set
 };

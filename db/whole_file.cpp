@@ -38,35 +38,44 @@ bool Engine::Impl::write_file(Database &src, const std::vector<int> &order, cons
         defs.append(src.d->fields[k]);
     if (!valid_field_list(defs))
         return false;
+    Database::Impl &from = *src.d;
     // Values are copied straight from the source file: changes still
     // waiting in memory go there first.
-    if (src.d->in_transaction && !src.d->flush())
+    if (from.in_transaction && !from.flush()) {
+        fail_transaction();
         return false;
-    Stmt one = src.d->cached(mapped_select(defs, src.d->fields, field_idx) + " WHERE " + kOrderColumn + " = ?");
+    }
     const QString tmp = target + u".tmp-"_s + QUuid::createUuid().toString(QUuid::Id128);
     sqlite3 *conn = open_connection(tmp, key, true);
     if (!conn)
         return false;
-    bool ok = exec(conn, "PRAGMA journal_mode=OFF") && exec(conn, "BEGIN") && create_schema(conn, defs);
+    // One read transaction over the source: every record as of one moment.
+    const bool own_read = !from.in_transaction;
+    bool ok = (!own_read || exec(from.conn, "BEGIN")) && exec(conn, "PRAGMA journal_mode=OFF") && exec(conn, "BEGIN")
+        && create_schema(conn, defs);
     if (ok) {
+        Stmt one = from.cached(mapped_select(defs, from.fields, field_idx) + " WHERE " + kOrderColumn + " = ?");
         Stmt ins(conn, full_insert(defs, "records"));
-        ByteSetCopier byte_sets(src.d->conn, conn, defs, field_idx);
+        ByteSetCopier byte_sets(from.conn, conn, defs, field_idx);
         qint64 position = 1;
-        for (int i : order) {
-            one.bind(1, src.d->rows[size_t(i)].order, FieldType::Integer);
-            if (!(ok = one.step() == SQLITE_ROW))
-                break;
-            const int p = bind_mapped(ins, one, defs, src.d->fields, field_idx);
-            ins.bind(p, position, FieldType::Integer);
-            ins.bind(p + 1, position, FieldType::Integer);
-            ok = ins.step() == SQLITE_DONE && byte_sets.copy(src.d->rows[size_t(i)].id, position);
+        for (size_t n = 0; ok && n < order.size(); ++n, ++position) {
+            const Row &r = from.rows[size_t(order[n])];
+            one.bind(1, r.order, FieldType::Integer);
+            ok = one.step() == SQLITE_ROW;
+            if (ok) {
+                const int p = bind_mapped(ins, one, defs, from.fields, field_idx);
+                ins.bind(p, position, FieldType::Integer);
+                ins.bind(p + 1, position, FieldType::Integer);
+                ok = ins.step() == SQLITE_DONE && byte_sets.copy(r.id, position);
+            }
             ins.reset();
             one.reset();
-            if (!ok)
-                break;
-            ++position;
         }
     }
+    if (own_read)
+        from.rollback_file();  // it only read
+    else if (!from.transaction_alive())
+        fail_transaction();    // a failed read made SQLite give up the source's transaction
     return finish_new_file(conn, ok, tmp, target);
 }
 
@@ -121,44 +130,43 @@ bool Engine::append(const QString &source, const Condition &condition)
     const QList<int> map = field_map(dst->d->fields, src->d->fields);
     std::vector<bool> picked(src->d->rows.size(), false);
     Impl::for_each_matching(*src, condition, [&](int i) { picked[size_t(i)] = true; });
-    const bool own = !d->in_tx;
-    if (own)
-        begin();
+    const bool own = begin();
     Database::Impl &to = *dst->d, &from = *src->d;
     // Changes of the source still waiting in memory go into its file first,
     // so one pass over the source file sees every record as it stands.
-    bool ok = to.begin_if_needed() && (!from.in_transaction || from.flush());
-    Stmt sel(from.conn, mapped_select(to.fields, from.fields, map) + " ORDER BY " + kOrderColumn);
-    Stmt ins = to.cached(full_insert(to.fields, "records"));
-    ByteSetCopier byte_sets(from.conn, to.conn, to.fields, map);
-    ok = ok && sel.ok() && ins.ok();
-    size_t i = 0;
-    int appended = 0;
-    while (ok && sel.step() == SQLITE_ROW) {
-        const qint64 order = sqlite3_column_int64(sel.get(), 0);
-        while (i < from.rows.size() && from.rows[i].order < order)
-            ++i;
-        if (i == from.rows.size() || from.rows[i].order != order || !picked[i])
-            continue;
-        const int p = bind_mapped(ins, sel, to.fields, from.fields, map);
-        ins.bind(p, to.next_id, FieldType::Integer);
-        ins.bind(p + 1, to.next_order, FieldType::Integer);
-        ok = ins.step() == SQLITE_DONE && byte_sets.copy(from.rows[i].id, to.next_id);
-        ins.reset();
-        Row r;
-        r.order = to.next_order++;
-        r.id = to.next_id++;
-        r.values.resize(to.fields.size());
-        to.rows.push_back(std::move(r));
-        ++appended;
+    bool ok = to.join_engine_transaction() && (!from.in_transaction || from.flush());
+    if (ok) {  // the statements end before a failure reads the files again
+        Stmt sel(from.conn, mapped_select(to.fields, from.fields, map) + " ORDER BY " + kOrderColumn);
+        Stmt ins = to.cached(full_insert(to.fields, "records"));
+        ByteSetCopier byte_sets(from.conn, to.conn, to.fields, map);
+        size_t i = 0;
+        int rc = SQLITE_DONE;
+        while (ok && (rc = sel.step()) == SQLITE_ROW) {
+            const qint64 order = sqlite3_column_int64(sel.get(), 0);
+            while (i < from.rows.size() && from.rows[i].order < order)
+                ++i;
+            if (i == from.rows.size() || from.rows[i].order != order || !picked[i])
+                continue;
+            const int p = bind_mapped(ins, sel, to.fields, from.fields, map);
+            ins.bind(p, to.next_id, FieldType::Integer);
+            ins.bind(p + 1, to.next_order, FieldType::Integer);
+            ok = ins.step() == SQLITE_DONE && byte_sets.copy(from.rows[i].id, to.next_id);
+            ins.reset();
+            Row r;
+            r.order = to.next_order++;
+            r.id = to.next_id++;
+            r.values.resize(to.fields.size());
+            to.rows.push_back(std::move(r));
+            // The new records' values are read from the file when first needed.
+            to.column_loaded.assign(to.column_loaded.size(), false);
+            to.cursor = int(to.rows.size()) - 1;
+        }
+        ok = ok && rc == SQLITE_DONE && to.transaction_alive();
     }
-    if (appended > 0) {
-        // The new records' values are read from the file when first needed.
-        to.column_loaded.assign(to.column_loaded.size(), false);
-        to.cursor = int(to.rows.size()) - 1;
-    }
+    if (!ok)
+        d->fail_transaction();  // every file of the transaction read again
     if (own)
-        ok = (ok && commit()) || (rollback(), false);
+        ok = commit() && ok;
     return ok;
 }
 
@@ -170,7 +178,7 @@ bool Engine::copy_records(const QString &path)
 bool Engine::set_password(const QString &password)
 {
     Database *db = d->current;
-    if (!db || d->in_tx)
+    if (!db || d->tx.open)
         return false;
     // The file is written with the new key (or none) under a temporary name
     // first, so a failure leaves the old file intact; then it is closed,
