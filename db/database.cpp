@@ -166,6 +166,24 @@ bool Database::Impl::write_transaction(const std::function<bool()> &work)
     return false;
 }
 
+void Database::Impl::reload()
+{
+    stale = !load();
+    if (stale) {
+        rows.clear();
+        cursor = -1;
+    }
+}
+
+void Database::Impl::refresh()
+{
+    if (stale)
+        reload();
+}
+
+// Every commit advances the file's user_version. When COMMIT reports a
+// failure after its commit point (the sync that follows it failed), the
+// number read back says that the transaction did take effect.
 bool Database::Impl::commit_file()
 {
     const Database *failing = engine->fail_commit_of.isEmpty() ? nullptr : engine->find(engine->fail_commit_of);
@@ -173,7 +191,17 @@ bool Database::Impl::commit_file()
         engine->fail_commit_of.clear();
         return false;
     }
-    return transaction_alive() && exec(conn, "COMMIT");
+    auto user_version = [this] {
+        Stmt st(conn, "PRAGMA user_version");
+        return st.step() == SQLITE_ROW ? sqlite3_column_int64(st.get(), 0) : -1;
+    };
+    const qint64 version = transaction_alive() ? user_version() : -1;
+    if (version < 0 || !exec(conn, "PRAGMA user_version = " + QByteArray::number(int((version + 1) & 0x7fffffff))))
+        return false;
+    if (exec(conn, "COMMIT"))
+        return true;
+    rollback_file();
+    return user_version() == ((version + 1) & 0x7fffffff);
 }
 
 void Database::Impl::rollback_file()
@@ -251,6 +279,7 @@ bool Database::Impl::flush()
 
 bool Database::Impl::write_field(int k, const QVariant &value)
 {
+    refresh();
     if (cursor < 0 || k < 0 || k >= fields.size())
         return false;
     // Inside the engine's transaction the change waits in memory until commit.
@@ -301,13 +330,27 @@ Database::~Database() = default;
 const QString &Database::path() const { return d->path; }
 const QString &Database::alias() const { return d->alias; }
 bool Database::encrypted() const { return !d->key.isEmpty(); }
-const QList<FieldDef> &Database::fields() const { return d->fields; }
-int Database::field_index(const QString &name) const { return d->field_index.value(name.toLower(), -1); }
-int Database::record_count() const { return int(d->rows.size()); }
+const QList<FieldDef> &Database::fields() const
+{
+    d->refresh();
+    return d->fields;
+}
+
+int Database::field_index(const QString &name) const
+{
+    d->refresh();
+    return d->field_index.value(name.toLower(), -1);
+}
+int Database::record_count() const
+{
+    d->refresh();
+    return int(d->rows.size());
+}
 int Database::record_number() const { return d->cursor + 1; }
 
 bool Database::go_to(int n)
 {
+    d->refresh();
     if (n < 1 || n > int(d->rows.size()))
         return false;
     d->cursor = n - 1;
@@ -318,6 +361,7 @@ bool Database::go_first() { return go_to(1); }
 
 bool Database::go_next()
 {
+    d->refresh();
     if (d->cursor + 1 >= int(d->rows.size()))
         return false;
     ++d->cursor;
@@ -328,6 +372,7 @@ QVariant Database::read(const QString &field) const { return read(field_index(fi
 
 QVariant Database::read(int number) const
 {
+    d->refresh();
     if (d->cursor < 0 || number < 1 || number > d->fields.size())
         return QVariant();
     return d->value(size_t(d->cursor), number - 1);

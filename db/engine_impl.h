@@ -48,6 +48,7 @@ struct Database::Impl {
     qint64 next_order = 1;
     qint64 next_id = 1;
     bool in_transaction = false;      // this file takes part in the engine's transaction
+    bool stale = false;               // memory could not be read again from the file
     Engine::Impl *engine = nullptr;   // the engine that opened it
     QHash<QByteArray, sqlite3_stmt *> statements;
 
@@ -62,6 +63,11 @@ struct Database::Impl {
     // Reads the fields and the records' order, identity and numbers; on a
     // failure memory stays as it was.
     bool load();
+    // Reads memory again after the file went back to an earlier state; when
+    // the file cannot be read now, memory holds no records until it can.
+    void reload();
+    // Brings stale memory up to date when the file can be read again.
+    void refresh();
     // Reads columns of every record into memory; values changed in memory
     // and not yet written are kept.
     bool load_columns(QList<int> wanted);
@@ -82,7 +88,8 @@ struct Database::Impl {
     // failed: then an own transaction has left the file as it was, and the
     // engine's is marked failed.
     bool write_transaction(const std::function<bool()> &work);
-    // COMMIT; a failure leaves the transaction for rollback_file().
+    // COMMIT; false when the transaction did not take effect (it is then
+    // rolled back).
     bool commit_file();
     void rollback_file();
     // Writes the byte sets of a record held in memory (all of them for a
@@ -113,6 +120,8 @@ struct Engine::Impl {
     void roll_back_files();
 
     Database *find(const QString &name) const;
+    // The current database, its memory brought up to date first.
+    Database *current_db();
     bool path_is_open(const QString &path) const;
 
     // Runs `cond` once per record of db with that record current; the

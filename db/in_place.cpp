@@ -42,7 +42,7 @@ void Engine::sort_rows(Database &db, const QList<int> &key_idx, const QList<bool
 // from the file unless `rebuild` has brought it up to date itself.
 bool Engine::rewrite_in_place(const std::function<bool(Database &)> &rebuild, bool takes_pending)
 {
-    Database *db = d->current;
+    Database *db = d->current_db();
     if (!db)
         return false;
     Database::Impl &x = *db->d;
@@ -51,13 +51,13 @@ bool Engine::rewrite_in_place(const std::function<bool(Database &)> &rebuild, bo
     if (!ok && d->tx.open)
         d->fail_transaction();  // every file of the transaction read again
     else if (!ok || !takes_pending)
-        x.load();
+        x.reload();
     return ok;
 }
 
 bool Engine::sort_in_place(const QStringList &keys, const QList<bool> &ascending)
 {
-    Database *db = d->current;
+    Database *db = d->current_db();
     QList<int> key_idx;
     if (!db || !Impl::key_fields(*db, keys, key_idx))
         return false;
@@ -159,7 +159,7 @@ bool Engine::restructure(const QList<FieldDef> &fields)
 
 bool Engine::rename_field(const QString &old_name, const QString &new_name)
 {
-    Database *db = d->current;
+    Database *db = d->current_db();
     if (!db)
         return false;
     const int i = db->field_index(old_name);

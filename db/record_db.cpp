@@ -23,6 +23,13 @@ Database *Engine::Impl::find(const QString &name) const
     return nullptr;
 }
 
+Database *Engine::Impl::current_db()
+{
+    if (current)
+        current->d->refresh();
+    return current;
+}
+
 bool Engine::Impl::path_is_open(const QString &path) const
 {
     const QString c = canonical(path);
@@ -159,17 +166,19 @@ QString Engine::file_name() const { return d->current ? d->current->d->path : QS
 
 QString Engine::field_name(const QString &name) const
 {
-    if (!d->current)
+    Database *db = d->current_db();
+    if (!db)
         return QString();
-    const int i = d->current->field_index(name);
-    return i < 0 ? QString() : d->current->d->fields[i].name;
+    const int i = db->field_index(name);
+    return i < 0 ? QString() : db->d->fields[i].name;
 }
 
 QString Engine::field_name(int number) const
 {
-    if (!d->current || number < 1 || number > d->current->d->fields.size())
+    Database *db = d->current_db();
+    if (!db || number < 1 || number > db->d->fields.size())
         return QString();
-    return d->current->d->fields[number - 1].name;
+    return db->d->fields[number - 1].name;
 }
 
 int Engine::record_count() const { return d->current ? d->current->record_count() : 0; }
@@ -178,7 +187,7 @@ bool Engine::go_first() { return d->current && d->current->go_first(); }
 
 bool Engine::find(const Condition &condition)
 {
-    Database *db = d->current;
+    Database *db = d->current_db();
     if (!db || db->d->cursor < 0)
         return false;
     const int saved = db->d->cursor;
@@ -193,7 +202,7 @@ bool Engine::find(const Condition &condition)
 
 bool Engine::find_first(const Condition &condition)
 {
-    Database *db = d->current;
+    Database *db = d->current_db();
     if (!db || db->d->cursor < 0)
         return false;
     const int saved = db->d->cursor;
@@ -211,7 +220,7 @@ bool Engine::write(int number, const QVariant &value) { return d->current && d->
 
 bool Engine::replace(const Condition &condition, const QList<QPair<QString, QVariant>> &values)
 {
-    Database *db = d->current;
+    Database *db = d->current_db();
     if (!db)
         return false;
     std::vector<int> hits;
@@ -235,13 +244,13 @@ bool Engine::replace(const Condition &condition, const QList<QPair<QString, QVar
 
 bool Engine::add_blank()
 {
-    Database *db = d->current;
+    Database *db = d->current_db();
     return db && db->d->append_row(db->d->blank_values());
 }
 
 bool Engine::delete_records(const Condition &condition)
 {
-    Database *db = d->current;
+    Database *db = d->current_db();
     if (!db)
         return false;
     Impl::for_each_matching(*db, condition, [&](int i) { db->d->rows[size_t(i)].deleted = true; });
@@ -250,7 +259,7 @@ bool Engine::delete_records(const Condition &condition)
 
 bool Engine::purge()
 {
-    Database *db = d->current;
+    Database *db = d->current_db();
     if (!db)
         return false;
     Database::Impl &x = *db->d;
@@ -283,7 +292,7 @@ bool Engine::purge()
 
 bool Engine::clear()
 {
-    Database *db = d->current;
+    Database *db = d->current_db();
     if (!db)
         return false;
     Database::Impl &x = *db->d;
@@ -341,12 +350,12 @@ QVariant extreme(Database *db, const QString &field, const Condition &condition,
 
 QVariant Engine::maximum(const QString &field, const Condition &condition)
 {
-    return extreme(d->current, field, condition, 1);
+    return extreme(d->current_db(), field, condition, 1);
 }
 
 QVariant Engine::minimum(const QString &field, const Condition &condition)
 {
-    return extreme(d->current, field, condition, -1);
+    return extreme(d->current_db(), field, condition, -1);
 }
 
 Engine &engine()

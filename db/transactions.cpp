@@ -12,7 +12,7 @@ void Engine::Impl::roll_back_files()
         x.rollback_file();
         x.in_transaction = false;
         const int cursor = x.cursor;
-        x.load();
+        x.reload();
         x.cursor = std::min(cursor, int(x.rows.size()) - 1);
     }
 }

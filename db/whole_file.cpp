@@ -99,7 +99,7 @@ bool Engine::create(const QString &path, const QList<FieldDef> &fields)
 bool Engine::sort(const QString &target, const QStringList &keys, const QList<bool> &ascending,
                   const Condition &condition, const QStringList &fields)
 {
-    Database *db = d->current;
+    Database *db = d->current_db();
     QList<int> key_idx;
     if (!db || !Impl::key_fields(*db, keys, key_idx))
         return false;
@@ -122,10 +122,11 @@ bool Engine::sort(const QString &target, const QStringList &keys, const QList<bo
 
 bool Engine::append(const QString &source, const Condition &condition)
 {
-    Database *dst = d->current;
+    Database *dst = d->current_db();
     Database *src = d->find(source);
     if (!dst || !src || src == dst)
         return false;
+    src->d->refresh();
     // Field k of the target takes field map[k] of the source, or stays blank.
     const QList<int> map = field_map(dst->d->fields, src->d->fields);
     std::vector<bool> picked(src->d->rows.size(), false);
@@ -172,12 +173,12 @@ bool Engine::append(const QString &source, const Condition &condition)
 
 bool Engine::copy_records(const QString &path)
 {
-    Database *db = d->current;
+    Database *db = d->current_db();
     return db && d->write_whole_copy(*db, path, db->d->key);
 }
 bool Engine::set_password(const QString &password)
 {
-    Database *db = d->current;
+    Database *db = d->current_db();
     if (!db || d->tx.open)
         return false;
     // The file is written with the new key (or none) under a temporary name
@@ -191,10 +192,17 @@ bool Engine::set_password(const QString &password)
     const QString tmp = path + u".rekey-"_s + QUuid::createUuid().toString(QUuid::Id128);
     if (!d->write_whole_copy(*db, tmp, key))
         return false;
+    const QString old_password = QString::fromUtf8(db->d->key);
     close(alias.isEmpty() ? path : alias);
     const bool replaced = replace_file(tmp, path);
-    const bool reopened = open(path, alias, share, replaced ? password : QString());
-    if (reopened && d->current)
+    // Opened again with the password the file has now. The new file is
+    // already on disk: one read error must not leave it closed, so a
+    // failed opening is tried once more.
+    const QString now = replaced ? password : old_password;
+    bool reopened = false;
+    for (int attempt = 0; attempt < 2 && !reopened; ++attempt)
+        reopened = open(path, alias, share, now);
+    if (reopened)
         d->current->go_to(cursor + 1);
     return replaced && reopened;
 }
