@@ -8,7 +8,10 @@
 // 1-based.
 //
 // Every writing call is durable when it returns, unless the caller has opened
-// a Transaction, which then makes the whole group durable at once.
+// a Transaction, which then makes the whole group durable at once. Every
+// writing call is all or nothing: when it fails (a full disk, a read error)
+// the file is as it was, and inside a Transaction the whole group is
+// rolled back at once and can no longer commit.
 #pragma once
 
 #include <QByteArray>
@@ -168,14 +171,27 @@ public:
     bool restructure(const QList<FieldDef> &fields);
 
     // Groups writes: the changes become durable together at commit().
-    // begin() is false when a transaction is open already.
+    // begin() is false when a transaction is open already. commit() writes
+    // every file's changes first, then commits the files in the order they
+    // were opened; it stops at the first file that fails and rolls back the
+    // files not yet committed. False when anything failed.
     bool begin();
     bool commit();
     void rollback();
+    // True inside a transaction of which a part failed: every file has been
+    // rolled back, and the transaction can only end in failure.
+    bool transaction_failed() const;
+
+    // For tests: the next COMMIT of the database of that alias or path (open
+    // now or later) fails as a real one would: its transaction is rolled back.
+    void fail_next_commit(const QString &name);
 
 private:
+    friend class Database;  // an open database takes part in the engine's transaction
     static void sort_rows(Database &db, const QList<int> &key_idx, const QList<bool> &ascending,
                           std::vector<int> &order);
+    // Runs `rebuild` in one transaction of the current file: the engine's
+    // transaction (begun here when none is open) or its own.
     bool rewrite_in_place(const std::function<bool(Database &)> &rebuild, bool takes_pending);
     struct Impl;
     std::unique_ptr<Impl> d;
@@ -183,8 +199,8 @@ private:
 
 // Groups the writes of one scope into one transaction of the engine; rolls
 // back when left without commit(). Opened inside a caller's transaction it
-// joins that one: commit() then only reports success and the caller's
-// commit decides.
+// joins that one: commit() then reports whether that transaction can still
+// commit, and the caller's commit decides.
 class Transaction {
 public:
     explicit Transaction(Engine &engine) : engine_(engine) { own_ = engine_.begin(); }
@@ -198,7 +214,7 @@ public:
         if (done_)
             return false;
         done_ = true;
-        return !own_ || engine_.commit();
+        return own_ ? engine_.commit() : !engine_.transaction_failed();
     }
 
 private:

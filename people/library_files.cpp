@@ -46,9 +46,10 @@ LibraryError error_of(db::Engine::OpenError e)
 
 // The field renamed, the current fields when 客户类别 is missing, the
 // records in tree order and, for an empty library, the root and the groups.
+// The upgrade is one commit: a failure leaves the file as it was.
 bool bring_up_to_date(db::Engine &engine, const QString &custom_groups)
 {
-    db::Transaction tx(engine);  // the whole upgrade commits at once or not at all
+    db::Transaction tx(engine);
     if (!engine.field_name(u"职务"_s).isEmpty() && engine.field_name(u"职位"_s).isEmpty()
         && !engine.rename_field(u"职务"_s, u"职位"_s))
         return false;

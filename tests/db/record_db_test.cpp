@@ -548,3 +548,129 @@ TEST_F(Fixture, RestructureMovesValuesByName)
     EXPECT_EQ(engine.read(u"新字段"_s).toString(), QString());
     EXPECT_EQ(engine.read(u"金额"_s).toString(), QString());
 }
+
+namespace {
+
+QByteArray file_bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(Fixture, CommitStopsAtTheFirstFailingFileAndRollsBackTheFilesAfterIt)
+{
+    // A and B take part in one transaction; A was opened first and commits first.
+    const struct {
+        QString failing;
+        bool a_committed, b_committed;
+    } cases[] = {
+        {QString(), true, true},
+        {u"A"_s, false, false},
+        {u"B"_s, true, false},
+    };
+    const QStringList a_before{u"a"_s}, a_after{u"a2"_s, u"new"_s}, b_before{u"b"_s}, b_after{u"b2"_s};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.failing.toStdString());
+        engine.close_all();
+        make(u"a.edb"_s, u"A"_s, {{u"a"_s, 1}});
+        make(u"b.edb"_s, u"B"_s, {{u"b"_s, 1}});
+        {
+            Transaction tx(engine);
+            ASSERT_TRUE(engine.set_current(u"A"_s));
+            ASSERT_TRUE(engine.write(u"名称"_s, u"a2"_s));
+            ASSERT_TRUE(engine.add_blank());
+            ASSERT_TRUE(engine.write(u"名称"_s, u"new"_s));
+            ASSERT_TRUE(engine.set_current(u"B"_s));
+            ASSERT_TRUE(engine.write(u"名称"_s, u"b2"_s));
+            if (!c.failing.isEmpty())
+                engine.fail_next_commit(c.failing);
+            EXPECT_EQ(tx.commit(), c.failing.isEmpty());
+        }
+        // What memory shows is what the files hold.
+        for (int reopened = 0; reopened < 2; ++reopened) {
+            ASSERT_TRUE(engine.set_current(u"A"_s));
+            EXPECT_EQ(names(), c.a_committed ? a_after : a_before);
+            ASSERT_TRUE(engine.set_current(u"B"_s));
+            EXPECT_EQ(names(), c.b_committed ? b_after : b_before);
+            engine.close_all();
+            ASSERT_TRUE(engine.open(path(u"a.edb"_s), u"A"_s));
+            ASSERT_TRUE(engine.open(path(u"b.edb"_s), u"B"_s));
+        }
+    }
+}
+
+TEST_F(Fixture, AFailedCommitLeavesFileAndMemoryAsTheyWere)
+{
+    // Each operation commits on its own; its COMMIT fails.
+    const struct {
+        const char *what;
+        std::function<bool(Engine &)> op;
+    } cases[] = {
+        {"write", [](Engine &e) { return e.write(u"名称"_s, u"x"_s); }},
+        {"photo", [](Engine &e) { return e.write(u"照片"_s, QByteArray("P")); }},
+        {"add_blank", [](Engine &e) { return e.add_blank(); }},
+        {"replace", [](Engine &e) { return e.replace({}, {{u"编号"_s, 7}, {u"名称"_s, u"r"_s}}); }},
+        {"purge", [](Engine &e) { return e.delete_records(number_is(2)) && e.purge(); }},
+        {"clear", [](Engine &e) { return e.clear(); }},
+        {"append", [](Engine &e) { return e.append(u"B"_s); }},
+        {"sort_in_place", [](Engine &e) { return e.sort_in_place({u"名称"_s}); }},
+        {"restructure", [](Engine &e) { return e.restructure({{u"名称"_s, FieldType::Text, 10}}); }},
+        {"rename_field", [](Engine &e) { return e.rename_field(u"编号"_s, u"号"_s); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.close_all();
+        make(u"b.edb"_s, u"B"_s, {{u"b"_s, 9}});
+        make(u"a.edb"_s, u"A"_s, {{u"c"_s, 1}, {u"a"_s, 2}});
+        const QByteArray before = file_bytes(path(u"a.edb"_s));
+        engine.fail_next_commit(u"A"_s);
+        EXPECT_FALSE(c.op(engine));
+        EXPECT_EQ(file_bytes(path(u"a.edb"_s)), before);
+        EXPECT_EQ(engine.current()->fields().size(), kFields.size());
+        EXPECT_EQ(names(), (QStringList{u"c"_s, u"a"_s}));
+        engine.go_to(1);
+        EXPECT_EQ(engine.read(u"编号"_s).toInt(), 1);
+        EXPECT_EQ(engine.read(u"照片"_s).toByteArray(), QByteArray());
+    }
+}
+
+TEST_F(Fixture, AnUpgradeIsOneCommit)
+{
+    // Rename, restructure and re-sort inside one transaction: a failed
+    // commit leaves the file byte for byte, a good one has everything.
+    const QList<FieldDef> next = {{u"名称"_s, FieldType::Text, 10}, {u"号"_s, FieldType::Integer, 20},
+                                  {u"照片"_s, FieldType::Bytes, 20}, {u"新"_s, FieldType::Text, 20}};
+    for (const bool fail : {true, false}) {
+        SCOPED_TRACE(fail);
+        engine.close_all();
+        make(u"a.edb"_s, u"A"_s, {{u"c"_s, 3}, {u"a"_s, 1}, {u"b"_s, 2}});
+        engine.go_to(1);
+        ASSERT_TRUE(engine.write(u"照片"_s, QByteArray("C")));
+        const QByteArray before = file_bytes(path(u"a.edb"_s));
+        {
+            Transaction tx(engine);
+            ASSERT_TRUE(engine.rename_field(u"编号"_s, u"号"_s));
+            ASSERT_TRUE(engine.restructure(next));
+            ASSERT_TRUE(engine.sort_in_place({u"号"_s}));
+            EXPECT_EQ(file_bytes(path(u"a.edb"_s)), before);  // nothing committed yet
+            if (fail)
+                engine.fail_next_commit(u"A"_s);
+            EXPECT_EQ(tx.commit(), !fail);
+        }
+        if (fail) {
+            EXPECT_EQ(file_bytes(path(u"a.edb"_s)), before);
+            EXPECT_EQ(engine.field_name(2), u"编号"_s);
+            EXPECT_EQ(names(), (QStringList{u"c"_s, u"a"_s, u"b"_s}));
+            continue;
+        }
+        engine.close_all();
+        ASSERT_TRUE(engine.open(path(u"a.edb"_s), u"A"_s));
+        EXPECT_EQ(engine.current()->fields().size(), next.size());
+        EXPECT_EQ(names(), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+        engine.go_to(3);
+        EXPECT_EQ(engine.read(u"号"_s).toInt(), 3);
+        EXPECT_EQ(engine.read(u"照片"_s).toByteArray(), QByteArray("C"));
+    }
+}

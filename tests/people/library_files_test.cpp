@@ -1,5 +1,6 @@
 #include "people/library_files.h"
 
+#include "fault_vfs.h"
 #include "tree_fixture.h"
 
 #include <QCryptographicHash>
@@ -62,9 +63,13 @@ TEST_F(LibraryFiles, OpeningAnEmptyLibraryWritesTheRootAndTheGroups)
     EXPECT_EQ(load_tree_nodes(engine).size(), 2);
 }
 
-TEST_F(LibraryFiles, OldSchemaIsUpgradedInsideTheFileKeepingValuesAndPassword)
+namespace {
+
+// A library of the older schema (职务 where 职位 is now, no customer fields)
+// whose records are not yet in tree order, with the password 口令 unless
+// told otherwise.
+void make_old_library(db::Engine &engine, const QString &file, const QString &password = u"口令"_s)
 {
-    // The older schema: 职务 where 职位 is now, and no customer fields.
     QList<db::FieldDef> old;
     for (db::FieldDef f : library::person_fields()) {
         if (f.name == u"职位"_s)
@@ -72,7 +77,6 @@ TEST_F(LibraryFiles, OldSchemaIsUpgradedInsideTheFileKeepingValuesAndPassword)
         if (!QStringList{u"客户类别"_s, u"客户评估"_s, u"需求商品"_s, u"未结订单"_s}.contains(f.name))
             old.append(f);
     }
-    const QString file = path(u"旧.edb"_s);
     ASSERT_TRUE(engine.create(file, old));
     ASSERT_TRUE(engine.open(file, u"旧"_s));
     const struct { const char16_t *label; int position, parent, number; const char16_t *post; } records[] = {
@@ -87,8 +91,17 @@ TEST_F(LibraryFiles, OldSchemaIsUpgradedInsideTheFileKeepingValuesAndPassword)
         engine.write(field::kNumber, r.number);
         engine.write(u"职务"_s, QString::fromUtf16(r.post));
     }
-    ASSERT_TRUE(engine.set_password(u"口令"_s));
+    if (!password.isEmpty())
+        ASSERT_TRUE(engine.set_password(password));
     engine.close(u"旧"_s);
+}
+
+} // namespace
+
+TEST_F(LibraryFiles, OldSchemaIsUpgradedInsideTheFileKeepingValuesAndPassword)
+{
+    const QString file = path(u"旧.edb"_s);
+    ASSERT_NO_FATAL_FAILURE(make_old_library(engine, file));
 
     ASSERT_EQ(library::open_library_file(engine, file, u"口令"_s), LibraryError::None);
     EXPECT_EQ(field_names(engine.current()->fields()), field_names(library::person_fields()));
@@ -104,6 +117,56 @@ TEST_F(LibraryFiles, OldSchemaIsUpgradedInsideTheFileKeepingValuesAndPassword)
     EXPECT_EQ(error, db::Engine::OpenError::WrongPassword);
     ASSERT_EQ(library::open_library_file(engine, file, u"口令"_s), LibraryError::None);
     EXPECT_EQ(engine.current()->fields().size(), 96);
+}
+
+TEST_F(LibraryFiles, AFailedUpgradeLeavesTheFileByteForByte)
+{
+    const QString file = path(u"旧.edb"_s);
+    ASSERT_NO_FATAL_FAILURE(make_old_library(engine, file));
+    const QByteArray before = file_hash(file);
+    engine.fail_next_commit(library::kLibraryAlias);  // rename, restructure and re-sort commit once
+    EXPECT_NE(library::open_library_file(engine, file, u"口令"_s), LibraryError::None);
+    EXPECT_FALSE(engine.is_open(library::kLibraryAlias));
+    EXPECT_EQ(file_hash(file), before);
+    ASSERT_EQ(library::open_library_file(engine, file, u"口令"_s), LibraryError::None);
+    EXPECT_EQ(tree(), u"我/0/-1/1 亲人/1/0/2 张三/2/1/3"_s);
+}
+
+TEST_F(LibraryFiles, AnUpgradeOnAFullDiskKeepsTheFileAsItWas)
+{
+    // The disk fills up at every write of the upgrade in turn: the opening
+    // fails, and the file, once SQLite has rolled back what the full disk
+    // left, is byte for byte what it was.
+    using db::testing::Fault;
+    using db::testing::FaultVfs;
+    FaultVfs::install();
+    const QString file = path(u"旧.edb"_s), pristine = path(u"原样.edb"_s);
+    ASSERT_NO_FATAL_FAILURE(make_old_library(engine, pristine, QString()));
+    const QByteArray before = file_hash(pristine);
+    auto fresh_copy = [&] {
+        QFile::remove(file);
+        return QFile::copy(pristine, file);
+    };
+    ASSERT_TRUE(fresh_copy());
+    FaultVfs::arm(Fault::None);
+    ASSERT_EQ(library::open_library_file(engine, file, QString()), LibraryError::None);
+    const int writes = FaultVfs::writes();
+    engine.close(library::kLibraryAlias);
+    ASSERT_GT(writes, 0);
+    for (int n = 1; n <= writes; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(fresh_copy());
+        FaultVfs::arm(Fault::DiskFull, n);
+        const LibraryError result = library::open_library_file(engine, file, QString());
+        FaultVfs::disarm();
+        EXPECT_NE(result, LibraryError::None);
+        EXPECT_FALSE(engine.is_open(library::kLibraryAlias));
+        {
+            db::Engine reader;  // rolls back a journal the full disk left
+            ASSERT_TRUE(reader.open(file));
+        }
+        EXPECT_EQ(file_hash(file), before);
+    }
 }
 
 TEST_F(LibraryFiles, AFailedOpeningLeavesNoLibraryOpenAndTheFileAsItWas)

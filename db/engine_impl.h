@@ -1,0 +1,153 @@
+// Inside the engine: a database's records in memory and the engine's list of
+// open databases. Shared by the engine's source files only.
+#pragma once
+
+#include "db/record_db.h"
+#include "db/schema.h"
+#include "db/statements.h"
+
+#include <QHash>
+
+#include <functional>
+
+#include <vector>
+
+namespace nexalia::db {
+
+// One record in memory. A value is loaded when its column is first read; an
+// invalid QVariant is a value not loaded (byte sets are never kept, except
+// while a change to them waits for the end of a transaction).
+struct Row {
+    qint64 order = 0;        // file order
+    qint64 id = 0;           // the record's identity in the byte-set table
+    QList<QVariant> values;
+    QList<int> dirty;        // fields changed in memory, not yet in the file
+    bool deleted = false;
+    bool inserted = false;   // the whole record is not yet in the file
+};
+
+// The engine's transaction: open from begin() to commit() or rollback();
+// failed once a part of it failed, when only a rollback remains.
+struct EngineTransaction {
+    bool open = false;
+    bool failed = false;
+};
+
+struct Database::Impl {
+    sqlite3 *conn = nullptr;
+    QString path;
+    QString canonical_path;
+    QString alias;
+    QByteArray key;
+    int share_mode = kShared;
+    QList<FieldDef> fields;
+    QHash<QString, int> field_index;  // lower-case name -> 0-based index
+    std::vector<Row> rows;
+    std::vector<bool> column_loaded;
+    int cursor = -1;                  // 0-based, -1 when the table is empty
+    qint64 next_order = 1;
+    qint64 next_id = 1;
+    bool in_transaction = false;      // this file takes part in the engine's transaction
+    bool stale = false;               // memory could not be read again from the file
+    Engine::Impl *engine = nullptr;   // the engine that opened it
+    QHash<QByteArray, sqlite3_stmt *> statements;
+
+    ~Impl() { close(); }
+    void close();
+
+    void forget_statements();
+    // A prepared statement kept for the life of the connection.
+    Stmt cached(const QByteArray &sql);
+
+    void index_fields();
+    // Reads the fields and the records' order, identity and numbers; on a
+    // failure memory stays as it was.
+    bool load();
+    // Reads memory again after the file went back to an earlier state; when
+    // the file cannot be read now, memory holds no records until it can.
+    void reload();
+    // Brings stale memory up to date when the file can be read again.
+    void refresh();
+    // Reads columns of every record into memory; values changed in memory
+    // and not yet written are kept.
+    bool load_columns(QList<int> wanted);
+    // A value of a record: numbers are in memory from the start, a text
+    // field is read for every record the first time it is asked for, a byte
+    // set each time from its table. A read that fails gives an invalid
+    // QVariant.
+    QVariant value(size_t row, int k);
+
+    // False once SQLite has rolled the file's transaction back by itself
+    // (after a failed write or read) or when there is none.
+    bool transaction_alive() const { return !sqlite3_get_autocommit(conn); }
+    // Makes the file take part in the engine's open transaction (its BEGIN
+    // on first use); false when that transaction has failed.
+    bool join_engine_transaction();
+    // Runs `work` in one transaction of the file: the engine's when one is
+    // open, else one of its own, committed at once. False when anything
+    // failed: then an own transaction has left the file as it was, and the
+    // engine's is marked failed.
+    bool write_transaction(const std::function<bool()> &work);
+    // COMMIT; false when the transaction did not take effect (it is then
+    // rolled back).
+    bool commit_file();
+    void rollback_file();
+    // Writes the byte sets of a record held in memory (all of them for a
+    // new record, else the changed ones); an empty byte set keeps no row.
+    bool store_byte_sets(Row &r, const QList<int> &which);
+    // Writes the changes of one record into the file: the whole record when
+    // it is new, else the changed fields.
+    bool store_row(Row &r);
+    // Writes every change waiting in memory into the file; stops at the
+    // first failure.
+    bool flush();
+    bool write_field(int k, const QVariant &value);
+    // Appends a record; the values are taken as they are (already coerced).
+    bool append_row(QList<QVariant> values);
+    QList<QVariant> blank_values() const;
+};
+
+struct Engine::Impl {
+    std::vector<std::unique_ptr<Database>> open;
+    Database *current = nullptr;
+    EngineTransaction tx;
+    QString fail_commit_of;  // a test asked the next COMMIT of this database to fail
+
+    // After an operation failed inside the engine's transaction: every file
+    // is rolled back and read again at once, and the transaction stays open
+    // as failed until the caller ends it.
+    void fail_transaction();
+    void roll_back_files();
+
+    Database *find(const QString &name) const;
+    // The current database, its memory brought up to date first.
+    Database *current_db();
+    bool path_is_open(const QString &path) const;
+
+    // Runs `cond` once per record of db with that record current; the
+    // cursor is restored afterwards.
+    template <typename F>
+    static void for_each_matching(Database &db, const Condition &cond, F &&f)
+    {
+        const int saved = db.d->cursor;
+        for (int i = 0; i < int(db.d->rows.size()); ++i) {
+            db.d->cursor = i;
+            if (!cond || cond(db))
+                f(i);
+        }
+        db.d->cursor = saved;
+    }
+    static std::vector<int> all_rows(Database &db);
+    // The key fields of a sort, or false when one is unknown or no key.
+    static bool key_fields(Database &db, const QStringList &keys, QList<int> &key_idx);
+
+    // Writes the records of `src` given by `order` (0-based indices) with the
+    // fields `field_idx` (indices into src's fields) as a new database file
+    // at target, encrypted with `key`; the file replaces target atomically.
+    bool write_file(Database &src, const std::vector<int> &order, const QList<int> &field_idx,
+                    const QString &target, const QByteArray &key);
+    // Every record with every field, in file order.
+    bool write_whole_copy(Database &src, const QString &target, const QByteArray &key);
+};
+
+} // namespace nexalia::db

@@ -1,0 +1,70 @@
+// SQLite connections and statements as the engine uses them.
+#pragma once
+
+#include "db/record_db.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+namespace nexalia::db {
+
+// A prepared statement that finalises itself.
+class Stmt {
+public:
+    Stmt(sqlite3 *db, const QByteArray &sql) { sqlite3_prepare_v2(db, sql.constData(), -1, &s_, nullptr); }
+    // Borrows a statement kept elsewhere; it is reset when this one ends.
+    explicit Stmt(sqlite3_stmt *borrowed) : s_(borrowed), owned_(false) {}
+    Stmt(Stmt &&o) noexcept : s_(o.s_), owned_(o.owned_) { o.s_ = nullptr; }
+    ~Stmt()
+    {
+        if (owned_)
+            sqlite3_finalize(s_);
+        else if (s_)
+            reset();
+    }
+    Stmt(const Stmt &) = delete;
+    Stmt &operator=(const Stmt &) = delete;
+    bool ok() const { return s_ != nullptr; }
+    sqlite3_stmt *get() const { return s_; }
+    // A statement that failed to prepare or to take a value fails its step.
+    int step() { return s_ && !bind_failed_ ? sqlite3_step(s_) : SQLITE_ERROR; }
+    void reset()
+    {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+        bind_failed_ = false;
+    }
+    void bind(int i, const QVariant &v, FieldType t);
+    void bind_value(int i, sqlite3_value *v) { note_bind(sqlite3_bind_value(s_, i, v)); }
+    QVariant column(int i, FieldType t) const;
+
+private:
+    void note_bind(int rc) { bind_failed_ = bind_failed_ || rc != SQLITE_OK; }
+    sqlite3_stmt *s_ = nullptr;
+    bool owned_ = true;
+    bool bind_failed_ = false;
+};
+
+bool exec(sqlite3 *db, const QByteArray &sql);
+// exec of a statement that must not run outside the transaction it belongs
+// to: SQLite may have rolled that back by itself after a failed write.
+bool exec_in_transaction(sqlite3 *db, const QByteArray &sql);
+// Runs a query whose rows `each` takes until it returns false; false then
+// and on any failure of SQLite, which is never taken for the end of the rows.
+bool for_each_row(Stmt &st, const std::function<bool(Stmt &)> &each);
+
+// A name as an SQL identifier.
+QByteArray quoted(const QString &name);
+
+// Opens a connection and applies the key (none when empty) and the
+// engine's settings, which read the file: a failure gives nullptr and, in
+// `rc` when given, SQLite's code (SQLITE_NOTADB for a wrong key, SQLITE_BUSY
+// for a file held elsewhere).
+sqlite3 *open_connection(const QString &path, const QByteArray &key, bool create, int *rc = nullptr);
+
+} // namespace nexalia::db

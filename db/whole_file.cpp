@@ -1,0 +1,210 @@
+// Operations that write a whole new file (sorted copies, copies, a new
+// password) or add records from another database.
+#include "db/engine_impl.h"
+#include "db/files.h"
+
+#include <QFile>
+#include <QUuid>
+
+using namespace Qt::StringLiterals;
+
+namespace nexalia::db {
+
+namespace {
+
+// Ends a new file written under a temporary name: commits it and puts it in
+// place of target, or removes it when anything failed.
+bool finish_new_file(sqlite3 *conn, bool ok, const QString &tmp, const QString &target)
+{
+    ok = ok && exec(conn, "COMMIT");
+    sqlite3_close(conn);
+    QFile::remove(tmp + u"-journal"_s);
+    if (!ok) {
+        QFile::remove(tmp);
+        return false;
+    }
+    return replace_file(tmp, target);
+}
+
+} // namespace
+
+bool Engine::Impl::write_file(Database &src, const std::vector<int> &order, const QList<int> &field_idx,
+                              const QString &target, const QByteArray &key)
+{
+    if (path_is_open(target))
+        return false;
+    QList<FieldDef> defs;
+    for (int k : field_idx)
+        defs.append(src.d->fields[k]);
+    if (!valid_field_list(defs))
+        return false;
+    Database::Impl &from = *src.d;
+    // Values are copied straight from the source file: changes still
+    // waiting in memory go there first.
+    if (from.in_transaction && !from.flush()) {
+        fail_transaction();
+        return false;
+    }
+    const QString tmp = target + u".tmp-"_s + QUuid::createUuid().toString(QUuid::Id128);
+    sqlite3 *conn = open_connection(tmp, key, true);
+    if (!conn)
+        return false;
+    // One read transaction over the source: every record as of one moment.
+    const bool own_read = !from.in_transaction;
+    bool ok = (!own_read || exec(from.conn, "BEGIN")) && exec(conn, "PRAGMA journal_mode=OFF") && exec(conn, "BEGIN")
+        && create_schema(conn, defs);
+    if (ok) {
+        Stmt one = from.cached(mapped_select(defs, from.fields, field_idx) + " WHERE " + kOrderColumn + " = ?");
+        Stmt ins(conn, full_insert(defs, "records"));
+        ByteSetCopier byte_sets(from.conn, conn, defs, field_idx);
+        qint64 position = 1;
+        for (size_t n = 0; ok && n < order.size(); ++n, ++position) {
+            const Row &r = from.rows[size_t(order[n])];
+            one.bind(1, r.order, FieldType::Integer);
+            ok = one.step() == SQLITE_ROW;
+            if (ok) {
+                const int p = bind_mapped(ins, one, defs, from.fields, field_idx);
+                ins.bind(p, position, FieldType::Integer);
+                ins.bind(p + 1, position, FieldType::Integer);
+                ok = ins.step() == SQLITE_DONE && byte_sets.copy(r.id, position);
+            }
+            ins.reset();
+            one.reset();
+        }
+    }
+    if (own_read)
+        from.rollback_file();  // it only read
+    else if (!from.transaction_alive())
+        fail_transaction();    // a failed read made SQLite give up the source's transaction
+    return finish_new_file(conn, ok, tmp, target);
+}
+
+bool Engine::Impl::write_whole_copy(Database &src, const QString &target, const QByteArray &key)
+{
+    return write_file(src, all_rows(src), identity_map(int(src.d->fields.size())), target, key);
+}
+
+bool Engine::create(const QString &path, const QList<FieldDef> &fields)
+{
+    if (d->path_is_open(path) || !valid_field_list(fields))
+        return false;
+    const QString tmp = path + u".tmp-"_s + QUuid::createUuid().toString(QUuid::Id128);
+    sqlite3 *conn = open_connection(tmp, QByteArray(), true);
+    if (!conn)
+        return false;
+    const bool ok = exec(conn, "BEGIN") && create_schema(conn, fields);
+    return finish_new_file(conn, ok, tmp, path);
+}
+
+bool Engine::sort(const QString &target, const QStringList &keys, const QList<bool> &ascending,
+                  const Condition &condition, const QStringList &fields)
+{
+    Database *db = d->current_db();
+    QList<int> key_idx;
+    if (!db || !Impl::key_fields(*db, keys, key_idx))
+        return false;
+    QList<int> field_idx;
+    if (fields.isEmpty()) {
+        field_idx = identity_map(int(db->d->fields.size()));
+    } else {
+        for (const QString &f : fields) {
+            const int i = db->field_index(f);
+            if (i < 0)
+                return false;
+            field_idx.append(i);
+        }
+    }
+    std::vector<int> order;
+    Impl::for_each_matching(*db, condition, [&](int i) { order.push_back(i); });
+    sort_rows(*db, key_idx, ascending, order);
+    return d->write_file(*db, order, field_idx, target, db->d->key);
+}
+
+bool Engine::append(const QString &source, const Condition &condition)
+{
+    Database *dst = d->current_db();
+    Database *src = d->find(source);
+    if (!dst || !src || src == dst)
+        return false;
+    src->d->refresh();
+    // Field k of the target takes field map[k] of the source, or stays blank.
+    const QList<int> map = field_map(dst->d->fields, src->d->fields);
+    std::vector<bool> picked(src->d->rows.size(), false);
+    Impl::for_each_matching(*src, condition, [&](int i) { picked[size_t(i)] = true; });
+    const bool own = begin();
+    Database::Impl &to = *dst->d, &from = *src->d;
+    // Changes of the source still waiting in memory go into its file first,
+    // so one pass over the source file sees every record as it stands.
+    bool ok = to.join_engine_transaction() && (!from.in_transaction || from.flush());
+    if (ok) {  // the statements end before a failure reads the files again
+        Stmt sel(from.conn, mapped_select(to.fields, from.fields, map) + " ORDER BY " + kOrderColumn);
+        Stmt ins = to.cached(full_insert(to.fields, "records"));
+        ByteSetCopier byte_sets(from.conn, to.conn, to.fields, map);
+        size_t i = 0;
+        int rc = SQLITE_DONE;
+        while (ok && (rc = sel.step()) == SQLITE_ROW) {
+            const qint64 order = sqlite3_column_int64(sel.get(), 0);
+            while (i < from.rows.size() && from.rows[i].order < order)
+                ++i;
+            if (i == from.rows.size() || from.rows[i].order != order || !picked[i])
+                continue;
+            const int p = bind_mapped(ins, sel, to.fields, from.fields, map);
+            ins.bind(p, to.next_id, FieldType::Integer);
+            ins.bind(p + 1, to.next_order, FieldType::Integer);
+            ok = ins.step() == SQLITE_DONE && byte_sets.copy(from.rows[i].id, to.next_id);
+            ins.reset();
+            Row r;
+            r.order = to.next_order++;
+            r.id = to.next_id++;
+            r.values.resize(to.fields.size());
+            to.rows.push_back(std::move(r));
+            // The new records' values are read from the file when first needed.
+            to.column_loaded.assign(to.column_loaded.size(), false);
+            to.cursor = int(to.rows.size()) - 1;
+        }
+        ok = ok && rc == SQLITE_DONE && to.transaction_alive();
+    }
+    if (!ok)
+        d->fail_transaction();  // every file of the transaction read again
+    if (own)
+        ok = commit() && ok;
+    return ok;
+}
+
+bool Engine::copy_records(const QString &path)
+{
+    Database *db = d->current_db();
+    return db && d->write_whole_copy(*db, path, db->d->key);
+}
+bool Engine::set_password(const QString &password)
+{
+    Database *db = d->current_db();
+    if (!db || d->tx.open)
+        return false;
+    // The file is written with the new key (or none) under a temporary name
+    // first, so a failure leaves the old file intact; then it is closed,
+    // replaced and opened again as it was.
+    const QByteArray key = password.toUtf8();
+    const QString path = db->d->path;
+    const QString alias = db->d->alias;
+    const int share = db->d->share_mode;
+    const int cursor = db->d->cursor;
+    const QString tmp = path + u".rekey-"_s + QUuid::createUuid().toString(QUuid::Id128);
+    if (!d->write_whole_copy(*db, tmp, key))
+        return false;
+    const QString old_password = QString::fromUtf8(db->d->key);
+    close(alias.isEmpty() ? path : alias);
+    const bool replaced = replace_file(tmp, path);
+    // Opened again with the password the file has now. The new file is
+    // already on disk: one read error must not leave it closed, so a
+    // failed opening is tried once more.
+    const QString now = replaced ? password : old_password;
+    bool reopened = false;
+    for (int attempt = 0; attempt < 2 && !reopened; ++attempt)
+        reopened = open(path, alias, share, now);
+    if (reopened)
+        d->current->go_to(cursor + 1);
+    return replaced && reopened;
+}
+
+} // namespace nexalia::db
