@@ -353,8 +353,12 @@ void LibraryTree::on_cut_subtree() {
     if (n < 0)
         return;
     WaitCursor wait;
-    if (!cut_subtree(engine_, clipboard_, n))  // the user's own root, or the clipboard could not be written
+    if (is_protected_root(engine_, n))
         return;
+    if (!cut_subtree(engine_, clipboard_, n)) {
+        ui::show_message(dialog_parent_, QStringLiteral("剪切未能完成：无法写入剪贴库。"), QStringLiteral("提示"));
+        return;
+    }
     app_state().tree_clipboard_cut = 1;
     rebuild_tree();
     tree_->clearSelection();

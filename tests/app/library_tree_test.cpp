@@ -613,6 +613,48 @@ TEST_F(LibraryTreeTest, ANameBeingTypedIsKeptAtExitAndCutToTheLabelsBytes) {
     EXPECT_EQ(engine.read(field::kLabel).toString(), QStringLiteral("张").repeated(15));
 }
 
+TEST_F(LibraryTreeTest, AFailedCommitLeavesEveryoneInTheLibraryAndTheTreeAsTheFile) {
+    const QString all = QStringLiteral("我/-1/1 亲人/0/2 朋友/0/3 张三/2/4 同事/0/5");
+    const QString file = build(kExample);
+    start();
+    open(file);
+    const struct {
+        const char16_t *failing;  // the file whose next COMMIT fails
+        const char16_t *first;    // cut or copy of 朋友
+        const char16_t *message;  // shown by the step that fails
+    } cases[] = {
+        {u"临时库", u"剪切此项及子项", u"剪切未能完成：无法写入剪贴库。"},
+        {u"临时库", u"复制此项及子项", u"复制未能完成：无法写入剪贴库。"},
+        {u"人际库", u"剪切此项及子项", nullptr},  // fails at the paste
+        {u"人际库", u"复制此项及子项", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.failing).toStdString() + " " + QString::fromUtf16(c.first).toStdString());
+        messages.clear();
+        const bool clipboard_fails = QString::fromUtf16(c.failing) == library::kTempAlias;
+        if (clipboard_fails)
+            db::engine().fail_next_commit(library::kTempAlias);
+        menu(2, QString::fromUtf16(c.first));
+        if (clipboard_fails) {
+            ASSERT_FALSE(messages.empty());
+            EXPECT_EQ(messages.back().text, QString::fromUtf16(c.message));
+            EXPECT_EQ(app_state().tree_clipboard_cut, 0);
+        } else {
+            db::engine().fail_next_commit(library::kLibraryAlias);
+            menu(4, QStringLiteral("粘贴到子项"));
+            ASSERT_FALSE(messages.empty());
+            EXPECT_TRUE(messages.back().text.startsWith(QStringLiteral("修改未能保存："))) << messages.back().text.toStdString();
+        }
+        QCoreApplication::processEvents();  // the tree is rebuilt from the file
+        EXPECT_EQ(records(), all);
+        EXPECT_EQ(tree(), records());
+    }
+    // The same cut and paste go through once the file takes them.
+    menu(2, QStringLiteral("剪切此项及子项"));
+    menu(4, QStringLiteral("粘贴到子项"));
+    EXPECT_EQ(records(), QStringLiteral("我/-1/1 亲人/0/2 同事/0/5 朋友/2/3 张三/3/4"));
+}
+
 TEST_F(LibraryTreeTest, DeleteRemovesAtOnceAndNeverTakesTheRoot) {
     const QString file = build(kExample);
     start();

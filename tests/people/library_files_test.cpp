@@ -4,7 +4,13 @@
 #include "tree_fixture.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace nexalia;
 using namespace nexalia::people;
@@ -180,6 +186,7 @@ TEST_F(LibraryFiles, AFailedOpeningLeavesNoLibraryOpenAndTheFileAsItWas)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4000, '\x5a'));
     }
+    QFile(path(u"空.edb"_s)).open(QIODevice::WriteOnly);  // 0 bytes: no database at all
     const QString foreign = path(u"别的.edb"_s);  // a database of the engine without a person tree
     ASSERT_TRUE(engine.create(foreign, {{u"名称"_s, db::FieldType::Text, 20}}));
 
@@ -193,6 +200,7 @@ TEST_F(LibraryFiles, AFailedOpeningLeavesNoLibraryOpenAndTheFileAsItWas)
         {locked, u"错的"_s, false, LibraryError::WrongPassword},
         {locked, QString(), false, LibraryError::WrongPassword},
         {path(u"坏.edb"_s), QString(), false, LibraryError::Damaged},
+        {path(u"空.edb"_s), QString(), false, LibraryError::Damaged},
         {foreign, QString(), false, LibraryError::Damaged},
         {locked, u"对的"_s, true, LibraryError::InUse},
     };
@@ -203,12 +211,68 @@ TEST_F(LibraryFiles, AFailedOpeningLeavesNoLibraryOpenAndTheFileAsItWas)
             ASSERT_TRUE(engine.open(c.file, u"别处"_s, db::kExclusive, c.password));
         }
         const QByteArray before = file_hash(c.file);
+        const qint64 size = QFileInfo(c.file).size();
         EXPECT_EQ(library::open_library_file(engine, c.file, c.password), c.expected);
         EXPECT_FALSE(engine.is_open(library::kLibraryAlias));
         EXPECT_EQ(file_hash(c.file), before);
+        EXPECT_EQ(QFileInfo(c.file).size(), size);
         engine.close(u"别处"_s);
     }
     EXPECT_EQ(library::open_library_file(engine, locked, u"对的"_s), LibraryError::None);
+}
+
+// Runs check in a child process as an unprivileged user (root writes
+// read-only files anyway); the check's result comes back as its exit status.
+int run_unprivileged(const std::function<int()> &check)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(100);
+        ::_exit(check());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
+}
+
+TEST_F(LibraryFiles, ReadOnlyFilesAreRefusedAndWritesInAReadOnlyFolderSayWhy)
+{
+    const auto all = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther
+        | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), all | QFileDevice::WriteOwner));
+    build(kExampleTree, u"只读.edb"_s);
+    engine.close_all();
+    const QString read_only = path(u"只读.edb"_s);
+    ASSERT_TRUE(QFile::setPermissions(read_only, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const QByteArray before = file_hash(read_only);
+    EXPECT_EQ(run_unprivileged([&] {
+                  db::Engine e;
+                  return int(library::open_library_file(e, read_only, QString()));
+              }),
+              int(LibraryError::ReadOnly));
+    EXPECT_EQ(file_hash(read_only), before);
+
+    // A writable file in a folder that is not: it opens, an edit fails and says why.
+    const QString folder = path(u"只读文件夹"_s);
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString inside = folder + u"/人际.edb"_s;
+    ASSERT_TRUE(QFile::copy(read_only, inside));
+    ASSERT_TRUE(QFile::setPermissions(inside, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
+                                                  | QFileDevice::WriteOther));
+    ASSERT_TRUE(QFile::setPermissions(folder, all));
+    EXPECT_EQ(run_unprivileged([&] {
+                  db::Engine e;
+                  if (library::open_library_file(e, inside, QString()) != LibraryError::None)
+                      return 1;
+                  if (create_item_record(e, u"新"_s, new_item_position(e, 1), 1, kMaleImage) != 0)
+                      return 2;
+                  if (library::write_failure_cause(inside) != u"人际库所在的文件夹不可写入。"_s)
+                      return 3;
+                  return load_tree_nodes(e).size() == 5 ? 0 : 4;
+              }),
+              0);
+    ASSERT_TRUE(QFile::setPermissions(folder, all | QFileDevice::WriteOwner));
 }
 
 TEST_F(LibraryFiles, TheOpenLibraryStaysLockedThroughItsEdits)
