@@ -60,7 +60,8 @@ QList<Placement> page_placements(int W, int H) {
              QStringLiteral("国家地区编辑框")},
             W - 517);
     b.left({QStringLiteral("配偶标签"), QStringLiteral("家庭成员标签"), QStringLiteral("家邮标签"),
-            QStringLiteral("网讯按钮2"), QStringLiteral("个邮按钮2"), QStringLiteral("个主按钮2")},
+            QStringLiteral("网讯按钮2"), QStringLiteral("个邮按钮2"), QStringLiteral("个主按钮2"),
+            QStringLiteral("生日常显外形框")},
            right);
     b.left({QStringLiteral("配偶编辑框"), QStringLiteral("家庭成员编辑框"), QStringLiteral("家邮编辑框"),
             QStringLiteral("网讯编辑框2"), QStringLiteral("个邮编辑框2"), QStringLiteral("个主编辑框2")},

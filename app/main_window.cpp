@@ -141,10 +141,13 @@ void MainWindow::build_pages() {
 
 // The calls that cross pages, trees and the session.
 void MainWindow::connect_pages() {
-    connect(session_, &people::RecordSession::person_shown, this, [this] {
+    connect(session_, &people::RecordSession::person_shown, this, [this](int, bool new_person) {
+        if (new_person)  // another person always starts on the general page
+            tabs()->setCurrentIndex(kGeneralPage);
         tabs()->show();
         show_person_path();
     });
+    connect(session_, &people::RecordSession::person_saved, library_tree_, &people::LibraryTree::refresh_item_images);
     connect(session_, &people::RecordSession::edit_mode_changed, this, [this](bool editing) {
         ui.树型框1->setEnabled(!editing);
         if (editing)
@@ -158,6 +161,26 @@ void MainWindow::connect_pages() {
         general_page_->show_gender(gender);
         personal_page_->show_gender(gender);
     });
+    // The name, the gender and the birthday stand on two pages: the page in
+    // front leads, and the change goes no further than its twin.
+    auto when_current = [this](int page, auto &&act) {
+        return [this, page, act](auto &&...args) {
+            if (tabs()->currentIndex() == page)
+                act(args...);
+        };
+    };
+    connect(general_page_, &people::GeneralPage::name_changed, this,
+            when_current(kGeneralPage, [this](const QString &n) { personal_page_->show_name(n); }));
+    connect(personal_page_, &people::PersonalPage::name_changed, this,
+            when_current(kPersonalPage, [this](const QString &n) { general_page_->show_name(n); }));
+    connect(general_page_, &people::GeneralPage::gender_chosen, this,
+            when_current(kGeneralPage, [this](int g) { personal_page_->show_gender(g); }));
+    connect(personal_page_, &people::PersonalPage::gender_chosen, this,
+            when_current(kPersonalPage, [this](int g) { general_page_->show_gender(g); }));
+    connect(general_page_, &people::GeneralPage::age_edited, this,
+            when_current(kGeneralPage, [this](const QString &age) { personal_page_->move_birth_date_to_age(age); }));
+    connect(personal_page_, &people::PersonalPage::birth_date_edited, this,
+            when_current(kPersonalPage, [this](double date) { general_page_->show_age_for(date); }));
     connect(settings_page_, &SettingsPage::skin_colour_chosen, this, &MainWindow::apply_skin_colour);
     connect(settings_page_, &SettingsPage::title_changed, this, &QWidget::setWindowTitle);
     connect(settings_page_, &SettingsPage::page_flag_changed, this, [this](int page, bool hidden) {

@@ -8,6 +8,7 @@
 #include "state/paths.h"
 #include "state/settings.h"
 #include "platform/text.h"
+#include "platform/ui/event_filters.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/shortcuts.h"
@@ -22,49 +23,6 @@ namespace nexalia::app {
 namespace {
 
 const QString kTip = QStringLiteral("提示");
-
-// Calls back on a left press of a control; used for labels and frames that
-// act like buttons.
-class PressFilter : public QObject {
-public:
-    PressFilter(QWidget *target, std::function<void(const QPoint &)> on_press)
-        : QObject(target), on_press_(std::move(on_press)) {
-        target->installEventFilter(this);
-    }
-    bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() == QEvent::MouseButtonPress) {
-            auto *e = static_cast<QMouseEvent *>(event);
-            if (e->button() == Qt::LeftButton) {
-                on_press_(e->position().toPoint());
-                return true;
-            }
-        }
-        return false;
-    }
-private:
-    std::function<void(const QPoint &)> on_press_;
-};
-
-// A mask label covering controls: while it is shown they cannot be used
-// (not even from the keyboard).
-class MaskFilter : public QObject {
-public:
-    MaskFilter(QWidget *mask, QList<QWidget *> covered) : QObject(mask), covered_(std::move(covered)) {
-        mask->installEventFilter(this);
-        apply(!mask->isHidden());
-    }
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
-            apply(event->type() == QEvent::ShowToParent);
-        return QObject::eventFilter(watched, event);
-    }
-private:
-    void apply(bool masked) {
-        for (QWidget *w : covered_)
-            w->setEnabled(!masked);
-    }
-    QList<QWidget *> covered_;
-};
 
 void set_checked_quietly(QAbstractButton *b, bool checked) {
     const QSignalBlocker block(b);
@@ -86,18 +44,18 @@ SettingsPage::SettingsPage(const people::PageContext &context, QWidget *parent)
     p.彩条标签->setStyleSheet(QStringLiteral(
         "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #ff0000, stop:0.17 #ffff00, stop:0.33 #00ff00,"
         " stop:0.5 #00ffff, stop:0.67 #0000ff, stop:0.83 #ff00ff, stop:1 #ff0000);"));
-    new PressFilter(p.彩条标签, [this](const QPoint &pos) { on_colour_strip_pressed(pos); });
+    new ui::PressFilter(p.彩条标签, [this](const QPoint &pos) { on_colour_strip_pressed(pos); });
     connect(p.默认底色单选框, &QRadioButton::clicked, this, &SettingsPage::on_default_colour_chosen);
-    new PressFilter(p.默认色外形框, [this](const QPoint &) { on_default_colour_chosen(); });
+    new ui::PressFilter(p.默认色外形框, [this](const QPoint &) { on_default_colour_chosen(); });
     connect(p.选择框_系统默认分组, &QCheckBox::clicked, this, &SettingsPage::on_system_groups_clicked);
     connect(p.选择框_自定义分组, &QCheckBox::clicked, this, &SettingsPage::on_custom_groups_clicked);
     connect(p.确定分组按钮, &QPushButton::clicked, this, &SettingsPage::on_confirm_groups_clicked);
     connect(p.浏览目录按钮, &QPushButton::clicked, this, &SettingsPage::on_browse_directory_clicked);
     connect(p.确定密码按钮, &QPushButton::clicked, this, &SettingsPage::on_confirm_password_clicked);
-    new PressFilter(p.数据库加密透明标签, [this](const QPoint &) { emit start_choice_requested(); });
+    new ui::PressFilter(p.数据库加密透明标签, [this](const QPoint &) { emit start_choice_requested(); });
     p.数据库加密透明标签->show();  // no library is open at start
-    new MaskFilter(p.数据库加密透明标签, {p.原密码编辑框, p.新密码编辑框, p.重密码编辑框, p.确定密码按钮});
-    new MaskFilter(p.自定分组透明标签, {p.自定分组编辑框});
+    new ui::MaskFilter(p.数据库加密透明标签, {p.原密码编辑框, p.新密码编辑框, p.重密码编辑框, p.确定密码按钮});
+    new ui::MaskFilter(p.自定分组透明标签, {p.自定分组编辑框});
     // The quick-launch bar has no counterpart on this desktop.
     p.选择框_快速启动->hide();
     for (QCheckBox *box : {p.选择框_桌面图标, p.选择框_程序菜单})

@@ -130,7 +130,7 @@ dates::DateTime birth_date_for_age(dates::DateTime birth_date, const QString &ag
 
 bool age_is_unknown(dates::DateTime birth_date)
 {
-    return birth_date == dates::kEmptyDate
+    return dates::is_unknown_date(birth_date)
         || dates::date_to_yyyymmdd(birth_date) == dates::date_to_yyyymmdd(clock::today());
 }
 

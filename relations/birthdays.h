@@ -35,7 +35,8 @@ dates::DateTime birth_date_for_age(dates::DateTime birth_date, const QString &ag
 // A date moved by whole years, same month, day and time of day; 29 February
 // becomes 28 February in a common year.
 dates::DateTime add_years(dates::DateTime date, int years);
-// True when the age reads as unknown: the date is today or the empty date.
+// True when the age reads as unknown: the date is today, or an unknown date
+// (the empty date or 100-01-01).
 bool age_is_unknown(dates::DateTime birth_date);
 
 // What the birthday reminders need of one record.

@@ -2,11 +2,58 @@
 
 #include "ui_general_page.h"
 
+#include "db/record_db.h"
+#include "people/ui/record_session.h"
+#include "platform/clock.h"
+#include "platform/dates.h"
+#include "platform/text.h"
+#include "platform/ui/event_filters.h"
+#include "platform/ui/file_dialogs.h"
+#include "platform/ui/message_box.h"
+#include "relations/birthdays.h"
+#include "relations/plan_reminders.h"
+#include "state/app_state.h"
 #include "state/settings.h"
 
-#include <QSignalBlocker>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpressionValidator>
+#include <QSaveFile>
 
 namespace nexalia::people {
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+const QString kPictureFilter = u"图片|*.bmp;*.jpg;*gif;*.ico;*.cur"_s;
+
+// The plain text fields of this page and their boxes.
+struct TextField {
+    const char16_t *field;
+    const char16_t *box;
+};
+constexpr TextField kTextFields[] = {
+    {u"称呼称谓", u"称呼称谓编辑框"}, {u"与己关系", u"与己关系编辑框"}, {u"居住地址", u"居住地址编辑框"},
+    {u"工作地址", u"工作地址编辑框"}, {u"通讯地址", u"通讯地址编辑框"},
+};
+
+QString text_of(const char16_t *name) { return QString::fromUtf16(name); }
+
+// A small picture of the indicator set, drawn: a dot on a 22×17 field.
+QPixmap indicator(const QColor &colour) {
+    QImage image(22, 17, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 22; ++x) {
+            const int dx = x - 11, dy = y - 8;
+            if (dx * dx + dy * dy <= 36)
+                image.setPixelColor(x, y, colour);
+        }
+    return QPixmap::fromImage(image);
+}
+
+} // namespace
 
 GeneralPage::GeneralPage(const PageContext &context, QWidget *parent)
     : MainPage(context, parent), ui(std::make_unique<Ui::GeneralPage>()) {
@@ -14,16 +61,193 @@ GeneralPage::GeneralPage(const PageContext &context, QWidget *parent)
     QPalette age = ui->年龄外形框->palette();
     age.setColor(QPalette::WindowText, settings::from_windows_colour(12426875));
     ui->年龄外形框->setPalette(age);
+    // Ages are whole numbers up to the spinner's bound.
+    ui->年龄编辑框->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d{0,3}"_s), ui->年龄编辑框));
+    ui->头像图片框->setAlignment(Qt::AlignCenter);
+    new ui::MaskFilter(ui->掩盖透明标签a, {ui->性别组合框1, ui->年龄外形框, ui->婚姻组合框});
+    new ui::DoubleClickFilter(ui->头像图片框, [this] { on_photo_double_clicked(); });
+    for (QWidget *w : {static_cast<QWidget *>(ui->掩盖透明标签a), static_cast<QWidget *>(ui->底色标签1)})
+        new ui::MouseMoveFilter(w, [this] { show_path_hint(); });
+    connect(ui->姓名编辑框1, &QLineEdit::textChanged, this, [this](const QString &t) {
+        if (!showing_)
+            emit name_changed(t);
+    });
+    connect(ui->性别组合框1, &QComboBox::activated, this, &GeneralPage::gender_chosen);
+    connect(ui->年龄编辑框, &QLineEdit::textChanged, this, &GeneralPage::on_age_text_changed);
+    connect(ui->年龄调节器, &ui::Spinner::pressed, this, &GeneralPage::on_age_spinner_pressed);
+    connect(ui->头像操作按钮, &QPushButton::clicked, this, &GeneralPage::on_photo_button_clicked);
+    connect(ui->开始修改1, &QPushButton::clicked, &context.session, &RecordSession::toggle_edit_mode);
+    connect(ui->取消1, &QPushButton::clicked, &context.session, &RecordSession::cancel_editing);
+    clear();
 }
 
 GeneralPage::~GeneralPage() = default;
 
-QWidget *GeneralPage::page_shown(bool edit_mode) {
-    return edit_mode ? ui->姓名编辑框1 : nullptr;
+QWidget *GeneralPage::page_shown(bool edit_mode) { return edit_mode ? ui->姓名编辑框1 : nullptr; }
+
+void GeneralPage::show_fields(const db::Database &rec) {
+    showing_ = true;
+    ui->姓名编辑框1->setText(rec.read_text(u"姓名"_s));
+    ui->性别组合框1->setCurrentIndex(rec.read_int(u"性别"_s));
+    ui->婚姻组合框->setCurrentIndex(rec.read_int(u"婚姻"_s));
+    show_age(rec.read(u"出生日"_s).toDouble());
+    for (const TextField &f : kTextFields)
+        findChild<QLineEdit *>(text_of(f.box))->setText(rec.read_text(text_of(f.field)));
+    ui->常规备注编辑框->setPlainText(rec.read_text(u"常规备注"_s));
+    stored_photo_ = rec.read(u"照片"_s).toByteArray();
+    set_photo(stored_photo_);
+    showing_ = false;
 }
 
-void GeneralPage::show_gender(int gender) {
-    const QSignalBlocker block(ui->性别组合框1);
-    ui->性别组合框1->setCurrentIndex(gender);
+void GeneralPage::show_record(db::Database &rec, bool) {
+    const AppState &s = context().state;
+    show_fields(rec);
+    ui->联系图片框->setPixmap(indicator(relations::has_due_plan(s.pending_plans_saved) ? Qt::red : Qt::darkGreen));
+    ui->客户图片框->setPixmap(indicator(s.customer_categories_saved.isEmpty() ? Qt::lightGray : QColor(0, 96, 192)));
 }
+
+void GeneralPage::redisplay() {
+    if (db::Database *rec = context().engine.current())
+        show_fields(*rec);
+}
+
+void GeneralPage::show_age(double birth_date) {
+    ui->未知岁标签->setVisible(relations::age_is_unknown(birth_date));
+    ui->年龄编辑框->setText(QString::number(relations::age_in_years(birth_date)));
+    place_age_unit();
+}
+
+void GeneralPage::show_age_for(double birth_date) {
+    showing_ = true;  // the birth date leads here: the age must not move it back
+    show_age(birth_date);
+    showing_ = false;
+}
+
+// 岁 right after the digits.
+void GeneralPage::place_age_unit() {
+    const int n = text::gb_length(ui->年龄编辑框->text());
+    ui->岁标签->setVisible(n > 0);
+    if (n > 0)
+        ui->岁标签->move(6 * n + 4, ui->岁标签->y());
+}
+
+void GeneralPage::on_age_text_changed(const QString &text) {
+    place_age_unit();
+    if (!showing_)
+        emit age_edited(text);
+}
+
+void GeneralPage::on_age_spinner_pressed(bool up) {
+    if (context().state.edit_mode != 1)
+        return;
+    ui->未知岁标签->hide();
+    const double age = text::text_to_number(ui->年龄编辑框->text());
+    if (up && age < 999 - 1e-7)
+        ui->年龄编辑框->setText(QString::number(int(age) + 1));
+    else if (!up && age >= 1 - 1e-7)
+        ui->年龄编辑框->setText(QString::number(int(age) - 1));
+    ui->年龄编辑框->setCursorPosition(ui->年龄编辑框->text().size());
+}
+
+void GeneralPage::set_photo(const QByteArray &bytes) {
+    photo_ = bytes;
+    const QImage image = QImage::fromData(bytes);
+    if (image.isNull()) {  // none, or bytes that are no picture: shown empty, kept as they are
+        ui->头像图片框->clear();
+        return;
+    }
+    ui->头像图片框->setPixmap(QPixmap::fromImage(
+        image.scaled(ui->头像图片框->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+void GeneralPage::on_photo_button_clicked() {
+    const AppState &s = context().state;
+    const QString start = s.program_drive.isEmpty() ? s.run_directory : s.program_drive;
+    if (s.edit_mode == 1) {
+        const QStringList chosen = ui::run_file_dialog(window(), {ui::FileDialogKind::Open, u"导入图片"_s, start, kPictureFilter});
+        if (chosen.isEmpty())
+            return;
+        QFile file(chosen.first());
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        if (bytes.isEmpty() || QImage::fromData(bytes).isNull()) {
+            ui::show_message(window(), u"无法读取此图片文件，请选择其它图片。"_s, u"提示"_s);
+            return;
+        }
+        set_photo(bytes);
+        ui->头像操作按钮->setText(u"更换图片"_s);
+        return;
+    }
+    if (photo_.isEmpty()) {
+        ui::show_message(window(), u"尚未加入图片。"_s, u"提示"_s);
+        return;
+    }
+    ui::FileDialogRequest request{ui::FileDialogKind::Save, u"保存图片"_s, start,
+                                  u"图片(*.bmp;*.jpg;*gif;*.ico;*.cur)|*.bmp;*.jpg;*gif;*.ico;*.cur"_s};
+    request.default_suffix = u"bmp"_s;
+    const QStringList chosen = ui::run_file_dialog(window(), request);
+    if (chosen.isEmpty())
+        return;
+    QSaveFile out(chosen.first());
+    if (!out.open(QIODevice::WriteOnly) || out.write(photo_) != photo_.size() || !out.commit())
+        ui::show_message(window(), u"无法写入文件“%1”，图片未能导出。"_s.arg(chosen.first()), u"提示"_s);
+}
+
+void GeneralPage::on_photo_double_clicked() {
+    if (context().state.edit_mode != 1)
+        return;
+    set_photo(QByteArray());
+    ui->头像操作按钮->setText(u"导入图片"_s);
+}
+
+void GeneralPage::show_path_hint() {
+    const AppState &s = context().state;
+    context().hint->setText(s.library_open == 1 ? u" 当前资料人物路径："_s + s.current_person_path : QString());
+}
+
+void GeneralPage::set_edit_mode(bool editing) {
+    ui->掩盖透明标签a->setVisible(!editing);
+    ui->开始修改1->setText(editing ? u"保存"_s : u"开始修改"_s);
+    ui->头像操作按钮->setText(!editing ? u"导出图片"_s : photo_.isEmpty() ? u"导入图片"_s : u"更换图片"_s);
+}
+
+bool GeneralPage::write_record(db::Database &rec, bool) {
+    const int gender = ui->性别组合框1->currentIndex();
+    const int image = gender == 2 ? 2 : 0;  // not stated counts as male
+    bool ok = rec.write(u"图片索引"_s, image) && rec.write(u"选中图片索引"_s, image + 1)
+        && rec.write(u"姓名"_s, ui->姓名编辑框1->text()) && rec.write(u"性别"_s, gender)
+        && rec.write(u"婚姻"_s, ui->婚姻组合框->currentIndex())
+        && rec.write(u"常规备注"_s, ui->常规备注编辑框->toPlainText());
+    for (const TextField &f : kTextFields)
+        ok = ok && rec.write(text_of(f.field), findChild<QLineEdit *>(text_of(f.box))->text());
+    if (ok && photo_ != stored_photo_)
+        ok = rec.write(u"照片"_s, photo_);
+    return ok;
+}
+
+void GeneralPage::clear() {
+    showing_ = true;
+    set_photo(QByteArray());
+    stored_photo_.clear();
+    ui->性别组合框1->setCurrentIndex(0);
+    ui->婚姻组合框->setCurrentIndex(0);
+    for (const TextField &f : kTextFields)
+        findChild<QLineEdit *>(text_of(f.box))->clear();
+    ui->姓名编辑框1->clear();
+    ui->年龄编辑框->clear();
+    ui->常规备注编辑框->clear();
+    ui->未知岁标签->show();
+    ui->岁标签->hide();
+    ui->联系图片框->setPixmap(indicator(Qt::darkGreen));
+    ui->客户图片框->setPixmap(indicator(Qt::lightGray));
+    showing_ = false;
+}
+
+void GeneralPage::show_name(const QString &name) {
+    showing_ = true;
+    ui->姓名编辑框1->setText(name);
+    showing_ = false;
+}
+
+void GeneralPage::show_gender(int gender) { ui->性别组合框1->setCurrentIndex(gender); }
+
 } // namespace nexalia::people

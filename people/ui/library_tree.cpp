@@ -157,6 +157,12 @@ void LibraryTree::edit_failed() {
     QTimer::singleShot(0, this, [this] { rebuild_tree(); });
 }
 
+void LibraryTree::refresh_item_images(int, const QList<int> &positions) {
+    for (int position : positions)
+        if (QTreeWidgetItem *item = tree_->item_at(position); item && go_to_position(engine_, position))
+            set_item_images(item, engine_.read(field::kImage).toInt(), engine_.read(field::kSelectedImage).toInt());
+}
+
 void LibraryTree::finish_label_edit() { tree_->finish_label_edit(); }
 
 void LibraryTree::reset() {

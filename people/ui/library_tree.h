@@ -39,6 +39,8 @@ public:
     // The library was loaded: tree built, first item selected and shown.
     void show_loaded_library();
 
+    // The items at these positions show the images their records hold now.
+    void refresh_item_images(int number, const QList<int> &positions);
     // Ends an open label edit as if Enter was pressed (the program ends, the library closes).
     void finish_label_edit();
 

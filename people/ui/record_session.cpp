@@ -4,11 +4,21 @@
 #include "people/tree_store.h"
 #include "platform/ui/message_box.h"
 #include "state/app_state.h"
+#include "state/person_state.h"
+
+#include <QApplication>
 
 namespace nexalia::people {
 
 namespace {
+
 const QString kMe = QStringLiteral("我");
+
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
 } // namespace
 
 RecordSession::RecordSession(db::Engine &engine, QObject *parent) : QObject(parent), engine_(engine) {}
@@ -19,13 +29,17 @@ void RecordSession::show_person_record(int n) {
     AppState &s = app_state();
     bool new_person = false;
     if (go_to_position(engine_, n) && is_person_image(engine_.read(field::kImage).toInt())) {
-        const int number = engine_.read(field::kNumber).toInt();
+        db::Database &rec = *engine_.current();
+        const int number = rec.read_int(field::kNumber);
+        s.current_item_name = rec.read_text(field::kLabel);
         new_person = number != s.current_record_id;
+        person_state::load_person_lists(s, rec, new_person);
         s.current_record_id = number;
-        s.current_item_name = engine_.read(field::kLabel).toString();
-        if (db::Database *rec = engine_.current())
-            for (RecordPart *part : parts_)
-                part->show_record(*rec, new_person);
+        for (RecordPart *part : parts_) {
+            part->show_record(rec, new_person);
+            go_to_position(engine_, n);  // a part may have moved the cursor
+        }
+        s.materials_load_abort = 1;
         s.current_person_path = tree_item_path(engine_, n);
     }
     emit person_shown(n, new_person);
@@ -41,10 +55,14 @@ db::Database *RecordSession::find_shown_record() {
 }
 
 void RecordSession::redisplay_current_record() {
-    if (!find_shown_record())
+    db::Database *rec = find_shown_record();
+    if (!rec)
         return;
-    for (RecordPart *part : parts_)
+    person_state::reload_committed_plans(app_state(), *rec);
+    for (RecordPart *part : parts_) {
+        find_shown_record();
         part->redisplay();
+    }
 }
 
 void RecordSession::set_edit_mode(bool editing) {
@@ -55,18 +73,33 @@ void RecordSession::set_edit_mode(bool editing) {
 }
 
 void RecordSession::toggle_edit_mode() {
-    if (!editing()) {
-        if (app_state().library_open == 1 && find_shown_record())
-            set_edit_mode(true);
+    AppState &s = app_state();
+    if (s.library_open != 1) {
+        emit start_choice_requested();
         return;
     }
-    if (save_current_record())
-        set_edit_mode(false);
+    if (!editing()) {
+        db::Database *rec = find_shown_record();
+        if (!rec)
+            return;  // nobody is shown: there is nothing to edit
+        person_state::load_contact_edits(s, *rec);
+        set_edit_mode(true);
+        find_shown_record();  // the shown person stays the current record
+        return;
+    }
+    if (!save_current_record())
+        return;  // edit mode, the typed values and the working lists stay
+    set_edit_mode(false);
+    person_state::clear_contact_edits(s);
+    if (find_shown_record())
+        show_person_record(engine_.read(field::kPosition).toInt());
 }
 
 void RecordSession::cancel_editing() {
     if (!editing())
         return;
+    WaitCursor wait;
+    person_state::restore_person_lists(app_state());
     for (RecordPart *part : parts_)
         part->restore_working();
     set_edit_mode(false);
@@ -80,27 +113,32 @@ bool RecordSession::save_current_record() {
     if (!rec)
         return false;
     const bool is_me = s.current_item_name == kMe;
+    // The lists are committed first, as they are what the record receives.
+    const AppState before = s;
+    person_state::commit_person_lists(s);
     bool written = true;
+    QList<int> positions;
     {
         db::Transaction tx(engine_);  // rolled back unless committed
         for (int i = 1; written && i <= rec->record_count(); ++i) {
             rec->go_to(i);
             if (rec->read_int(field::kNumber) != number)
                 continue;
+            positions << rec->read_int(field::kPosition);
+            written = person_state::write_person_lists(s, *rec) && person_state::write_contact_edits(s, *rec);
             for (RecordPart *part : parts_)
                 written = written && part->write_record(*rec, is_me);
         }
         written = written && tx.commit();
     }
     if (!written) {
+        s = before;  // the lists as they were: nothing of the save happened
         ui::show_message(dialog_parent_, QStringLiteral("资料未能保存，人际库未作任何改动。"), QStringLiteral("提示"));
         return false;
     }
     for (RecordPart *part : parts_)
         part->commit_working();
-    if (find_shown_record())
-        for (RecordPart *part : parts_)
-            part->show_record(*engine_.current(), false);
+    emit person_saved(number, positions);
     return true;
 }
 
@@ -117,6 +155,7 @@ bool RecordSession::confirm_leave_edit_mode() {
         if (!save_current_record())
             return false;
         set_edit_mode(false);
+        person_state::clear_contact_edits(app_state());
         return true;
     case ui::kNo:
         cancel_editing();

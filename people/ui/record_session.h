@@ -30,12 +30,15 @@ public:
     void show_person_record(int n);
     // Shows the shown person's record again, found by its number.
     void redisplay_current_record();
-    // View mode → edit mode; edit mode → the record saved, view mode.
+    // View mode → edit mode; edit mode → the record saved, view mode, the
+    // person shown again from the copy that comes first. Without a library
+    // the start choice is asked for.
     void toggle_edit_mode();
     // Leaves edit mode without saving: the pages show the record as stored.
     void cancel_editing();
-    // Writes the pages into every copy of the shown person in one transaction
-    // and shows the first copy again. False (nothing written) when a write failed.
+    // Commits the working lists and writes them, the contact texts and the
+    // pages into every copy of the shown person in one transaction. False
+    // when a write failed: nothing was written and the lists are as before.
     bool save_current_record();
     // Empties every record page; no person is shown.
     void clear_record_pages();
@@ -52,6 +55,8 @@ public:
 signals:
     void edit_mode_changed(bool editing);
     void person_shown(int position, bool new_person);
+    // Every record of the person numbered `number` was written (at `positions`).
+    void person_saved(int number, const QList<int> &positions);
     void jump_requested(int position);
     void start_choice_requested();
 

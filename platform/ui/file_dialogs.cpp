@@ -41,9 +41,14 @@ QStringList run_file_dialog(QWidget *parent, const FileDialogRequest &r) {
     case FileDialogKind::OpenMany:
         result = QFileDialog::getOpenFileNames(parent, r.title, r.directory, filter);
         break;
-    case FileDialogKind::Save:
-        result << QFileDialog::getSaveFileName(parent, r.title, r.directory, filter);
+    case FileDialogKind::Save: {
+        QFileDialog dialog(parent, r.title, r.directory, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(r.default_suffix);
+        if (dialog.exec() == QDialog::Accepted)
+            result = dialog.selectedFiles();
         break;
+    }
     case FileDialogKind::Folder:
         result << QFileDialog::getExistingDirectory(parent, r.title, r.directory);
         break;

@@ -19,6 +19,7 @@ struct FileDialogRequest {
     QString title;
     QString directory;
     QString filter;  // "描述|*.edb|..." pairs
+    QString default_suffix;  // added to a saved name typed without one ("bmp")
 };
 
 // The chosen paths ("/" separators); empty when cancelled.

@@ -12,11 +12,13 @@
 namespace nexalia::app::testing {
 namespace {
 
-// Controls that cover others on purpose: backgrounds, masks, the canvas.
+// Controls that cover others on purpose: backgrounds, masks, the canvas,
+// the unknown-age word.
 bool covers_on_purpose(const QWidget *w) {
     const QString n = w->objectName();
     return n.startsWith(QStringLiteral("底色标签")) || n.contains(QStringLiteral("透明标签")) ||
-           n.contains(QStringLiteral("掩盖")) || n == QStringLiteral("画板1");
+           n.contains(QStringLiteral("掩盖")) || n == QStringLiteral("画板1") ||
+           n == QStringLiteral("未知岁标签");  // lies over the empty age box
 }
 
 // Every designed control of the pages: inside its parent, clear of its

@@ -1,0 +1,24 @@
+#include "platform/ui/spinner.h"
+
+#include <QToolButton>
+
+namespace nexalia::ui {
+
+Spinner::Spinner(QWidget *parent) : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
+    up_->setArrowType(Qt::UpArrow);
+    down_->setArrowType(Qt::DownArrow);
+    for (QToolButton *b : {up_, down_}) {
+        b->setAutoRepeat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    connect(up_, &QToolButton::clicked, this, [this] { emit pressed(true); });
+    connect(down_, &QToolButton::clicked, this, [this] { emit pressed(false); });
+}
+
+void Spinner::resizeEvent(QResizeEvent *) {
+    const int half = height() / 2;
+    up_->setGeometry(0, 0, width(), half);
+    down_->setGeometry(0, half, width(), height() - half);
+}
+
+} // namespace nexalia::ui

@@ -1,0 +1,112 @@
+#include "state/person_state.h"
+
+#include "customers/customer_records.h"
+#include "relations/plan_list.h"
+
+namespace nexalia::person_state {
+
+namespace {
+
+int first_of(qsizetype count) { return count > 0 ? 1 : 0; }
+
+// Every list with its committed twin and their selections, in the order
+// the program commits and restores them.
+template <typename Fn>
+void for_each_list(AppState &s, Fn fn) {
+    fn(s.pending_plans, s.pending_plans_saved, s.pending_plan_selected, s.pending_plan_selected_saved);
+    fn(s.history_plans, s.history_plans_saved, s.history_plan_selected, s.history_plan_selected_saved);
+    int none = 0, none_saved = 0;
+    fn(s.customer_categories, s.customer_categories_saved, none, none_saved);
+    fn(s.customer_evaluation, s.customer_evaluation_saved, none, none_saved);
+    fn(s.demand_goods, s.demand_goods_saved, s.demand_goods_selected, s.demand_goods_selected_saved);
+    fn(s.distribution_goods, s.distribution_goods_saved, s.distribution_goods_selected,
+       s.distribution_goods_selected_saved);
+    fn(s.supply_goods, s.supply_goods_saved, s.supply_goods_selected, s.supply_goods_selected_saved);
+    fn(s.open_orders, s.open_orders_saved, s.open_order_selected, s.open_order_selected_saved);
+    fn(s.closed_orders, s.closed_orders_saved, s.closed_order_selected, s.closed_order_selected_saved);
+}
+
+} // namespace
+
+void reload_committed_plans(AppState &s, const db::Database &rec) {
+    s.pending_plans_saved.clear();
+    s.history_plans_saved.clear();
+    relations::parse_plan_list(rec.read_text(QStringLiteral("事件提醒")), s.pending_plans_saved);
+    relations::parse_plan_list(rec.read_text(QStringLiteral("事件历史")), s.history_plans_saved);
+}
+
+void load_person_lists(AppState &s, const db::Database &rec, bool new_person) {
+    reload_committed_plans(s, rec);
+    s.customer_categories_saved = rec.read_text(QStringLiteral("客户类别"));
+    s.customer_evaluation_saved = customers::parse_customer_evaluation(rec.read_text(QStringLiteral("客户评估")));
+    s.demand_goods_saved = customers::parse_goods_list(rec.read_text(QStringLiteral("需求商品")));
+    s.distribution_goods_saved = customers::parse_goods_list(rec.read_text(QStringLiteral("经销商品")));
+    s.supply_goods_saved = customers::parse_goods_list(rec.read_text(QStringLiteral("供货商品")));
+    s.open_orders_saved = customers::parse_order_list(rec.read_text(QStringLiteral("未结订单")));
+    s.closed_orders_saved = customers::parse_order_list(rec.read_text(QStringLiteral("已结订单")));
+    for_each_list(s, [new_person](auto &working, const auto &saved, int &selected, int &selected_saved) {
+        working = saved;  // the element types are values: a copy shares nothing
+        if (new_person)
+            selected = selected_saved = first_of(saved.size());
+    });
+}
+
+void commit_person_lists(AppState &s) {
+    for_each_list(s, [](const auto &working, auto &saved, const int &selected, int &selected_saved) {
+        saved = working;
+        selected_saved = selected;
+    });
+}
+
+void restore_person_lists(AppState &s) {
+    for_each_list(s, [](auto &working, const auto &saved, int &selected, const int &selected_saved) {
+        working = saved;
+        selected = selected_saved;
+    });
+}
+
+bool write_person_lists(const AppState &s, db::Database &rec) {
+    return rec.write(QStringLiteral("事件提醒"), relations::serialize_plan_list(s.pending_plans_saved))
+        && rec.write(QStringLiteral("事件历史"), relations::serialize_plan_list(s.history_plans_saved))
+        && rec.write(QStringLiteral("客户类别"), s.customer_categories_saved)
+        && rec.write(QStringLiteral("客户评估"), customers::serialize_customer_evaluation(s.customer_evaluation_saved))
+        && rec.write(QStringLiteral("需求商品"), customers::serialize_goods_list(s.demand_goods_saved))
+        && rec.write(QStringLiteral("经销商品"), customers::serialize_goods_list(s.distribution_goods_saved))
+        && rec.write(QStringLiteral("供货商品"), customers::serialize_goods_list(s.supply_goods_saved))
+        && rec.write(QStringLiteral("未结订单"), customers::serialize_order_list(s.open_orders_saved))
+        && rec.write(QStringLiteral("已结订单"), customers::serialize_order_list(s.closed_orders_saved));
+}
+
+const ContactField kContactFields[23] = {
+    {u"英文名", &AppState::edited_english_name},        {u"网名", &AppState::edited_net_name},
+    {u"昵称", &AppState::edited_nickname},              {u"家庭电话", &AppState::edited_home_phone},
+    {u"家庭传真", &AppState::edited_home_fax},          {u"移动电话1", &AppState::edited_mobile_phone_1},
+    {u"移动电话2", &AppState::edited_mobile_phone_2},   {u"个人电邮1", &AppState::edited_personal_email_1},
+    {u"个人电邮2", &AppState::edited_personal_email_2}, {u"个人主页1", &AppState::edited_personal_homepage_1},
+    {u"个人主页2", &AppState::edited_personal_homepage_2}, {u"QQ1", &AppState::edited_qq_1},
+    {u"QQ2", &AppState::edited_qq_2},                   {u"MSN", &AppState::edited_msn},
+    {u"UC", &AppState::edited_uc},                      {u"单位电话1", &AppState::edited_work_phone_1},
+    {u"单位电话2", &AppState::edited_work_phone_2},     {u"单位传真1", &AppState::edited_work_fax_1},
+    {u"单位传真2", &AppState::edited_work_fax_2},       {u"单位电邮1", &AppState::edited_work_email_1},
+    {u"单位电邮2", &AppState::edited_work_email_2},     {u"单位主页1", &AppState::edited_work_homepage_1},
+    {u"单位主页2", &AppState::edited_work_homepage_2},
+};
+
+void load_contact_edits(AppState &s, const db::Database &rec) {
+    for (const ContactField &c : kContactFields)
+        s.*c.member = rec.read_text(QString::fromUtf16(c.field));
+}
+
+bool write_contact_edits(const AppState &s, db::Database &rec) {
+    for (const ContactField &c : kContactFields)
+        if (!rec.write(QString::fromUtf16(c.field), s.*c.member))
+            return false;
+    return true;
+}
+
+void clear_contact_edits(AppState &s) {
+    for (const ContactField &c : kContactFields)
+        (s.*c.member).clear();
+}
+
+} // namespace nexalia::person_state
