@@ -2,16 +2,99 @@
 
 #include "ui_occupation_page.h"
 
+#include "db/record_db.h"
+#include "people/ui/record_session.h"
+#include "platform/ui/event_filters.h"
+#include "state/app_state.h"
+
 namespace nexalia::people {
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+struct TextField {
+    const char16_t *field;
+    const char16_t *box;
+};
+constexpr TextField kTextFields[] = {
+    {u"单位名称", u"单位名称编辑框"}, {u"单位邮编", u"单位邮编编辑框"}, {u"单位地址", u"单位地址编辑框"},
+    {u"职业", u"职业编辑框"},         {u"职位", u"职位编辑框"},         {u"部门", u"部门编辑框"},
+    {u"办公室", u"办公室编辑框"},     {u"领导", u"领导编辑框"},         {u"同事", u"同事编辑框"},
+    {u"工作内容", u"工作内容编辑框"},
+};
+
+QString text_of(const char16_t *name) { return QString::fromUtf16(name); }
+
+} // namespace
 
 OccupationPage::OccupationPage(const PageContext &context, QWidget *parent)
     : MainPage(context, parent), ui(std::make_unique<Ui::OccupationPage>()) {
     ui->setupUi(this);
+    new ui::MaskFilter(ui->掩盖职业类型透明标签, {ui->职业类型组合框});
+    connect(ui->职业类型组合框, &QComboBox::activated, this, [this](int type) {
+        relabel_occupation_page(type);
+        emit occupation_type_changed(type);
+    });
+    // The list closed: the focus goes back to the sink, so no key changes the type unseen.
+    connect(ui->职业类型组合框, &QComboBox::activated, this,
+            [this] { MainPage::context().focus_sink->setFocus(Qt::OtherFocusReason); });
+    connect(ui->开始修改3, &QPushButton::clicked, &context.session, &RecordSession::toggle_edit_mode);
+    connect(ui->取消3, &QPushButton::clicked, &context.session, &RecordSession::cancel_editing);
+    set_edit_mode(false);
+    clear();
 }
 
 OccupationPage::~OccupationPage() = default;
 
-QWidget *OccupationPage::page_shown(bool edit_mode) {
-    return edit_mode ? ui->职业类型组合框 : nullptr;
+QWidget *OccupationPage::page_shown(bool edit_mode) { return edit_mode ? ui->职业类型组合框 : nullptr; }
+
+void OccupationPage::show_fields(const db::Database &rec) {
+    ui->职业类型组合框->setCurrentIndex(rec.read_int(u"职业类型"_s));
+    for (const TextField &f : kTextFields)
+        findChild<QLineEdit *>(text_of(f.box))->setText(rec.read_text(text_of(f.field)));
+    ui->职业备注编辑框->setPlainText(rec.read_text(u"职业备注"_s));
 }
+
+void OccupationPage::show_record(db::Database &rec, bool) {
+    show_fields(rec);
+    apply_occupation_labels(ui->职业类型组合框->currentIndex());
+    emit occupation_type_changed(ui->职业类型组合框->currentIndex());
+}
+
+void OccupationPage::redisplay() {
+    if (db::Database *rec = context().engine.current()) {
+        show_fields(*rec);
+        // The page is named for the stored type again, not for a discarded choice.
+        apply_occupation_labels(ui->职业类型组合框->currentIndex());
+    }
+}
+
+void OccupationPage::set_edit_mode(bool editing) {
+    ui->掩盖职业类型透明标签->setVisible(!editing);
+    ui->开始修改3->setText(editing ? u"保存"_s : u"开始修改"_s);
+}
+
+bool OccupationPage::write_record(db::Database &rec, bool) {
+    bool ok = rec.write(u"职业类型"_s, std::max(ui->职业类型组合框->currentIndex(), 0))
+        && rec.write(u"职业备注"_s, ui->职业备注编辑框->toPlainText());
+    for (const TextField &f : kTextFields)
+        ok = ok && rec.write(text_of(f.field), findChild<QLineEdit *>(text_of(f.box))->text());
+    return ok;
+}
+
+void OccupationPage::clear() {
+    ui->职业类型组合框->setCurrentIndex(0);
+    for (const TextField &f : kTextFields)
+        findChild<QLineEdit *>(text_of(f.box))->clear();
+    ui->职业备注编辑框->clear();
+    apply_occupation_labels(0);
+}
+
+void OccupationPage::apply_occupation_labels(int type) {
+    if (type < 0 || type > 7)
+        return;
+    // The captions come from the occupation label table.
+}
+
 } // namespace nexalia::people

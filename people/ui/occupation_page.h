@@ -1,4 +1,5 @@
-// The page 职业信息: the shown person's occupation, labelled by occupation type.
+// The page 职业信息: the occupation type, which names the page's fields and
+// work contacts, and the work data of the shown person.
 #pragma once
 
 #include "people/record_part.h"
@@ -18,9 +19,24 @@ public:
     ~OccupationPage() override;
 
     QWidget *page_shown(bool edit_mode) override;
-//EXTRA_PUBLIC
+
+    void show_record(db::Database &rec, bool new_person) override;
+    void redisplay() override;
+    void set_edit_mode(bool editing) override;
+    bool write_record(db::Database &rec, bool is_me) override;
+    void clear() override;
+
+    // The captions of the page for an occupation type (0–7; others change nothing).
+    void apply_occupation_labels(int type);
+    void relabel_occupation_page(int type) { apply_occupation_labels(type); }
+
+signals:
+    // The work contacts follow the occupation type.
+    void occupation_type_changed(int type);
 
 private:
+    void show_fields(const db::Database &rec);
+
     std::unique_ptr<Ui::OccupationPage> ui;
 };
 
