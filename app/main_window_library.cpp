@@ -109,6 +109,8 @@ void MainWindow::show_loaded_library() {
 }
 
 void MainWindow::create_new_library() {
+    if (!session_->confirm_leave_edit_mode())  // the edits of the shown person first
+        return;
     const std::optional<QString> path = choose_library_file(true);
     if (!path)
         return;
@@ -132,6 +134,8 @@ void MainWindow::create_new_library() {
 }
 
 void MainWindow::open_library() {
+    if (!session_->confirm_leave_edit_mode())  // the edits of the shown person first
+        return;
     const std::optional<QString> path = choose_library_file(false);
     if (!path)
         return;

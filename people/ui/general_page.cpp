@@ -3,6 +3,7 @@
 #include "ui_general_page.h"
 
 #include "db/record_db.h"
+#include "people/ui/indicator_images.h"
 #include "people/ui/record_session.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
@@ -39,19 +40,6 @@ constexpr TextField kTextFields[] = {
 };
 
 QString text_of(const char16_t *name) { return QString::fromUtf16(name); }
-
-// A small picture of the indicator set, drawn: a dot on a 22×17 field.
-QPixmap indicator(const QColor &colour) {
-    QImage image(22, 17, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    for (int y = 0; y < 17; ++y)
-        for (int x = 0; x < 22; ++x) {
-            const int dx = x - 11, dy = y - 8;
-            if (dx * dx + dy * dy <= 36)
-                image.setPixelColor(x, y, colour);
-        }
-    return QPixmap::fromImage(image);
-}
 
 } // namespace
 
@@ -102,8 +90,10 @@ void GeneralPage::show_fields(const db::Database &rec) {
 void GeneralPage::show_record(db::Database &rec, bool) {
     const AppState &s = context().state;
     show_fields(rec);
-    ui->联系图片框->setPixmap(indicator(relations::has_due_plan(s.pending_plans_saved) ? Qt::red : Qt::darkGreen));
-    ui->客户图片框->setPixmap(indicator(s.customer_categories_saved.isEmpty() ? Qt::lightGray : QColor(0, 96, 192)));
+    ui->联系图片框->setPixmap(
+        indicator_image(relations::has_due_plan(s.pending_plans_saved) ? Indicator::ContactDue : Indicator::Contact));
+    ui->客户图片框->setPixmap(
+        indicator_image(s.customer_categories_saved.isEmpty() ? Indicator::NotCustomer : Indicator::Customer));
 }
 
 void GeneralPage::redisplay() {
@@ -237,8 +227,8 @@ void GeneralPage::clear() {
     ui->常规备注编辑框->clear();
     ui->未知岁标签->show();
     ui->岁标签->hide();
-    ui->联系图片框->setPixmap(indicator(Qt::darkGreen));
-    ui->客户图片框->setPixmap(indicator(Qt::lightGray));
+    ui->联系图片框->setPixmap(indicator_image(Indicator::Contact));
+    ui->客户图片框->setPixmap(indicator_image(Indicator::NotCustomer));
     showing_ = false;
 }
 

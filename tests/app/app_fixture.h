@@ -80,7 +80,7 @@ protected:
     QString program_dir;
     std::unique_ptr<MainWindow> window;
     std::vector<Message> messages;
-    bool answer = true;
+    int answer = ui::kYes;  // kYes, kNo or kCancel (true and false stand for Yes and No)
 };
 
 } // namespace nexalia::app::testing

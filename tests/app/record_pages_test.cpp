@@ -4,6 +4,7 @@
 
 #include "library/person_schema.h"
 #include "people/tree_store.h"
+#include "people/ui/indicator_images.h"
 #include "people/ui/library_tree.h"
 #include "people/ui/person_tree_widget.h"
 #include "people/ui/record_session.h"
@@ -233,6 +234,49 @@ TEST_F(RecordPagesTest, FurtherNamesCycleFromTheRecordAndFromTheEditCopies) {
     EXPECT_EQ(box->text(), u"三儿"_s);
     press(u"英文名调节器", false);  // back to 昵称: the typed text
     EXPECT_EQ(box->text(), u"ab"_s);
+}
+
+TEST_F(RecordPagesTest, OpeningALibraryInEditModeAsksAboutTheEditsFirst) {
+    click(2);
+    c<QPushButton>(u"开始修改1")->click();
+    c<QLineEdit>(u"称呼称谓编辑框")->setText(u"改了"_s);
+    int dialogs = 0;
+    ui::set_file_dialog_handler([&](const ui::FileDialogRequest &) {
+        ++dialogs;
+        return QStringList();  // cancelled
+    });
+    const struct { int answer; bool still_editing; bool dialog; const char16_t *stored; } cases[] = {
+        {ui::kCancel, true, false, u"老张"},
+        {ui::kNo, false, true, u"老张"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.answer);
+        messages.clear();
+        dialogs = 0;
+        answer = k.answer;
+        window->toolbar_action(2)->trigger();
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.front().text, u"是否保存对当前资料的修改？"_s);
+        EXPECT_EQ(app_state().edit_mode == 1, k.still_editing);
+        EXPECT_EQ(dialogs > 0, k.dialog);
+        EXPECT_EQ(stored(2, u"称呼称谓"_s).toString(), QString::fromUtf16(k.stored));
+    }
+}
+
+TEST_F(RecordPagesTest, TheIndicatorsTellADueContactAndACustomer) {
+    // 李四 is a customer with a plan due today.
+    db::Engine &engine = db::engine();
+    ASSERT_TRUE(people::go_to_position(engine, 5));
+    ASSERT_TRUE(engine.write(u"客户类别"_s, u"1"_s));
+    ASSERT_TRUE(engine.write(u"事件提醒"_s, u"2012-1-1■拜访■■■0■0■未完成■◎"_s));
+    click(5);
+    auto shows = [this](const char16_t *label, people::Indicator which) {
+        return c<QLabel>(label)->pixmap().toImage() == people::indicator_image(which).toImage();
+    };
+    EXPECT_TRUE(shows(u"客户图片框", people::Indicator::Customer));
+    click(2);
+    EXPECT_TRUE(shows(u"客户图片框", people::Indicator::NotCustomer));
+    EXPECT_TRUE(shows(u"联系图片框", people::Indicator::Contact));
 }
 
 } // namespace
