@@ -17,15 +17,17 @@ QString program_drive_of(const QString &dir);
 // "\" separators become "/".
 QString internal_path(const QString &path);
 
-// The stored library directory resolved against the drive: "◎" replaced by
-// program_drive, "\" by "/", one trailing "/" dropped (the root stays "/").
+// The stored library directory resolved against the drive (a leading "◎"
+// replaced by program_drive, "\" by "/"; portable_path::from_stored), one
+// trailing "/" dropped (the root stays "/").
 // Empty for an empty setting: the default directory.
 QString resolve_stored_directory(const QString &stored, const QString &program_drive);
 
 // The default library directory: run_directory + "/Nexalia数据库".
 QString default_library_directory(const QString &run_directory);
 
-// A folder to store as the library directory: a leading program drive becomes "◎".
+// A folder to store as the library directory: a leading program drive becomes
+// "◎" (portable_path::to_stored).
 QString portable_directory(const QString &folder, const QString &program_drive);
 
 // dir with one "/" added when it does not end in one.
