@@ -11,6 +11,7 @@
 #include "exchange/ui/export_page.h"
 #include "library/person_schema.h"
 #include "people/library_files.h"
+#include "people/ui/contact_pairs.h"
 #include "people/ui/general_page.h"
 #include "people/ui/library_tree.h"
 #include "people/ui/materials_page.h"
@@ -133,9 +134,17 @@ void MainWindow::build_pages() {
         tabs()->addTab(pages_[i], QString::fromUtf8(kPageCaptions[i]));
         pages_[i]->setMinimumSize(0, 0);  // the designed page size is only the design's
     }
+    // The contact pairs of the first three pages work as one.
+    contact_pairs_ = new people::ContactPairs(db::engine(), [this] { return tabs()->currentIndex(); }, this);
+    contact_pairs_->attach_page(kGeneralPage, general_page_);
+    contact_pairs_->attach_page(kPersonalPage, personal_page_);
+    contact_pairs_->attach_page(kOccupationPage, occupation);
+    connect(occupation, &people::OccupationPage::occupation_type_changed, contact_pairs_,
+            &people::ContactPairs::apply_vocabulary);
     // The record pages take part in showing and saving a person, in page order.
     for (people::RecordPart *part : std::initializer_list<people::RecordPart *>{
-             general_page_, personal_page_, occupation, materials, interpersonal_page_, customers_page_})
+             general_page_, personal_page_, occupation, contact_pairs_, materials, interpersonal_page_,
+             customers_page_})
         session_->add_part(part);
 }
 

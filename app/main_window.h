@@ -25,6 +25,7 @@ class QSystemTrayIcon;
 class QToolBar;
 
 namespace nexalia::people {
+class ContactPairs;
 class GeneralPage;
 class PersonalPage;
 class OccupationPage;
@@ -167,6 +168,7 @@ private:
     people::LibraryTree *library_tree_ = nullptr;
     people::SelectionTree *selection_tree_ = nullptr;
     QList<people::MainPage *> pages_;  // in tab order
+    people::ContactPairs *contact_pairs_ = nullptr;
     people::GeneralPage *general_page_ = nullptr;
     people::PersonalPage *personal_page_ = nullptr;
     relations::InterpersonalPage *interpersonal_page_ = nullptr;

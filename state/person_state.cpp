@@ -2,6 +2,7 @@
 
 #include "customers/customer_records.h"
 #include "relations/plan_list.h"
+#include "state/contact_edits.h"
 
 namespace nexalia::person_state {
 
@@ -77,36 +78,43 @@ bool write_person_lists(const AppState &s, db::Database &rec) {
         && rec.write(QStringLiteral("已结订单"), customers::serialize_order_list(s.closed_orders_saved));
 }
 
-const ContactField kContactFields[23] = {
-    {u"英文名", &AppState::edited_english_name},        {u"网名", &AppState::edited_net_name},
-    {u"昵称", &AppState::edited_nickname},              {u"家庭电话", &AppState::edited_home_phone},
-    {u"家庭传真", &AppState::edited_home_fax},          {u"移动电话1", &AppState::edited_mobile_phone_1},
-    {u"移动电话2", &AppState::edited_mobile_phone_2},   {u"个人电邮1", &AppState::edited_personal_email_1},
-    {u"个人电邮2", &AppState::edited_personal_email_2}, {u"个人主页1", &AppState::edited_personal_homepage_1},
-    {u"个人主页2", &AppState::edited_personal_homepage_2}, {u"QQ1", &AppState::edited_qq_1},
-    {u"QQ2", &AppState::edited_qq_2},                   {u"MSN", &AppState::edited_msn},
-    {u"UC", &AppState::edited_uc},                      {u"单位电话1", &AppState::edited_work_phone_1},
-    {u"单位电话2", &AppState::edited_work_phone_2},     {u"单位传真1", &AppState::edited_work_fax_1},
-    {u"单位传真2", &AppState::edited_work_fax_2},       {u"单位电邮1", &AppState::edited_work_email_1},
-    {u"单位电邮2", &AppState::edited_work_email_2},     {u"单位主页1", &AppState::edited_work_homepage_1},
-    {u"单位主页2", &AppState::edited_work_homepage_2},
+namespace {
+
+struct AliasField {
+    const char16_t *field;
+    QString AppState::*member;
+};
+constexpr AliasField kAliases[] = {
+    {u"英文名", &AppState::edited_english_name},
+    {u"网名", &AppState::edited_net_name},
+    {u"昵称", &AppState::edited_nickname},
 };
 
+// Every held text with its field, the further names first.
+template <typename Fn>
+void for_each_contact(AppState &s, Fn fn) {
+    for (const AliasField &a : kAliases)
+        fn(QString::fromUtf16(a.field), s.*a.member);
+    for (const people::contacts::VariantInfo &v : people::contacts::variants())
+        fn(v.field.toString(), contact_edit(s, v.variant));
+}
+
+} // namespace
+
 void load_contact_edits(AppState &s, const db::Database &rec) {
-    for (const ContactField &c : kContactFields)
-        s.*c.member = rec.read_text(QString::fromUtf16(c.field));
+    for_each_contact(s, [&rec](const QString &field, QString &text) { text = rec.read_text(field); });
 }
 
 bool write_contact_edits(const AppState &s, db::Database &rec) {
-    for (const ContactField &c : kContactFields)
-        if (!rec.write(QString::fromUtf16(c.field), s.*c.member))
-            return false;
-    return true;
+    bool ok = true;
+    for_each_contact(const_cast<AppState &>(s), [&](const QString &field, QString &text) {
+        ok = ok && rec.write(field, text);
+    });
+    return ok;
 }
 
 void clear_contact_edits(AppState &s) {
-    for (const ContactField &c : kContactFields)
-        (s.*c.member).clear();
+    for_each_contact(s, [](const QString &, QString &text) { text.clear(); });
 }
 
 } // namespace nexalia::person_state

@@ -22,12 +22,8 @@ void restore_person_lists(AppState &s);
 // Writes the committed lists, serialised, into the current record of rec.
 bool write_person_lists(const AppState &s, db::Database &rec);
 
-// The 23 contact texts held in edit mode: their fields and members.
-struct ContactField {
-    const char16_t *field;
-    QString AppState::*member;
-};
-extern const ContactField kContactFields[23];
+// The contact texts held in edit mode: the 20 contact variants and the
+// three further names (英文名, 网名, 昵称).
 // Loads them from the current record of rec (entering edit mode) ...
 void load_contact_edits(AppState &s, const db::Database &rec);
 // ... writes them into it (the save) ...

@@ -3,6 +3,7 @@
 #include "ui_occupation_page.h"
 
 #include "db/record_db.h"
+#include "people/occupation_labels.h"
 #include "people/ui/record_session.h"
 #include "platform/ui/event_filters.h"
 #include "state/app_state.h"
@@ -94,7 +95,9 @@ void OccupationPage::clear() {
 void OccupationPage::apply_occupation_labels(int type) {
     if (type < 0 || type > 7)
         return;
-    // The captions come from the occupation label table.
+    for (const OccupationFieldCaption &f : occupation_field_labels(type).fields)
+        if (auto *label = findChild<QLabel *>(f.label.toString()))
+            label->setText(f.caption.toString());
 }
 
 } // namespace nexalia::people
