@@ -2,6 +2,7 @@
 // open databases. Shared by the engine's source files only.
 #pragma once
 
+#include "db/files.h"
 #include "db/record_db.h"
 #include "db/schema.h"
 #include "db/statements.h"
@@ -40,6 +41,7 @@ struct Database::Impl {
     QString alias;
     QByteArray key;
     int share_mode = kShared;
+    FileLock lock;                    // beside the file, held while it is open
     QList<FieldDef> fields;
     QHash<QString, int> field_index;  // lower-case name -> 0-based index
     std::vector<Row> rows;
@@ -119,6 +121,10 @@ struct Engine::Impl {
     void fail_transaction();
     void roll_back_files();
 
+    // Engine::open with a lock on the file that may be held already (when a
+    // swapped file is opened again); the lock moves into the database.
+    bool open_database(const QString &path, const QString &alias, int share_mode, const QString &password,
+                       OpenError *error, FileLock &lock);
     Database *find(const QString &name) const;
     // The current database, its memory brought up to date first.
     Database *current_db();
@@ -143,11 +149,14 @@ struct Engine::Impl {
 
     // Writes the records of `src` given by `order` (0-based indices) with the
     // fields `field_idx` (indices into src's fields) as a new database file
-    // at target, encrypted with `key`; the file replaces target atomically.
+    // encrypted with `key`, under a temporary name (of `kind`) beside target;
+    // that name, or "" on failure, when nothing is left behind.
+    QString write_temp_file(Database &src, const std::vector<int> &order, const QList<int> &field_idx,
+                            const QString &target, const QByteArray &key, const char *kind);
+    // The same as a file that replaces target atomically, holding target's
+    // lock: a target held open elsewhere is not replaced.
     bool write_file(Database &src, const std::vector<int> &order, const QList<int> &field_idx,
                     const QString &target, const QByteArray &key);
-    // Every record with every field, in file order.
-    bool write_whole_copy(Database &src, const QString &target, const QByteArray &key);
 };
 
 } // namespace nexalia::db

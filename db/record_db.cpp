@@ -73,6 +73,13 @@ bool Engine::is_encrypted(const QString &path)
 bool Engine::open(const QString &path, const QString &alias, int share_mode, const QString &password,
                   OpenError *error)
 {
+    FileLock lock;
+    return d->open_database(path, alias, share_mode, password, error, lock);
+}
+
+bool Engine::Impl::open_database(const QString &path, const QString &alias, int share_mode, const QString &password,
+                                 OpenError *error, FileLock &lock)
+{
     auto fail = [&](OpenError e) {
         if (error)
             *error = e;
@@ -82,12 +89,17 @@ bool Engine::open(const QString &path, const QString &alias, int share_mode, con
         *error = OpenError::None;
     if (!QFileInfo(path).isFile())
         return fail(OpenError::Missing);
-    if (d->find(alias.isEmpty() ? path : alias))
+    if (find(alias.isEmpty() ? path : alias))
         return fail(OpenError::AliasInUse);
     const QString canon = canonical(path);
-    for (const auto &db : d->open)
+    for (const auto &db : open)
         if (db->d->canonical_path == canon && (share_mode == kExclusive || db->d->share_mode == kExclusive))
             return fail(OpenError::InUse);
+    const bool locked = lock.held() ? share_mode == kExclusive || (lock.make_shared(), true)
+                                    : lock.acquire(path, share_mode == kExclusive ? FileLock::Exclusive : FileLock::Shared);
+    if (!locked)
+        return fail(OpenError::InUse);
+    remove_leftovers(path);  // no one else can be writing them while this lock is held
 
     const bool enc = is_encrypted(path);
     if (enc && password.isEmpty())
@@ -112,7 +124,7 @@ bool Engine::open(const QString &path, const QString &alias, int share_mode, con
     impl->alias = alias;
     impl->key = key;
     impl->share_mode = share_mode;
-    impl->engine = d.get();
+    impl->engine = this;
 
     if (share_mode == kExclusive && !exec(conn, "PRAGMA locking_mode=EXCLUSIVE"))
         return fail(OpenError::Damaged);
@@ -127,8 +139,9 @@ bool Engine::open(const QString &path, const QString &alias, int share_mode, con
     }
     if (!impl->load())
         return fail(OpenError::Damaged);
-    d->open.push_back(std::unique_ptr<Database>(new Database(std::move(impl))));
-    d->current = d->open.back().get();
+    impl->lock = std::move(lock);
+    open.push_back(std::unique_ptr<Database>(new Database(std::move(impl))));
+    current = open.back().get();
     return true;
 }
 

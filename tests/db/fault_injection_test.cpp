@@ -194,6 +194,9 @@ protected:
         const QString memory = db ? contents(*db) : QString();
         e.close_all();
 
+        // Temporary files never outlive the operation, whatever happened.
+        const QStringList left = QDir(dir.path()).entryList({u"*.tmp-*"_s, u"*.rekey-*"_s}, QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
         const QStringList passwords{QString(), u"pw"_s, op.new_password};
         QStringList now{file_state(lib, passwords)};
         for (const QString &t : op.targets)
