@@ -156,12 +156,13 @@ bool Database::Impl::write_transaction(const std::function<bool()> &work)
         if (join_engine_transaction() && work() && transaction_alive())
             return true;
         engine->tx.failed = true;
-        return false;
+        return engine->note_failure(conn);
     }
     if (!exec(conn, "BEGIN IMMEDIATE"))
-        return false;
+        return engine->note_failure(conn);
     if (work() && commit_file())
         return true;
+    engine->note_failure(conn);
     rollback_file();
     return false;
 }
@@ -200,6 +201,7 @@ bool Database::Impl::commit_file()
         return false;
     if (exec(conn, "COMMIT"))
         return true;
+    engine->note_failure(conn);
     rollback_file();
     return user_version() == ((version + 1) & 0x7fffffff);
 }

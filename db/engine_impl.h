@@ -114,6 +114,10 @@ struct Engine::Impl {
     Database *current = nullptr;
     EngineTransaction tx;
     QString fail_commit_of;  // a test asked the next COMMIT of this database to fail
+    int last_error = SQLITE_OK;  // SQLite's code for the latest failure
+
+    // Notes SQLite's code for a failure on `conn`; returns false.
+    bool note_failure(sqlite3 *conn);
 
     // After an operation failed inside the engine's transaction: every file
     // is rolled back and read again at once, and the transaction stays open

@@ -4,6 +4,23 @@
 
 namespace nexalia::db {
 
+namespace {
+
+thread_local int latest = SQLITE_OK;
+
+int noted(int rc)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
+        latest = rc;
+    return rc;
+}
+
+} // namespace
+
+int latest_failure() { return latest; }
+
+int Stmt::step() { return noted(s_ && !bind_failed_ ? sqlite3_step(s_) : SQLITE_ERROR); }
+
 void Stmt::bind(int i, const QVariant &v, FieldType t)
 {
     switch (t) {
@@ -45,7 +62,7 @@ QVariant Stmt::column(int i, FieldType t) const
 
 bool exec(sqlite3 *db, const QByteArray &sql)
 {
-    return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    return noted(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr)) == SQLITE_OK;
 }
 
 bool exec_in_transaction(sqlite3 *db, const QByteArray &sql)

@@ -32,7 +32,7 @@ public:
     bool ok() const { return s_ != nullptr; }
     sqlite3_stmt *get() const { return s_; }
     // A statement that failed to prepare or to take a value fails its step.
-    int step() { return s_ && !bind_failed_ ? sqlite3_step(s_) : SQLITE_ERROR; }
+    int step();
     void reset()
     {
         sqlite3_reset(s_);
@@ -51,6 +51,8 @@ private:
 };
 
 bool exec(sqlite3 *db, const QByteArray &sql);
+// SQLite's code for the latest statement of this thread that failed.
+int latest_failure();
 // exec of a statement that must not run outside the transaction it belongs
 // to: SQLite may have rolled that back by itself after a failed write.
 bool exec_in_transaction(sqlite3 *db, const QByteArray &sql);

@@ -24,9 +24,12 @@ sqlite3 *begin_temp_file(const QString &tmp, const QByteArray &key)
 }
 
 // Commits and closes a temporary file; removes it when anything failed.
-bool finish_temp_file(sqlite3 *conn, bool ok, const QString &tmp)
+// SQLite's code for a failure goes to `error`.
+bool finish_temp_file(sqlite3 *conn, bool ok, const QString &tmp, int *error = nullptr)
 {
     ok = ok && exec(conn, "COMMIT");
+    if (!ok && error)
+        *error = sqlite3_errcode(conn);
     ok = sqlite3_close(conn) == SQLITE_OK && ok;
     if (!ok)
         QFile::remove(tmp);
@@ -47,6 +50,7 @@ QString Engine::Impl::write_temp_file(Database &src, const std::vector<int> &ord
     // Values are copied straight from the source file: changes still
     // waiting in memory go there first.
     if (from.in_transaction && !from.flush()) {
+        note_failure(from.conn);
         fail_transaction();
         return QString();
     }
@@ -76,11 +80,18 @@ QString Engine::Impl::write_temp_file(Database &src, const std::vector<int> &ord
             one.reset();
         }
     }
+    if (!ok)
+        note_failure(from.conn);
     if (own_read)
         from.rollback_file();  // it only read
     else if (!from.transaction_alive())
         fail_transaction();    // a failed read made SQLite give up the source's transaction
-    return finish_temp_file(conn, ok, tmp) ? tmp : QString();
+    int error = SQLITE_OK;
+    if (finish_temp_file(conn, ok, tmp, &error))
+        return tmp;
+    if (error != SQLITE_OK)
+        last_error = error;
+    return QString();
 }
 
 bool Engine::Impl::write_file(Database &src, const std::vector<int> &order, const QList<int> &field_idx,
@@ -171,8 +182,10 @@ bool Engine::append(const QString &source, const Condition &condition)
         }
         ok = ok && rc == SQLITE_DONE && to.transaction_alive();
     }
-    if (!ok)
+    if (!ok) {
+        d->note_failure(to.conn);
         d->fail_transaction();  // every file of the transaction read again
+    }
     if (own)
         ok = commit() && ok;
     return ok;

@@ -8,7 +8,7 @@
 
 namespace nexalia::library {
 
-enum class LibraryError { None, Missing, WrongPassword, Damaged, InUse };
+enum class LibraryError { None, Missing, WrongPassword, Damaged, InUse, DiskFull };
 
 // Closes the open library, creates a new one at path (replacing a file of
 // that name), opens it as "人际库" and writes the root record and the default
@@ -24,5 +24,12 @@ bool create_library(db::Engine &engine, const QString &path, const QString &cust
 // no library is open and the file is as it was.
 LibraryError open_library_file(db::Engine &engine, const QString &path, const QString &password,
                                const QString &custom_groups = QString());
+
+// The free space an opening may need: upgrading or re-sorting a library
+// writes it again beside itself, about twice its size.
+qint64 space_needed_to_open(const QString &path);
+
+// What to tell the user about a failed opening of the library at path.
+QString open_failure_text(LibraryError error, const QString &path);
 
 } // namespace nexalia::library
