@@ -1,5 +1,6 @@
 // A database's records in memory and their way into the file.
 #include "db/engine_impl.h"
+#include "db/isolated_check.h"
 
 #include <algorithm>
 
@@ -18,6 +19,8 @@ void Database::Impl::close()
     forget_statements();
     sqlite3_close(conn);
     conn = nullptr;
+    if (opened)
+        know_sound(path);  // as this process leaves it: its next opening needs no check
 }
 
 void Database::Impl::forget_statements()

@@ -51,6 +51,7 @@ struct Database::Impl {
     qint64 next_id = 1;
     bool in_transaction = false;      // this file takes part in the engine's transaction
     bool stale = false;               // memory could not be read again from the file
+    bool opened = false;              // the opening went through: the file is sound
     Engine::Impl *engine = nullptr;   // the engine that opened it
     QHash<QByteArray, sqlite3_stmt *> statements;
 

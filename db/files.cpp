@@ -1,4 +1,5 @@
 #include "db/files.h"
+#include "db/isolated_check.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,6 +117,7 @@ bool replace_file(const QString &finished, const QString &target)
         return false;
     }
     fsync_directory_of(target);
+    know_sound(target);  // written by this process
     return true;
 }
 

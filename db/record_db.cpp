@@ -1,6 +1,7 @@
 // The engine: open databases, the current one, and record services.
 #include "db/engine_impl.h"
 #include "db/files.h"
+#include "db/isolated_check.h"
 
 #include "platform/text.h"
 
@@ -112,6 +113,12 @@ bool Engine::Impl::open_database(const QString &path, const QString &alias, int 
             : enc                                       ? OpenError::WrongPassword
                                                         : OpenError::Damaged;
     };
+    switch (check_before_first_open(path, key)) {
+    case FileCheck::Sound: break;
+    case FileCheck::WrongKey: return fail(OpenError::WrongPassword);
+    case FileCheck::InUse: return fail(OpenError::InUse);
+    case FileCheck::Damaged: return fail(OpenError::Damaged);
+    }
     int rc = SQLITE_OK;
     sqlite3 *conn = open_connection(path, key, false, &rc);
     if (!conn)
@@ -131,6 +138,9 @@ bool Engine::Impl::open_database(const QString &path, const QString &alias, int 
     rc = sqlite3_exec(conn, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         return fail(error_of(rc));
+    // A file may come from anyone: only the engine's own tables are read.
+    if (!schema_is_sound(conn))
+        return fail(OpenError::Damaged);
     if (share_mode == kExclusive) {
         // Take the exclusive lock now and keep it until the file is closed.
         const int lrc = sqlite3_exec(conn, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr);
@@ -140,6 +150,7 @@ bool Engine::Impl::open_database(const QString &path, const QString &alias, int 
     if (!impl->load())
         return fail(OpenError::Damaged);
     impl->lock = std::move(lock);
+    impl->opened = true;
     open.push_back(std::unique_ptr<Database>(new Database(std::move(impl))));
     current = open.back().get();
     return true;

@@ -63,8 +63,14 @@ bool for_each_row(Stmt &st, const std::function<bool(Stmt &)> &each);
 // A name as an SQL identifier.
 QByteArray quoted(const QString &name);
 
-// Opens a connection and applies the key (none when empty) and the
-// engine's settings, which read the file: a failure gives nullptr and, in
+// The most columns or parameters a statement of the engine needs (fields,
+// identity, order).
+constexpr int kMaxColumns = 510;
+
+// Opens a connection, bounds what a file may ask of it (lengths, columns,
+// depth; a runaway statement is ended), and applies the key (none when
+// empty) and the engine's settings, which read the file: a failure gives
+// nullptr and, in
 // `rc` when given, SQLite's code (SQLITE_NOTADB for a wrong key, SQLITE_BUSY
 // for a file held elsewhere).
 sqlite3 *open_connection(const QString &path, const QByteArray &key, bool create, int *rc = nullptr);
