@@ -19,6 +19,8 @@ namespace {
 
 QSet<QString> known;  // fingerprints of files known sound
 bool in_this_process = false;
+// The child's answers, apart from any code a dying process may give.
+constexpr int kAnswer = 100;
 
 // A file as it is now: path, inode, size and time of the last change.
 QString fingerprint(const QString &path)
@@ -64,7 +66,7 @@ FileCheck check_before_first_open(const QString &path, const QByteArray &key)
     } else {
         const pid_t child = ::fork();
         if (child == 0)
-            ::_exit(int(check(path, key)));  // no exit handlers of the program run here
+            ::_exit(kAnswer + int(check(path, key)));  // no exit handlers of the program run here
         if (child < 0)
             return FileCheck::Damaged;
         // A schema crafted to loop is a hang: ten seconds is ample for the
@@ -77,8 +79,9 @@ FileCheck check_before_first_open(const QString &path, const QByteArray &key)
         if (done == 0) {
             ::kill(child, SIGKILL);
             ::waitpid(child, &status, 0);
-        } else if (done == child && WIFEXITED(status) && WEXITSTATUS(status) <= int(FileCheck::InUse)) {
-            result = FileCheck(WEXITSTATUS(status));
+        } else if (done == child && WIFEXITED(status) && WEXITSTATUS(status) >= kAnswer
+                   && WEXITSTATUS(status) <= kAnswer + int(FileCheck::InUse)) {
+            result = FileCheck(WEXITSTATUS(status) - kAnswer);
         }
     }
     if (result == FileCheck::Sound)

@@ -113,7 +113,9 @@ bool Engine::Impl::open_database(const QString &path, const QString &alias, int 
             : enc                                       ? OpenError::WrongPassword
                                                         : OpenError::Damaged;
     };
-    switch (check_before_first_open(path, key)) {
+    // A file open here already was checked when it was first opened.
+    const FileCheck check = path_is_open(path) ? FileCheck::Sound : check_before_first_open(path, key);
+    switch (check) {
     case FileCheck::Sound: break;
     case FileCheck::WrongKey: return fail(OpenError::WrongPassword);
     case FileCheck::InUse: return fail(OpenError::InUse);
