@@ -6,6 +6,8 @@
 #include <QCryptographicHash>
 #include <QFile>
 
+#include <iostream>
+
 using namespace nexalia;
 using namespace nexalia::people;
 using namespace nexalia::people::testing;
@@ -169,6 +171,7 @@ TEST_F(LibraryFiles, AnUpgradeOnAFullDiskKeepsTheFileAsItWas)
         }
         EXPECT_EQ(file_hash(file), before);
     }
+    std::cout << "opening an old library: " << writes << " writes on a full disk\n";
 }
 
 TEST_F(LibraryFiles, AFailedOpeningLeavesNoLibraryOpenAndTheFileAsItWas)
