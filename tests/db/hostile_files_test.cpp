@@ -2,6 +2,7 @@
 // engine's own tables is refused as damaged, and a schema entry that
 // crashes this SQLite's parser costs a child process, not the program.
 #include "db/record_db.h"
+#include "db/statements.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -122,4 +123,30 @@ TEST_F(HostileFiles, ASchemaThatCrashesSQLiteIsDamagedNotACrash)
         EXPECT_FALSE(e.open(file, {}, share, {}, &error));
         EXPECT_EQ(error, Engine::OpenError::Damaged);
     }
+}
+
+TEST(Connections, BoundWhatAFileMayAskOfSQLite)
+{
+    QTemporaryDir dir;
+    sqlite3 *conn = open_connection(dir.filePath(u"x.edb"_s), {}, true);
+    ASSERT_NE(conn, nullptr);
+    const struct {
+        const char *what;
+        const char *sql;
+        int rc;
+    } cases[] = {
+        {"a value over 100 MB", "SELECT zeroblob(200000000)", SQLITE_TOOBIG},
+        {"a string doubled without end",
+         "WITH RECURSIVE c(x) AS (SELECT 'ab' UNION ALL SELECT x || x FROM c) SELECT max(length(x)) FROM c",
+         SQLITE_TOOBIG},
+        {"an expression 200 deep", nullptr, SQLITE_ERROR},
+        {"an attached database", "ATTACH ':memory:' AS other", SQLITE_ERROR},
+        {"a value that fits", "SELECT zeroblob(1000000)", SQLITE_OK},
+    };
+    QByteArray deep = "SELECT " + QByteArray(200, '(') + "1" + QByteArray(200, ')');
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(sqlite3_exec(conn, c.sql ? c.sql : deep.constData(), nullptr, nullptr, nullptr), c.rc);
+    }
+    sqlite3_close(conn);
 }
