@@ -28,18 +28,6 @@ namespace {
 const QString kTip = QStringLiteral("提示");
 const QString kLibrarySuffix = QStringLiteral(".edb");
 
-QString open_failure_text(library::LibraryError error) {
-    switch (error) {
-    case library::LibraryError::WrongPassword: return QStringLiteral("密码错误，无法打开此人际库。");
-    case library::LibraryError::InUse: return QStringLiteral("此人际库正在被其他程序使用，无法打开。");
-    case library::LibraryError::Missing: return QStringLiteral("找不到此人际库文件。");
-    case library::LibraryError::ReadOnly: return QStringLiteral("此人际库文件是只读的，无法打开。");
-    case library::LibraryError::Damaged:
-    case library::LibraryError::None: break;
-    }
-    return QStringLiteral("此文件已损坏或不是人际库，无法打开。");
-}
-
 } // namespace
 
 // The dialog as both routines prepare it; nothing when it is cancelled.
@@ -160,7 +148,7 @@ void MainWindow::open_library() {
     if (error != library::LibraryError::None) {
         s.library_password.clear();
         loading->close();
-        library_failed(open_failure_text(error));
+        library_failed(library::open_failure_text(error, *path));
         return;
     }
     if (s.start_window_visible == 1 && start_choice_) {

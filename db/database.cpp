@@ -1,5 +1,6 @@
 // A database's records in memory and their way into the file.
 #include "db/engine_impl.h"
+#include "db/isolated_check.h"
 
 #include <algorithm>
 
@@ -18,6 +19,8 @@ void Database::Impl::close()
     forget_statements();
     sqlite3_close(conn);
     conn = nullptr;
+    if (opened)
+        know_sound(path);  // as this process leaves it: its next opening needs no check
 }
 
 void Database::Impl::forget_statements()
@@ -156,12 +159,13 @@ bool Database::Impl::write_transaction(const std::function<bool()> &work)
         if (join_engine_transaction() && work() && transaction_alive())
             return true;
         engine->tx.failed = true;
-        return false;
+        return engine->note_failure(conn);
     }
     if (!exec(conn, "BEGIN IMMEDIATE"))
-        return false;
+        return engine->note_failure(conn);
     if (work() && commit_file())
         return true;
+    engine->note_failure(conn);
     rollback_file();
     return false;
 }
@@ -200,6 +204,7 @@ bool Database::Impl::commit_file()
         return false;
     if (exec(conn, "COMMIT"))
         return true;
+    engine->note_failure(conn);
     rollback_file();
     return user_version() == ((version + 1) & 0x7fffffff);
 }

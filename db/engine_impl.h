@@ -2,6 +2,7 @@
 // open databases. Shared by the engine's source files only.
 #pragma once
 
+#include "db/files.h"
 #include "db/record_db.h"
 #include "db/schema.h"
 #include "db/statements.h"
@@ -40,6 +41,7 @@ struct Database::Impl {
     QString alias;
     QByteArray key;
     int share_mode = kShared;
+    FileLock lock;                    // beside the file, held while it is open
     QList<FieldDef> fields;
     QHash<QString, int> field_index;  // lower-case name -> 0-based index
     std::vector<Row> rows;
@@ -49,6 +51,7 @@ struct Database::Impl {
     qint64 next_id = 1;
     bool in_transaction = false;      // this file takes part in the engine's transaction
     bool stale = false;               // memory could not be read again from the file
+    bool opened = false;              // the opening went through: the file is sound
     Engine::Impl *engine = nullptr;   // the engine that opened it
     QHash<QByteArray, sqlite3_stmt *> statements;
 
@@ -112,6 +115,10 @@ struct Engine::Impl {
     Database *current = nullptr;
     EngineTransaction tx;
     QString fail_commit_of;  // a test asked the next COMMIT of this database to fail
+    int last_error = SQLITE_OK;  // SQLite's code for the latest failure
+
+    // Notes SQLite's code for a failure on `conn`; returns false.
+    bool note_failure(sqlite3 *conn);
 
     // After an operation failed inside the engine's transaction: every file
     // is rolled back and read again at once, and the transaction stays open
@@ -119,6 +126,10 @@ struct Engine::Impl {
     void fail_transaction();
     void roll_back_files();
 
+    // Engine::open with a lock on the file that may be held already (when a
+    // swapped file is opened again); the lock moves into the database.
+    bool open_database(const QString &path, const QString &alias, int share_mode, const QString &password,
+                       OpenError *error, FileLock &lock);
     Database *find(const QString &name) const;
     // The current database, its memory brought up to date first.
     Database *current_db();
@@ -143,11 +154,14 @@ struct Engine::Impl {
 
     // Writes the records of `src` given by `order` (0-based indices) with the
     // fields `field_idx` (indices into src's fields) as a new database file
-    // at target, encrypted with `key`; the file replaces target atomically.
+    // encrypted with `key`, under a temporary name (of `kind`) beside target;
+    // that name, or "" on failure, when nothing is left behind.
+    QString write_temp_file(Database &src, const std::vector<int> &order, const QList<int> &field_idx,
+                            const QString &target, const QByteArray &key, const char *kind);
+    // The same as a file that replaces target atomically, holding target's
+    // lock: a target held open elsewhere is not replaced.
     bool write_file(Database &src, const std::vector<int> &order, const QList<int> &field_idx,
                     const QString &target, const QByteArray &key);
-    // Every record with every field, in file order.
-    bool write_whole_copy(Database &src, const QString &target, const QByteArray &key);
 };
 
 } // namespace nexalia::db

@@ -1,6 +1,7 @@
 // The engine: open databases, the current one, and record services.
 #include "db/engine_impl.h"
 #include "db/files.h"
+#include "db/isolated_check.h"
 
 #include "platform/text.h"
 
@@ -73,6 +74,13 @@ bool Engine::is_encrypted(const QString &path)
 bool Engine::open(const QString &path, const QString &alias, int share_mode, const QString &password,
                   OpenError *error)
 {
+    FileLock lock;
+    return d->open_database(path, alias, share_mode, password, error, lock);
+}
+
+bool Engine::Impl::open_database(const QString &path, const QString &alias, int share_mode, const QString &password,
+                                 OpenError *error, FileLock &lock)
+{
     auto fail = [&](OpenError e) {
         if (error)
             *error = e;
@@ -82,12 +90,17 @@ bool Engine::open(const QString &path, const QString &alias, int share_mode, con
         *error = OpenError::None;
     if (!QFileInfo(path).isFile())
         return fail(OpenError::Missing);
-    if (d->find(alias.isEmpty() ? path : alias))
+    if (find(alias.isEmpty() ? path : alias))
         return fail(OpenError::AliasInUse);
     const QString canon = canonical(path);
-    for (const auto &db : d->open)
+    for (const auto &db : open)
         if (db->d->canonical_path == canon && (share_mode == kExclusive || db->d->share_mode == kExclusive))
             return fail(OpenError::InUse);
+    const bool locked = lock.held() ? share_mode == kExclusive || (lock.make_shared(), true)
+                                    : lock.acquire(path, share_mode == kExclusive ? FileLock::Exclusive : FileLock::Shared);
+    if (!locked)
+        return fail(OpenError::InUse);
+    remove_leftovers(path);  // no one else can be writing them while this lock is held
 
     const bool enc = is_encrypted(path);
     if (enc && password.isEmpty())
@@ -100,6 +113,14 @@ bool Engine::open(const QString &path, const QString &alias, int share_mode, con
             : enc                                       ? OpenError::WrongPassword
                                                         : OpenError::Damaged;
     };
+    // A file open here already was checked when it was first opened.
+    const FileCheck check = path_is_open(path) ? FileCheck::Sound : check_before_first_open(path, key);
+    switch (check) {
+    case FileCheck::Sound: break;
+    case FileCheck::WrongKey: return fail(OpenError::WrongPassword);
+    case FileCheck::InUse: return fail(OpenError::InUse);
+    case FileCheck::Damaged: return fail(OpenError::Damaged);
+    }
     int rc = SQLITE_OK;
     sqlite3 *conn = open_connection(path, key, false, &rc);
     if (!conn)
@@ -112,13 +133,16 @@ bool Engine::open(const QString &path, const QString &alias, int share_mode, con
     impl->alias = alias;
     impl->key = key;
     impl->share_mode = share_mode;
-    impl->engine = d.get();
+    impl->engine = this;
 
     if (share_mode == kExclusive && !exec(conn, "PRAGMA locking_mode=EXCLUSIVE"))
         return fail(OpenError::Damaged);
     rc = sqlite3_exec(conn, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         return fail(error_of(rc));
+    // A file may come from anyone: only the engine's own tables are read.
+    if (!schema_is_sound(conn))
+        return fail(OpenError::Damaged);
     if (share_mode == kExclusive) {
         // Take the exclusive lock now and keep it until the file is closed.
         const int lrc = sqlite3_exec(conn, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr);
@@ -127,8 +151,10 @@ bool Engine::open(const QString &path, const QString &alias, int share_mode, con
     }
     if (!impl->load())
         return fail(OpenError::Damaged);
-    d->open.push_back(std::unique_ptr<Database>(new Database(std::move(impl))));
-    d->current = d->open.back().get();
+    impl->lock = std::move(lock);
+    impl->opened = true;
+    open.push_back(std::unique_ptr<Database>(new Database(std::move(impl))));
+    current = open.back().get();
     return true;
 }
 

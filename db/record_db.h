@@ -181,6 +181,9 @@ public:
     // True inside a transaction of which a part failed: every file has been
     // rolled back, and the transaction can only end in failure.
     bool transaction_failed() const;
+    // Whether the latest failure of a write (since begin(), for a
+    // transaction) was for want of disk space.
+    bool disk_full() const;
 
     // For tests: the next COMMIT of the database of that alias or path (open
     // now or later) fails as a real one would: its transaction is rolled back.

@@ -2,6 +2,8 @@
 
 #include "platform/text.h"
 
+#include <QHash>
+
 namespace nexalia::db {
 
 namespace {
@@ -25,6 +27,32 @@ bool compatible(FieldType a, FieldType b)
 
 const char *const kByteSetTable = "CREATE TABLE %1 (record INTEGER NOT NULL, field INTEGER NOT NULL, "
                                   "data BLOB NOT NULL, PRIMARY KEY (record, field))";
+const char *const kFieldTable = "CREATE TABLE fields (no INTEGER PRIMARY KEY, name TEXT NOT NULL, "
+                                "type INTEGER NOT NULL, length INTEGER NOT NULL)";
+
+bool valid_type(int t)
+{
+    switch (FieldType(t)) {
+    case FieldType::Integer:
+    case FieldType::Real:
+    case FieldType::Logical:
+    case FieldType::DateTime:
+    case FieldType::Text:
+    case FieldType::Bytes:
+    case FieldType::Memo: return true;
+    }
+    return false;
+}
+
+// The SQL SQLite keeps for a table the engine made under `name`, or under
+// another name and then renamed (SQLite then quotes the new name).
+bool made_by_engine(const QByteArray &kept, const QByteArray &made, const char *name)
+{
+    const QByteArray plain = "CREATE TABLE " + QByteArray(name) + " (";
+    const QByteArray renamed = "CREATE TABLE \"" + QByteArray(name) + "\" (";
+    return made.startsWith(plain)
+        && (kept == made || (kept.startsWith(renamed) && kept.mid(renamed.size()) == made.mid(plain.size())));
+}
 
 } // namespace
 
@@ -130,11 +158,45 @@ QByteArray byte_set_table_sql(const char *table) { return QByteArray(kByteSetTab
 
 bool create_schema(sqlite3 *conn, const QList<FieldDef> &fields)
 {
-    return exec_in_transaction(conn, "CREATE TABLE fields (no INTEGER PRIMARY KEY, name TEXT NOT NULL, "
-                                     "type INTEGER NOT NULL, length INTEGER NOT NULL)")
+    return exec_in_transaction(conn, kFieldTable)
         && exec_in_transaction(conn, create_table_sql("records", fields))
         && exec_in_transaction(conn, byte_set_table_sql("byte_sets"))
         && write_field_table(conn, fields);
+}
+
+bool schema_is_sound(sqlite3 *conn)
+{
+    QHash<QByteArray, QByteArray> tables;  // name -> SQL
+    int indexes = 0;
+    Stmt entries(conn, "SELECT type, name, tbl_name, sql FROM sqlite_master");
+    const bool listed = for_each_row(entries, [&](Stmt &st) {
+        const QByteArray type = st.column(0, FieldType::Text).toString().toUtf8();
+        const QByteArray name = st.column(1, FieldType::Text).toString().toUtf8();
+        if (type == "table" && !tables.contains(name)) {
+            tables.insert(name, st.column(3, FieldType::Text).toString().toUtf8());
+            return true;
+        }
+        // The one index: SQLite's own for the byte sets' primary key.
+        ++indexes;
+        return type == "index" && name == "sqlite_autoindex_byte_sets_1"
+            && st.column(2, FieldType::Text).toString() == u"byte_sets"
+            && sqlite3_column_type(st.get(), 3) == SQLITE_NULL;
+    });
+    if (!listed || indexes != 1 || tables.size() != 3 || !made_by_engine(tables.value("fields"), kFieldTable, "fields")
+        || !made_by_engine(tables.value("byte_sets"), byte_set_table_sql("byte_sets"), "byte_sets"))
+        return false;
+    QList<FieldDef> fields;
+    Stmt defs(conn, "SELECT no, name, type, length FROM fields ORDER BY no");
+    const bool read = for_each_row(defs, [&](Stmt &st) {
+        if (fields.size() == kMaxFields || st.column(0, FieldType::Integer).toInt() != fields.size() + 1
+            || !valid_type(st.column(2, FieldType::Integer).toInt()))
+            return false;
+        fields.append({st.column(1, FieldType::Text).toString(), FieldType(st.column(2, FieldType::Integer).toInt()),
+                       st.column(3, FieldType::Integer).toInt()});
+        return fields.last().length >= 0;
+    });
+    return read && valid_field_list(fields)
+        && made_by_engine(tables.value("records"), create_table_sql("records", fields), "records");
 }
 
 QList<int> field_map(const QList<FieldDef> &to, const QList<FieldDef> &from)

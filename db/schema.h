@@ -14,6 +14,8 @@ namespace nexalia::db {
 // record lives in this file.
 constexpr const char *kOrderColumn = "_order";
 constexpr const char *kIdColumn = "_id";
+// No file may ask for more fields than this (the person library has 96).
+constexpr int kMaxFields = kMaxColumns - 10;
 
 bool is_numeric(FieldType t);
 bool is_textual(FieldType t);
@@ -32,6 +34,11 @@ bool write_field_table(sqlite3 *conn, const QList<FieldDef> &fields);
 // Creates the tables of a new database file on an open connection, inside
 // a transaction.
 bool create_schema(sqlite3 *conn, const QList<FieldDef> &fields);
+// Whether the file holds this engine's tables and nothing else (no view,
+// trigger, virtual table or other table or index), each exactly as the
+// engine makes them, with a field list of at most kMaxFields valid fields
+// that matches the record table column for column.
+bool schema_is_sound(sqlite3 *conn);
 
 // For each field of `to`, the index of the field of `from` with its name and
 // a compatible type, or -1.

@@ -2,7 +2,72 @@
 
 #include <QFile>
 
+#include <chrono>
+
 namespace nexalia::db {
+
+namespace {
+
+thread_local int latest = SQLITE_OK;
+// When the step now running began; zero when none runs.
+thread_local std::chrono::steady_clock::time_point step_began;
+
+// A step that runs longer than this, or makes SQLite hold more memory, is a
+// runaway (a crafted file can ask for either): the engine's own steps take
+// well under a second and a few megabytes.
+constexpr auto kLongestStep = std::chrono::seconds(30);
+constexpr sqlite3_int64 kMostMemory = sqlite3_int64(1) << 30;
+
+int end_runaway(void *)
+{
+    const bool too_long = step_began != std::chrono::steady_clock::time_point()
+        && std::chrono::steady_clock::now() - step_began > kLongestStep;
+    return too_long || sqlite3_memory_used() > kMostMemory;
+}
+
+// Runs one step of SQLite under the runaway watch.
+template <typename F>
+int timed(F &&step)
+{
+    step_began = std::chrono::steady_clock::now();
+    const int rc = step();
+    step_began = {};
+    return rc;
+}
+
+// What a file may ask of SQLite: a byte set or text up to 100 MB, no more
+// columns or parameters than the engine's fields need, no deep expressions,
+// no attached databases, no trigger recursion.
+void limit(sqlite3 *conn)
+{
+    const struct {
+        int what, most;
+    } limits[] = {
+        {SQLITE_LIMIT_LENGTH, 100'000'000}, {SQLITE_LIMIT_SQL_LENGTH, 1'000'000},
+        {SQLITE_LIMIT_COLUMN, kMaxColumns}, {SQLITE_LIMIT_VARIABLE_NUMBER, kMaxColumns},
+        {SQLITE_LIMIT_EXPR_DEPTH, 100},     {SQLITE_LIMIT_COMPOUND_SELECT, 8},
+        {SQLITE_LIMIT_VDBE_OP, 250'000},    {SQLITE_LIMIT_FUNCTION_ARG, 8},
+        {SQLITE_LIMIT_ATTACHED, 0},         {SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 1000},
+        {SQLITE_LIMIT_TRIGGER_DEPTH, 1},
+    };
+    // SQLite lowers a limit to its own ceiling where that is lower still.
+    for (const auto &l : limits)
+        sqlite3_limit(conn, l.what, l.most);
+    sqlite3_progress_handler(conn, 10'000, end_runaway, nullptr);
+}
+
+int noted(int rc)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
+        latest = rc;
+    return rc;
+}
+
+} // namespace
+
+int latest_failure() { return latest; }
+
+int Stmt::step() { return noted(s_ && !bind_failed_ ? timed([this] { return sqlite3_step(s_); }) : SQLITE_ERROR); }
 
 void Stmt::bind(int i, const QVariant &v, FieldType t)
 {
@@ -45,7 +110,7 @@ QVariant Stmt::column(int i, FieldType t) const
 
 bool exec(sqlite3 *db, const QByteArray &sql)
 {
-    return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    return noted(timed([&] { return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr); })) == SQLITE_OK;
 }
 
 bool exec_in_transaction(sqlite3 *db, const QByteArray &sql)
@@ -76,6 +141,8 @@ sqlite3 *open_connection(const QString &path, const QByteArray &key, bool create
     // A connection is used by one thread at a time, so SQLite needs no mutex of its own.
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     int result = sqlite3_open_v2(QFile::encodeName(path).constData(), &conn, flags, nullptr);
+    if (result == SQLITE_OK)
+        limit(conn);
     if (result == SQLITE_OK && !key.isEmpty())
         result = sqlite3_key(conn, key.constData(), int(key.size()));
     // Encrypted pages of 4 KB, as SQLite's own pages: a quarter of the
@@ -86,6 +153,9 @@ sqlite3 *open_connection(const QString &path, const QByteArray &key, bool create
         result = sqlite3_busy_timeout(conn, 0);
     if (result == SQLITE_OK)
         result = sqlite3_exec(conn, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    // A page whose cells overlap or overrun it is damage, found before use.
+    if (result == SQLITE_OK)
+        result = sqlite3_exec(conn, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr);
     if (rc)
         *rc = result;
     if (result != SQLITE_OK) {

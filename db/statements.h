@@ -32,7 +32,7 @@ public:
     bool ok() const { return s_ != nullptr; }
     sqlite3_stmt *get() const { return s_; }
     // A statement that failed to prepare or to take a value fails its step.
-    int step() { return s_ && !bind_failed_ ? sqlite3_step(s_) : SQLITE_ERROR; }
+    int step();
     void reset()
     {
         sqlite3_reset(s_);
@@ -51,6 +51,8 @@ private:
 };
 
 bool exec(sqlite3 *db, const QByteArray &sql);
+// SQLite's code for the latest statement of this thread that failed.
+int latest_failure();
 // exec of a statement that must not run outside the transaction it belongs
 // to: SQLite may have rolled that back by itself after a failed write.
 bool exec_in_transaction(sqlite3 *db, const QByteArray &sql);
@@ -61,8 +63,14 @@ bool for_each_row(Stmt &st, const std::function<bool(Stmt &)> &each);
 // A name as an SQL identifier.
 QByteArray quoted(const QString &name);
 
-// Opens a connection and applies the key (none when empty) and the
-// engine's settings, which read the file: a failure gives nullptr and, in
+// The most columns or parameters a statement of the engine needs (fields,
+// identity, order).
+constexpr int kMaxColumns = 510;
+
+// Opens a connection, bounds what a file may ask of it (lengths, columns,
+// depth; a runaway statement is ended), and applies the key (none when
+// empty) and the engine's settings, which read the file: a failure gives
+// nullptr and, in
 // `rc` when given, SQLite's code (SQLITE_NOTADB for a wrong key, SQLITE_BUSY
 // for a file held elsewhere).
 sqlite3 *open_connection(const QString &path, const QByteArray &key, bool create, int *rc = nullptr);

@@ -25,13 +25,25 @@ void Engine::Impl::fail_transaction()
     roll_back_files();
 }
 
+bool Engine::Impl::note_failure(sqlite3 *conn)
+{
+    // The statement that failed is the latest to fail: what ran after it
+    // (finalising, resetting) may have cleared the connection's own code.
+    const int code = latest_failure();
+    last_error = code != SQLITE_OK ? code : sqlite3_errcode(conn);
+    return false;
+}
+
 bool Engine::begin()
 {
     if (d->tx.open)
         return false;
     d->tx = {true, false};
+    d->last_error = SQLITE_OK;
     return true;
 }
+
+bool Engine::disk_full() const { return d->last_error == SQLITE_FULL; }
 
 bool Engine::commit()
 {
@@ -43,7 +55,7 @@ bool Engine::commit()
     for (const auto &db : d->open) {
         Database::Impl &x = *db->d;
         if (ok && x.in_transaction)
-            ok = x.transaction_alive() && x.flush();
+            ok = (x.transaction_alive() && x.flush()) || d->note_failure(x.conn);
     }
     // Then the files commit in the order they were opened; the first that
     // fails stops the commit, and the files after it are rolled back.

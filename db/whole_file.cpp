@@ -4,7 +4,6 @@
 #include "db/files.h"
 
 #include <QFile>
-#include <QUuid>
 
 using namespace Qt::StringLiterals;
 
@@ -12,47 +11,56 @@ namespace nexalia::db {
 
 namespace {
 
-// Ends a new file written under a temporary name: commits it and puts it in
-// place of target, or removes it when anything failed.
-bool finish_new_file(sqlite3 *conn, bool ok, const QString &tmp, const QString &target)
+// Starts a new database in an empty private temporary file: no journal (a
+// failure removes the whole file), one transaction.
+sqlite3 *begin_temp_file(const QString &tmp, const QByteArray &key)
+{
+    sqlite3 *conn = tmp.isEmpty() ? nullptr : open_connection(tmp, key, true);
+    if (conn && exec(conn, "PRAGMA journal_mode=OFF") && exec(conn, "BEGIN"))
+        return conn;
+    sqlite3_close(conn);
+    QFile::remove(tmp);
+    return nullptr;
+}
+
+// Commits and closes a temporary file; removes it when anything failed.
+// SQLite's code for a failure goes to `error`.
+bool finish_temp_file(sqlite3 *conn, bool ok, const QString &tmp, int *error = nullptr)
 {
     ok = ok && exec(conn, "COMMIT");
-    sqlite3_close(conn);
-    QFile::remove(tmp + u"-journal"_s);
-    if (!ok) {
+    if (!ok && error)
+        *error = sqlite3_errcode(conn);
+    ok = sqlite3_close(conn) == SQLITE_OK && ok;
+    if (!ok)
         QFile::remove(tmp);
-        return false;
-    }
-    return replace_file(tmp, target);
+    return ok;
 }
 
 } // namespace
 
-bool Engine::Impl::write_file(Database &src, const std::vector<int> &order, const QList<int> &field_idx,
-                              const QString &target, const QByteArray &key)
+QString Engine::Impl::write_temp_file(Database &src, const std::vector<int> &order, const QList<int> &field_idx,
+                                     const QString &target, const QByteArray &key, const char *kind)
 {
-    if (path_is_open(target))
-        return false;
     QList<FieldDef> defs;
     for (int k : field_idx)
         defs.append(src.d->fields[k]);
     if (!valid_field_list(defs))
-        return false;
+        return QString();
     Database::Impl &from = *src.d;
     // Values are copied straight from the source file: changes still
     // waiting in memory go there first.
     if (from.in_transaction && !from.flush()) {
+        note_failure(from.conn);
         fail_transaction();
-        return false;
+        return QString();
     }
-    const QString tmp = target + u".tmp-"_s + QUuid::createUuid().toString(QUuid::Id128);
-    sqlite3 *conn = open_connection(tmp, key, true);
+    const QString tmp = new_private_file(target, kind);
+    sqlite3 *conn = begin_temp_file(tmp, key);
     if (!conn)
-        return false;
+        return QString();
     // One read transaction over the source: every record as of one moment.
     const bool own_read = !from.in_transaction;
-    bool ok = (!own_read || exec(from.conn, "BEGIN")) && exec(conn, "PRAGMA journal_mode=OFF") && exec(conn, "BEGIN")
-        && create_schema(conn, defs);
+    bool ok = (!own_read || exec(from.conn, "BEGIN")) && create_schema(conn, defs);
     if (ok) {
         Stmt one = from.cached(mapped_select(defs, from.fields, field_idx) + " WHERE " + kOrderColumn + " = ?");
         Stmt ins(conn, full_insert(defs, "records"));
@@ -72,28 +80,38 @@ bool Engine::Impl::write_file(Database &src, const std::vector<int> &order, cons
             one.reset();
         }
     }
+    if (!ok)
+        note_failure(from.conn);
     if (own_read)
         from.rollback_file();  // it only read
     else if (!from.transaction_alive())
         fail_transaction();    // a failed read made SQLite give up the source's transaction
-    return finish_new_file(conn, ok, tmp, target);
+    int error = SQLITE_OK;
+    if (finish_temp_file(conn, ok, tmp, &error))
+        return tmp;
+    if (error != SQLITE_OK)
+        last_error = error;
+    return QString();
 }
 
-bool Engine::Impl::write_whole_copy(Database &src, const QString &target, const QByteArray &key)
+bool Engine::Impl::write_file(Database &src, const std::vector<int> &order, const QList<int> &field_idx,
+                              const QString &target, const QByteArray &key)
 {
-    return write_file(src, all_rows(src), identity_map(int(src.d->fields.size())), target, key);
+    FileLock lock;
+    if (path_is_open(target) || !lock.acquire(target, FileLock::Exclusive))
+        return false;
+    const QString tmp = write_temp_file(src, order, field_idx, target, key, "tmp");
+    return !tmp.isEmpty() && replace_file(tmp, target);
 }
 
 bool Engine::create(const QString &path, const QList<FieldDef> &fields)
 {
-    if (d->path_is_open(path) || !valid_field_list(fields))
+    FileLock lock;
+    if (d->path_is_open(path) || !valid_field_list(fields) || !lock.acquire(path, FileLock::Exclusive))
         return false;
-    const QString tmp = path + u".tmp-"_s + QUuid::createUuid().toString(QUuid::Id128);
-    sqlite3 *conn = open_connection(tmp, QByteArray(), true);
-    if (!conn)
-        return false;
-    const bool ok = exec(conn, "BEGIN") && create_schema(conn, fields);
-    return finish_new_file(conn, ok, tmp, path);
+    const QString tmp = new_private_file(path, "tmp");
+    sqlite3 *conn = begin_temp_file(tmp, QByteArray());
+    return conn && finish_temp_file(conn, create_schema(conn, fields), tmp) && replace_file(tmp, path);
 }
 
 bool Engine::sort(const QString &target, const QStringList &keys, const QList<bool> &ascending,
@@ -164,8 +182,10 @@ bool Engine::append(const QString &source, const Condition &condition)
         }
         ok = ok && rc == SQLITE_DONE && to.transaction_alive();
     }
-    if (!ok)
+    if (!ok) {
+        d->note_failure(to.conn);
         d->fail_transaction();  // every file of the transaction read again
+    }
     if (own)
         ok = commit() && ok;
     return ok;
@@ -174,8 +194,9 @@ bool Engine::append(const QString &source, const Condition &condition)
 bool Engine::copy_records(const QString &path)
 {
     Database *db = d->current_db();
-    return db && d->write_whole_copy(*db, path, db->d->key);
+    return db && d->write_file(*db, Impl::all_rows(*db), identity_map(int(db->d->fields.size())), path, db->d->key);
 }
+
 bool Engine::set_password(const QString &password)
 {
     Database *db = d->current_db();
@@ -183,16 +204,21 @@ bool Engine::set_password(const QString &password)
         return false;
     // The file is written with the new key (or none) under a temporary name
     // first, so a failure leaves the old file intact; then it is closed,
-    // replaced and opened again as it was.
-    const QByteArray key = password.toUtf8();
-    const QString path = db->d->path;
-    const QString alias = db->d->alias;
-    const int share = db->d->share_mode;
-    const int cursor = db->d->cursor;
-    const QString tmp = path + u".rekey-"_s + QUuid::createUuid().toString(QUuid::Id128);
-    if (!d->write_whole_copy(*db, tmp, key))
+    // replaced and opened again as it was. Its lock is held exclusively
+    // throughout: no other process opens the old or the new file between.
+    Database::Impl &x = *db->d;
+    if (!x.lock.make_exclusive())
         return false;
-    const QString old_password = QString::fromUtf8(db->d->key);
+    const QString tmp = d->write_temp_file(*db, Impl::all_rows(*db), identity_map(int(x.fields.size())), x.path,
+                                           password.toUtf8(), "rekey");
+    if (tmp.isEmpty()) {
+        if (x.share_mode != kExclusive)
+            x.lock.make_shared();
+        return false;
+    }
+    const QString path = x.path, alias = x.alias, old_password = QString::fromUtf8(x.key);
+    const int share = x.share_mode, cursor = x.cursor;
+    FileLock lock = std::move(x.lock);
     close(alias.isEmpty() ? path : alias);
     const bool replaced = replace_file(tmp, path);
     // Opened again with the password the file has now. The new file is
@@ -201,7 +227,7 @@ bool Engine::set_password(const QString &password)
     const QString now = replaced ? password : old_password;
     bool reopened = false;
     for (int attempt = 0; attempt < 2 && !reopened; ++attempt)
-        reopened = open(path, alias, share, now);
+        reopened = d->open_database(path, alias, share, now, nullptr, lock);
     if (reopened)
         d->current->go_to(cursor + 1);
     return replaced && reopened;

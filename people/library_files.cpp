@@ -92,8 +92,30 @@ LibraryError open_library_file(db::Engine &engine, const QString &path, const QS
         engine.set_current(kLibraryAlias);
         return LibraryError::None;
     }
+    // A full disk is no fault of the file, which the failed upgrade left as it was.
+    const bool disk_full = engine.disk_full();
     engine.close(kLibraryAlias);
-    return LibraryError::Damaged;
+    return disk_full ? LibraryError::DiskFull : LibraryError::Damaged;
+}
+
+qint64 space_needed_to_open(const QString &path) { return 2 * QFileInfo(path).size(); }
+
+QString open_failure_text(LibraryError error, const QString &path)
+{
+    switch (error) {
+    case LibraryError::WrongPassword: return u"密码错误，无法打开此人际库。"_s;
+    case LibraryError::InUse: return u"此人际库正在被其他程序使用，无法打开。"_s;
+    case LibraryError::Missing: return u"找不到此人际库文件。"_s;
+    case LibraryError::ReadOnly: return u"此人际库文件是只读的，无法打开。"_s;
+    case LibraryError::DiskFull: {
+        const qint64 mb = (space_needed_to_open(path) + (1 << 20) - 1) >> 20;
+        return u"磁盘空间不足，无法打开此人际库（文件未受影响）。请在其所在的磁盘上腾出约 %1 MB 空间后再打开。"_s.arg(
+            std::max<qint64>(mb, 1));
+    }
+    case LibraryError::Damaged:
+    case LibraryError::None: break;
+    }
+    return u"此文件已损坏或不是人际库，无法打开。"_s;
 }
 
 QString write_failure_cause(const QString &path)

@@ -8,7 +8,7 @@
 
 namespace nexalia::library {
 
-enum class LibraryError { None, Missing, WrongPassword, Damaged, InUse, ReadOnly };
+enum class LibraryError { None, Missing, WrongPassword, Damaged, InUse, ReadOnly, DiskFull };
 
 // Closes the open library, creates a new one at path (replacing a file of
 // that name), opens it as "人际库" and writes the root record and the default
@@ -35,5 +35,12 @@ QString write_failure_cause(const QString &path);
 bool create_clipboard_library(db::Engine &engine, const QString &path, const QString &key);
 // A new random key for the clipboard, held only in memory.
 QString new_clipboard_key();
+
+// The free space an opening may need: upgrading or re-sorting a library
+// writes it again beside itself, about twice its size.
+qint64 space_needed_to_open(const QString &path);
+
+// What to tell the user about a failed opening of the library at path.
+QString open_failure_text(LibraryError error, const QString &path);
 
 } // namespace nexalia::library

@@ -189,11 +189,16 @@ protected:
         FaultVfs::disarm();
         if (fault != Fault::None)
             EXPECT_GT(failed, 0) << "the fault was never reached";
+        if (!ok)
+            EXPECT_EQ(e.disk_full(), fault == Fault::DiskFull) << "the failure does not say whether the disk was full";
         Database *db = e.database(u"L"_s);
         EXPECT_NE(db, nullptr) << "the library no longer open";
         const QString memory = db ? contents(*db) : QString();
         e.close_all();
 
+        // Temporary files never outlive the operation, whatever happened.
+        const QStringList left = QDir(dir.path()).entryList({u"*.tmp-*"_s, u"*.rekey-*"_s}, QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
         const QStringList passwords{QString(), u"pw"_s, op.new_password};
         QStringList now{file_state(lib, passwords)};
         for (const QString &t : op.targets)

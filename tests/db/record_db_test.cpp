@@ -1,5 +1,8 @@
 #include "db/record_db.h"
 
+#include "db/files.h"
+
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -7,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -673,4 +678,102 @@ TEST_F(Fixture, AnUpgradeIsOneCommit)
         EXPECT_EQ(engine.read(u"号"_s).toInt(), 3);
         EXPECT_EQ(engine.read(u"照片"_s).toByteArray(), QByteArray("C"));
     }
+}
+
+TEST_F(Fixture, AHeldLibraryIsNeitherOpenedNorReplacedElsewhereEvenWhileItsPasswordChanges)
+{
+    make(u"a.edb"_s, u"tmp"_s, {{u"甲"_s, 1}});
+    engine.close_all();
+    const QString file = path(u"a.edb"_s);
+    ASSERT_TRUE(engine.open(file, u"人际库"_s, kExclusive));
+    const QByteArray before = file_bytes(file);
+
+    // Another opener may not replace it in any way.
+    Engine other;
+    EXPECT_FALSE(other.create(file, kFields));
+    ASSERT_TRUE(other.create(path(u"b.edb"_s), kFields));
+    ASSERT_TRUE(other.open(path(u"b.edb"_s), u"B"_s));
+    EXPECT_FALSE(other.sort(file, {u"编号"_s}));
+    EXPECT_FALSE(other.copy_records(file));
+    EXPECT_EQ(file_bytes(file), before);
+
+    // A second process tries to open it all the while the password changes
+    // back and forth: it never gets in, under either password.
+    int done[2];
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(done[1]);
+        fcntl(done[0], F_SETFL, O_NONBLOCK);
+        char c;
+        int opened = 0;
+        while (read(done[0], &c, 1) < 0)
+            for (const QString &pw : {QString(), u"一"_s, u"二"_s}) {
+                Engine e;
+                opened += e.open(file, u"C"_s, kShared, pw);
+            }
+        _exit(opened == 0 ? 0 : 3);
+    }
+    close(done[0]);
+    bool changed = true;
+    for (int round = 0; round < 10; ++round)
+        changed = engine.set_password(round % 2 ? u"二"_s : u"一"_s) && changed;
+    ASSERT_EQ(write(done[1], "x", 1), 1);
+    close(done[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other process opened the library";
+    EXPECT_EQ(engine.read(u"名称"_s).toString(), u"甲"_s);
+
+    engine.close_all();
+    EXPECT_TRUE(other.create(file, kFields));  // free now
+}
+
+TEST_F(Fixture, AFailedRenameKeepsTheLibraryOpenWithTheOldPassword)
+{
+    make(u"a.edb"_s, u"A"_s, {{u"甲"_s, 1}});
+    ASSERT_TRUE(engine.set_password(u"旧"_s));
+    const QByteArray before = file_bytes(path(u"a.edb"_s));
+    for (const QString &next : {u"新"_s, QString()}) {
+        nexalia::db::testing::fail_next_rename();
+        EXPECT_FALSE(engine.set_password(next));
+        ASSERT_NE(engine.current(), nullptr);
+        EXPECT_TRUE(engine.current()->encrypted());
+        EXPECT_EQ(engine.read(u"名称"_s).toString(), u"甲"_s);
+        EXPECT_EQ(file_bytes(path(u"a.edb"_s)), before);
+    }
+    engine.close_all();
+    EXPECT_TRUE(engine.open(path(u"a.edb"_s), u"A"_s, kShared, u"旧"_s));
+    EXPECT_EQ(QDir(dir.path()).entryList({u"*.rekey-*"_s, u"*.tmp-*"_s}), QStringList());
+}
+
+TEST_F(Fixture, TemporaryFilesArePrivateAndALeftoverGoesAtTheNextOpen)
+{
+    make(u"a.edb"_s, u"A"_s, {{u"秘密"_s, 1}});
+    ASSERT_TRUE(engine.set_password(u"pw"_s));
+    ASSERT_TRUE(engine.copy_records(path(u"c.edb"_s)));
+    // A library written through a temporary file keeps its mode: owner only.
+    for (const QString &name : {u"a.edb"_s, u"c.edb"_s, u"a.edb.lock"_s})
+    {
+        struct stat st = {};
+        ASSERT_EQ(stat(QFile::encodeName(path(name)).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << name.toStdString();
+    }
+    engine.close_all();
+
+    // What a killed "remove password" or sort leaves beside a library.
+    const QStringList leftovers{u"a.edb.rekey-1234"_s, u"a.edb.tmp-5678"_s, u"a.edb.rekey-1234.tmp-9"_s};
+    for (const QString &name : leftovers) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("plain text of the library");
+    }
+    QFile other(path(u"b.edb.tmp-1"_s));  // another library's: not this opening's business
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+    ASSERT_TRUE(engine.open(path(u"a.edb"_s), u"A"_s, kExclusive, u"pw"_s));
+    for (const QString &name : leftovers)
+        EXPECT_FALSE(QFile::exists(path(name))) << name.toStdString();
+    EXPECT_TRUE(QFile::exists(path(u"b.edb.tmp-1"_s)));
 }

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <iostream>
+
 using namespace nexalia;
 using namespace nexalia::people;
 using namespace nexalia::people::testing;
@@ -97,8 +99,9 @@ void make_old_library(db::Engine &engine, const QString &file, const QString &pa
         engine.write(field::kNumber, r.number);
         engine.write(u"职务"_s, QString::fromUtf16(r.post));
     }
-    if (!password.isEmpty())
+    if (!password.isEmpty()) {
         ASSERT_TRUE(engine.set_password(password));
+    }
     engine.close(u"旧"_s);
 }
 
@@ -141,8 +144,8 @@ TEST_F(LibraryFiles, AFailedUpgradeLeavesTheFileByteForByte)
 TEST_F(LibraryFiles, AnUpgradeOnAFullDiskKeepsTheFileAsItWas)
 {
     // The disk fills up at every write of the upgrade in turn: the opening
-    // fails, and the file, once SQLite has rolled back what the full disk
-    // left, is byte for byte what it was.
+    // fails and says so (not "damaged"), and the file, once SQLite has rolled
+    // back what the full disk left, is byte for byte what it was.
     using db::testing::Fault;
     using db::testing::FaultVfs;
     FaultVfs::install();
@@ -165,7 +168,8 @@ TEST_F(LibraryFiles, AnUpgradeOnAFullDiskKeepsTheFileAsItWas)
         FaultVfs::arm(Fault::DiskFull, n);
         const LibraryError result = library::open_library_file(engine, file, QString());
         FaultVfs::disarm();
-        EXPECT_NE(result, LibraryError::None);
+        EXPECT_EQ(result, LibraryError::DiskFull);
+        EXPECT_TRUE(library::open_failure_text(result, file).startsWith(u"磁盘空间不足"_s));
         EXPECT_FALSE(engine.is_open(library::kLibraryAlias));
         {
             db::Engine reader;  // rolls back a journal the full disk left
@@ -173,6 +177,7 @@ TEST_F(LibraryFiles, AnUpgradeOnAFullDiskKeepsTheFileAsItWas)
         }
         EXPECT_EQ(file_hash(file), before);
     }
+    std::cout << "opening an old library: " << writes << " writes on a full disk\n";
 }
 
 TEST_F(LibraryFiles, AFailedOpeningLeavesNoLibraryOpenAndTheFileAsItWas)

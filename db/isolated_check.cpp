@@ -1,0 +1,101 @@
+#include "db/isolated_check.h"
+
+#include "db/files.h"
+#include "db/schema.h"
+
+#include <QFile>
+#include <QSet>
+
+#include <chrono>
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace nexalia::db {
+
+namespace {
+
+QSet<QString> known;  // fingerprints of files known sound
+bool in_this_process = false;
+// The child's answers, apart from any code a dying process may give.
+constexpr int kAnswer = 100;
+
+// A file as it is now: path, inode, size and time of the last change.
+QString fingerprint(const QString &path)
+{
+    struct stat st = {};
+    const QString c = canonical(path);
+    if (::stat(QFile::encodeName(c).constData(), &st) != 0)
+        return QString();
+    return c + u'|' + QString::number(st.st_ino) + u'|' + QString::number(st.st_size) + u'|'
+        + QString::number(st.st_mtim.tv_sec) + u'.' + QString::number(st.st_mtim.tv_nsec);
+}
+
+FileCheck check(const QString &path, const QByteArray &key)
+{
+    int rc = SQLITE_OK;
+    sqlite3 *conn = open_connection(path, key, false, &rc);
+    // The first statement parses the whole schema.
+    if (conn)
+        rc = sqlite3_exec(conn, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    const bool sound = rc == SQLITE_OK && schema_is_sound(conn);
+    sqlite3_close(conn);
+    if (sound)
+        return FileCheck::Sound;
+    // An encrypted file that does not open reads as a wrong password, as
+    // the opening itself says.
+    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? FileCheck::InUse
+        : rc != SQLITE_OK && !key.isEmpty()         ? FileCheck::WrongKey
+                                                    : FileCheck::Damaged;
+}
+
+} // namespace
+
+FileCheck check_before_first_open(const QString &path, const QByteArray &key)
+{
+    const QString print = fingerprint(path);
+    if (print.isEmpty())
+        return FileCheck::Damaged;
+    if (known.contains(print))
+        return FileCheck::Sound;
+    FileCheck result = FileCheck::Damaged;
+    if (in_this_process) {
+        result = check(path, key);
+    } else {
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(kAnswer + int(check(path, key)));  // no exit handlers of the program run here
+        if (child < 0)
+            return FileCheck::Damaged;
+        // A schema crafted to loop is a hang: ten seconds is ample for the
+        // key derivation and the schema of any real library.
+        int status = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        pid_t done = 0;
+        while ((done = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (done == 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+        } else if (done == child && WIFEXITED(status) && WEXITSTATUS(status) >= kAnswer
+                   && WEXITSTATUS(status) <= kAnswer + int(FileCheck::InUse)) {
+            result = FileCheck(WEXITSTATUS(status) - kAnswer);
+        }
+    }
+    if (result == FileCheck::Sound)
+        known.insert(print);
+    return result;
+}
+
+void know_sound(const QString &path)
+{
+    const QString print = fingerprint(path);
+    if (!print.isEmpty())
+        known.insert(print);
+}
+
+void testing::check_in_this_process(bool yes) { in_this_process = yes; }
+
+} // namespace nexalia::db
