@@ -128,6 +128,9 @@ void ContactPairs::redisplay() {
     db::Database *rec = engine_.current();
     if (!rec)
         return;
+    // The work captions follow the stored occupation type, not a discarded choice.
+    if (const int stored_type = rec->read_int(QStringLiteral("职业类型")); stored_type != occupation_type_)
+        apply_vocabulary(stored_type);
     for (const PairInfo &p : pairs()) {
         if (!button(p.pair) || !box(p.pair))
             continue;

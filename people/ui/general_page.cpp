@@ -7,6 +7,7 @@
 #include "people/ui/record_session.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
+#include "platform/picture.h"
 #include "platform/text.h"
 #include "platform/ui/event_filters.h"
 #include "platform/ui/file_dialogs.h"
@@ -16,7 +17,6 @@
 #include "state/app_state.h"
 #include "state/settings.h"
 
-#include <QFile>
 #include <QImage>
 #include <QRegularExpressionValidator>
 #include <QSaveFile>
@@ -141,13 +141,12 @@ void GeneralPage::on_age_spinner_pressed(bool up) {
 
 void GeneralPage::set_photo(const QByteArray &bytes) {
     photo_ = bytes;
-    const QImage image = QImage::fromData(bytes);
+    const QImage image = picture::decode(bytes, ui->头像图片框->size());
     if (image.isNull()) {  // none, or bytes that are no picture: shown empty, kept as they are
         ui->头像图片框->clear();
         return;
     }
-    ui->头像图片框->setPixmap(QPixmap::fromImage(
-        image.scaled(ui->头像图片框->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    ui->头像图片框->setPixmap(QPixmap::fromImage(image));
 }
 
 void GeneralPage::on_photo_button_clicked() {
@@ -157,13 +156,12 @@ void GeneralPage::on_photo_button_clicked() {
         const QStringList chosen = ui::run_file_dialog(window(), {ui::FileDialogKind::Open, u"导入图片"_s, start, kPictureFilter});
         if (chosen.isEmpty())
             return;
-        QFile file(chosen.first());
-        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        if (bytes.isEmpty() || QImage::fromData(bytes).isNull()) {
+        const std::optional<QByteArray> bytes = picture::read_picture_file(chosen.first());
+        if (!bytes) {
             ui::show_message(window(), u"无法读取此图片文件，请选择其它图片。"_s, u"提示"_s);
             return;
         }
-        set_photo(bytes);
+        set_photo(*bytes);
         ui->头像操作按钮->setText(u"更换图片"_s);
         return;
     }

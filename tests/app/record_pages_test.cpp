@@ -11,6 +11,7 @@
 #include "people/ui/tree_images.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/spinner.h"
 #include "tests/support/library_builder.h"
@@ -23,6 +24,9 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QMenu>
+#include <QFile>
 
 namespace nexalia::app::testing {
 namespace {
@@ -277,6 +281,157 @@ TEST_F(RecordPagesTest, TheIndicatorsTellADueContactAndACustomer) {
     click(2);
     EXPECT_TRUE(shows(u"客户图片框", people::Indicator::NotCustomer));
     EXPECT_TRUE(shows(u"联系图片框", people::Indicator::Contact));
+}
+
+TEST_F(RecordPagesTest, ContactPairsKeepTypedTextsPerVariantAndMirrorTheirTwin) {
+    click(2);
+    window->tabs()->setCurrentIndex(kGeneralPage);
+    c<QPushButton>(u"开始修改1")->click();
+    auto choose = [this](const char16_t *item) {
+        QAction *a = window->findChild<QAction *>(QString::fromUtf16(item));
+        ASSERT_TRUE(a) << QString::fromUtf16(item).toStdString();
+        a->trigger();
+    };
+    QLineEdit *mobile = c<QLineEdit>(u"移电编辑框1");
+    EXPECT_EQ(mobile->text(), u"138"_s);
+    mobile->setFocus();
+    mobile->selectAll();
+    QTest::keyClicks(mobile, u"13700"_s);
+    choose(u"个移_移动电话2");
+    EXPECT_EQ(c<QPushButton>(u"移电按钮1")->text(), u"移动电话2"_s);
+    EXPECT_EQ(mobile->text(), u"139"_s);  // the second number, pending
+    choose(u"个移_移动电话");
+    EXPECT_EQ(mobile->text(), u"13700"_s);
+    // Both personal e-mail pairs on the first variant: typing on page 0 shows on page 1 too, stored once.
+    QLineEdit *email = c<QLineEdit>(u"个邮编辑框1");
+    email->setFocus();
+    QTest::keyClicks(email, u"a@b.c"_s);
+    EXPECT_EQ(text(u"个邮编辑框2"), u"a@b.c"_s);
+    EXPECT_EQ(app_state().edited_personal_email_1, u"a@b.c"_s);
+    EXPECT_TRUE(app_state().edited_personal_email_2.isEmpty());
+    c<QPushButton>(u"开始修改1")->click();  // save
+    EXPECT_EQ(stored(4, u"移动电话1"_s).toString(), u"13700"_s);
+    EXPECT_EQ(stored(4, u"移动电话2"_s).toString(), u"139"_s);
+    EXPECT_EQ(stored(2, u"个人电邮1"_s).toString(), u"a@b.c"_s);
+}
+
+TEST_F(RecordPagesTest, TheOccupationTypeNamesThePageAndTheWorkContacts) {
+    click(2);
+    window->tabs()->setCurrentIndex(kOccupationPage);
+    c<QPushButton>(u"开始修改3")->click();
+    QComboBox *type = c<QComboBox>(u"职业类型组合框");
+    type->setCurrentIndex(7);
+    emit type->activated(7);  // a student
+    const struct { const char16_t *control, *caption; } captions[] = {
+        {u"单位名称标签", u"学校名称"}, {u"单位职业标签", u"专业"}, {u"单位同事标签", u"同学"},
+        {u"单电按钮2", u"学校电话"}, {u"单传按钮2", u"学校传真"}, {u"单邮按钮1", u"学校电邮"}, {u"单主按钮2", u"学校主页"},
+    };
+    for (const auto &k : captions) {
+        const QString name = QString::fromUtf16(k.control);
+        const QString shown = name.endsWith(u"标签"_s) ? text(k.control) : c<QPushButton>(k.control)->text();
+        EXPECT_EQ(shown, QString::fromUtf16(k.caption)) << name.toStdString();
+    }
+    // Cancel: named by the stored type again.
+    c<QPushButton>(u"取消3")->click();
+    EXPECT_EQ(type->currentIndex(), 2);
+    EXPECT_EQ(text(u"单位名称标签"), u"单位名称"_s);
+    EXPECT_EQ(c<QPushButton>(u"单电按钮2")->text(), u"单位电话"_s);
+}
+
+TEST_F(RecordPagesTest, ThePhotoIsImportedOnlyWhenItDecodesAndExportedAsStored) {
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const QString good = path(u"good.bmp"_s), bad = path(u"bad.jpg"_s), out = path(u"out.bmp"_s);
+    ASSERT_TRUE(image.save(good, "BMP"));
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(500, 'x'));
+    }
+    QString chosen;
+    ui::set_file_dialog_handler([&](const ui::FileDialogRequest &) { return QStringList{chosen}; });
+    click(2);
+    QPushButton *button = c<QPushButton>(u"头像操作按钮");
+    button->click();  // view mode, no photo: export refused
+    EXPECT_EQ(messages.back().text, u"尚未加入图片。"_s);
+    c<QPushButton>(u"开始修改1")->click();
+    EXPECT_EQ(button->text(), u"导入图片"_s);
+    chosen = bad;
+    button->click();
+    EXPECT_EQ(messages.back().text, u"无法读取此图片文件，请选择其它图片。"_s);
+    EXPECT_EQ(button->text(), u"导入图片"_s);
+    chosen = good;
+    button->click();
+    EXPECT_EQ(button->text(), u"更换图片"_s);
+    c<QPushButton>(u"开始修改1")->click();
+    QFile original(good);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    EXPECT_EQ(stored(2, u"照片"_s).toByteArray(), bytes);
+    EXPECT_EQ(stored(4, u"照片"_s).toByteArray(), bytes);
+    chosen = out;
+    button->click();  // export: the stored bytes, unchanged
+    QFile exported(out);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    EXPECT_EQ(exported.readAll(), bytes);
+}
+
+TEST_F(RecordPagesTest, MaterialsAreAddedRemovedAndOpenedByPathOnly) {
+    app_state().program_drive = program_dir;  // the program's files stand on "◎"
+    QImage image(120, 80, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString a = path(u"a.jpg"_s), b = path(u"b c.png"_s), program = path(u"viewer"_s);
+    ASSERT_TRUE(image.save(a, "JPEG") && image.save(b, "PNG"));
+    {
+        QFile f(program);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QStringList chosen{a, b};
+    ui::set_file_dialog_handler([&](const ui::FileDialogRequest &) { return chosen; });
+    QStringList opened;
+    ui::set_desktop_open_handler([&](const QString &p) { opened << p; return true; });
+    QList<QStringList> started;
+    ui::set_start_program_handler([&](const QString &p, const QString &arg) { started << QStringList{p, arg}; return true; });
+
+    click(2);
+    window->tabs()->setCurrentIndex(kMaterialsPage);
+    QCoreApplication::processEvents();
+    QTreeWidget *list = c<QTreeWidget>(u"影音超级列表框");
+    c<QPushButton>(u"添加资料文件按钮")->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(1)->text(0), u"b c.png"_s);
+    EXPECT_EQ(app_state().thumbnail_images.size(), 2);
+    EXPECT_EQ(app_state().thumbnail_images[0].size(), QSize(64, 64));
+    EXPECT_EQ(stored(4, u"图片资料"_s).toString(), u"◎/a.jpg◆◎/b c.png"_s);  // every copy, portable
+
+    app_state().material_selected_row = 1;
+    emit list->itemDoubleClicked(list->topLevelItem(1), 0);
+    EXPECT_EQ(opened, QStringList{b});
+    chosen = {program};
+    c<QMenu>(u"操作")->findChild<QAction *>(u"操作_打开方式"_s)->trigger();
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started[0], (QStringList{program, b}));  // the path is one argument
+    chosen = {path(u"a.jpg"_s)};  // no program
+    c<QMenu>(u"操作")->findChild<QAction *>(u"操作_打开方式"_s)->trigger();
+    EXPECT_EQ(started.size(), 1);
+    EXPECT_EQ(messages.back().text, u"所选文件不是可执行的程序。"_s);
+
+    list->topLevelItem(0)->setSelected(true);
+    c<QPushButton>(u"删除资料文件按钮")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stored(2, u"图片资料"_s).toString(), u"◎/b c.png"_s);
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), u"b c.png"_s);
+
+    chosen = {path(u"x◆y.png"_s)};  // would read back as two files
+    c<QPushButton>(u"添加资料文件按钮")->click();
+    EXPECT_TRUE(messages.back().text.startsWith(u"以下文件的路径中含有“◆”"_s));
+    EXPECT_EQ(stored(2, u"图片资料"_s).toString(), u"◎/b c.png"_s);
+    ui::set_desktop_open_handler({});
+    ui::set_start_program_handler({});
 }
 
 } // namespace
