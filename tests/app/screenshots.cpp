@@ -1,6 +1,7 @@
 // Renders the main window with each of its eleven pages current, the start
 // choice and about windows, the new-library password window and the window
-// with a new library open, and saves one PNG each: app_screenshots <output folder> [width height]. Works
+// with a new library open, a person on the record pages in view and edit
+// mode, and saves one PNG each: app_screenshots <output folder> [width height]. Works
 // offscreen and under a virtual X server; the program runs in a scratch folder.
 #include "app/about_window.h"
 #include "state/app_state.h"
@@ -9,7 +10,10 @@
 #include "people/ui/person_tree_widget.h"
 #include "app/program.h"
 #include "db/record_db.h"
+#include "people/ui/record_session.h"
+#include "platform/dates.h"
 #include "platform/ui/file_dialogs.h"
+#include "tests/support/library_builder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -89,9 +93,48 @@ int main(int argc, char **argv) {
         QApplication::processEvents();
         if (w.grab().save(out + QStringLiteral("/library.png")))
             ++saved;
+
+        // A person on the record pages, in view mode and in edit mode.
+        const QString people = run.filePath(QStringLiteral("人物.edb"));
+        {
+            nexalia::db::Engine engine;
+            nexalia::testing::make_library(engine, people,
+                                           {{u"我", 0, -1, 1}, {u"朋友", 1, 0, 2, 4, true}, {u"张三", 2, 1, 3}});
+            engine.go_to(3);
+            const QList<QPair<QString, QVariant>> fields = {
+                {QStringLiteral("姓名"), QStringLiteral("张三")}, {QStringLiteral("性别"), 1},
+                {QStringLiteral("婚姻"), 2}, {QStringLiteral("出生日"), nexalia::dates::from_ymd(1990, 2, 4)},
+                {QStringLiteral("生日准确"), true}, {QStringLiteral("网名"), QStringLiteral("三儿")},
+                {QStringLiteral("称呼称谓"), QStringLiteral("老张")}, {QStringLiteral("居住地址"), QStringLiteral("北京市海淀区")},
+                {QStringLiteral("家庭电话"), QStringLiteral("010-62345678")},
+                {QStringLiteral("移动电话1"), QStringLiteral("13800138000")},
+                {QStringLiteral("个人电邮1"), QStringLiteral("zhangsan@example.com")},
+                {QStringLiteral("QQ1"), QStringLiteral("123456")}, {QStringLiteral("职业类型"), 2},
+                {QStringLiteral("单位名称"), QStringLiteral("某某科技有限公司")}, {QStringLiteral("职位"), QStringLiteral("经理")},
+                {QStringLiteral("常规备注"), QStringLiteral("大学同学，爱好围棋。")}};
+            for (const auto &f : fields)
+                engine.write(f.first, f.second);
+        }
+        nexalia::ui::set_file_dialog_handler([&](const nexalia::ui::FileDialogRequest &) { return QStringList{people}; });
+        w.toolbar_action(2)->trigger();
+        QApplication::processEvents();
+        nexalia::people::PersonTreeWidget *tree = w.tree1();
+        tree->select_item(tree->item_at(2));
+        w.session()->show_person_record(2);
+        for (const char *mode : {"view", "edit"}) {
+            if (QByteArray(mode) == "edit")
+                w.session()->toggle_edit_mode();
+            for (int page = 0; page < 4; ++page) {
+                w.tabs()->setCurrentIndex(page);
+                QApplication::processEvents();
+                if (w.grab().save(QStringLiteral("%1/person-%2-%3.png").arg(out, QString::fromLatin1(mode)).arg(page)))
+                    ++saved;
+            }
+        }
+        w.session()->cancel_editing();
         nexalia::db::engine().close_all();
     }
     nexalia::free_globals_at_exit();
     printf("%d pages saved in %s\n", saved, qPrintable(out));
-    return saved == kPageCount + 4 ? 0 : 1;
+    return saved == kPageCount + 4 + 8 ? 0 : 1;
 }
