@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need (only those missing).
+# Installs the Debian packages the build and the tests need (only those missing), and the
+# packages named as arguments (bench/fuzz_picture.sh adds clang's).
 set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
@@ -8,6 +9,7 @@ PACKAGES=(
   libxlsxwriter-dev libfreexl-dev libzip-dev libsimpleini-dev
   googletest libgtest-dev libgmock-dev
   fonts-noto-cjk xvfb imagemagick python3 python3-aiosmtpd
+  "$@"
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -235,6 +235,22 @@ TEST_F(PictureFiles, OnlyRegularFilesUpTo64MBAreRead) {
     EXPECT_FALSE(read_regular_file(write("small2.txt", "123456"), 5).has_value());
 }
 
+TEST(PictureDecode, InputsKeptFromFuzzRunsEndWell) {
+    const QDir fixtures(QStringLiteral(PICTURE_FIXTURES));
+    const QStringList names = fixtures.entryList(QDir::Files);
+    EXPECT_FALSE(names.isEmpty());
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = fixtures.filePath(name);
+        const std::optional<QByteArray> bytes = read_regular_file(path);
+        ASSERT_TRUE(bytes.has_value());
+        const bool whole = !decode(*bytes).isNull();
+        EXPECT_EQ(decodes(*bytes), whole);
+        EXPECT_EQ(!decode(*bytes, QSize(64, 64)).isNull(), whole);
+        EXPECT_EQ(file_thumbnail(path).size(), QSize(kThumbnailSize, kThumbnailSize));
+    }
+}
+
 TEST(PictureDecode, JpegColoursSurvive) {
     const struct {
         const char *what;
