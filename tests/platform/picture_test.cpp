@@ -145,6 +145,9 @@ QList<Case> verdict_cases() {
         {"JPEG signature then zeros", "zeros.jpg", QByteArray("\xFF\xD8\xFF", 3) + QByteArray(4000, '\0'), false, {}},
         {"JPEG signature alone", "signature.jpg", QByteArray("\xFF\xD8", 2), false, {}},
         {"JPEG declaring 60000 × 60000", "huge.jpg", jpeg_declaring(photo, 60000, 60000), false, {}},
+        // Within the pixel limit, but a few KB cannot hold 100 million pixels.
+        {"JPEG of 2 KB declaring 10000 × 10000", "short.jpg", jpeg_declaring(photo, 10000, 10000), false, {}},
+        {"JPEG declaring 600 × 400", "enlarged.jpg", jpeg_declaring(photo, 600, 400), true, QSize(600, 400)},
         {"empty file", "empty.jpg", QByteArray(), false, {}},
         {"text saved as .jpg", "text.jpg", text, false, {}},
         {"text saved as .bmp", "text.bmp", text, false, {}},
