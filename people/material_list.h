@@ -6,10 +6,12 @@
 // widgets.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -52,6 +54,24 @@ std::optional<QString> write_list(const QStringList &paths, const QString &progr
 
 // The paths of `paths` that cannot be stored, in order.
 QStringList paths_not_storable(const QStringList &paths, const QString &program_drive);
+
+// The list without the selected rows (0-based; in any order, repeats and rows
+// outside the list ignored): the i-th selected row in ascending order ri goes
+// at position ri − i, so the paths and the thumbnails, cut alike, stay in
+// step with the remaining rows.
+template <class T>
+QList<T> without_rows(QList<T> items, QList<int> rows) {
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    qsizetype removed = 0;
+    for (int r : rows) {
+        if (r < 0 || r >= items.size() + removed)
+            continue;
+        items.removeAt(r - removed);
+        ++removed;
+    }
+    return items;
+}
 
 // The icon that stands for a file of the list, by name (the page turns it into
 // a QIcon through the theme, falling back on generic_name, then on the file

@@ -103,6 +103,16 @@ void cmyk_to_rgb32(const JSAMPLE *in, QRgb *out, unsigned int width, bool invert
     }
 }
 
+// Huffman-coded data takes at least one bit for each 8×8 block of the first
+// component (its DC code); a file shorter than that is cut short, and would
+// only make libjpeg paint a large grey picture from a few bytes.
+bool too_short_for_size(const jpeg_decompress_struct *cinfo, qint64 file_bytes) {
+    if (cinfo->arith_code)  // arithmetic coding may take less
+        return false;
+    const qint64 blocks = qint64((cinfo->image_width + 7) / 8) * qint64((cinfo->image_height + 7) / 8);
+    return file_bytes * 8 < blocks;
+}
+
 // The decoding proper; false when libjpeg gave up or the picture is refused.
 // d->image holds the pixels read (all rows, grey where data was missing).
 bool run_jpeg_decode(JpegDecode *d, const QByteArray &bytes, QSize fit) {
@@ -122,7 +132,8 @@ bool run_jpeg_decode(JpegDecode *d, const QByteArray &bytes, QSize fit) {
     jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char *>(bytes.constData()),
                  static_cast<unsigned long>(bytes.size()));
     if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK ||
-        too_many_pixels(cinfo->image_width, cinfo->image_height)) {
+        too_many_pixels(cinfo->image_width, cinfo->image_height) ||
+        too_short_for_size(cinfo, bytes.size())) {
         jpeg_destroy_decompress(cinfo);
         return false;
     }

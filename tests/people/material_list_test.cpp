@@ -72,6 +72,28 @@ TEST(MaterialList, WritingAList) {
     EXPECT_TRUE(can_store(QStringLiteral("/home/u/照片 1.jpg"), "/home"));
 }
 
+TEST(MaterialList, RemovingSelectedRows) {
+    const QStringList five = utf8_list({"/a", "/b", "/c", "/d", "/e"});
+    const struct {
+        QList<int> rows;
+        QStringList left;
+    } cases[] = {
+        {{1, 3}, utf8_list({"/a", "/c", "/e"})},  // the second and the fourth file
+        {{3, 1}, utf8_list({"/a", "/c", "/e"})},  // in any order
+        {{0, 1, 2, 3, 4}, {}},
+        {{4}, utf8_list({"/a", "/b", "/c", "/d"})},
+        {{}, five},
+        {{2, 2}, utf8_list({"/a", "/b", "/d", "/e"})},
+        {{-1, 5, 0}, utf8_list({"/b", "/c", "/d", "/e"})},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(without_rows(five, c.rows), c.left) << c.rows.size();
+    // Thumbnails are cut alike, so each keeps its path.
+    EXPECT_EQ(without_rows(QList<int>{10, 11, 12, 13, 14}, {1, 3}), (QList<int>{10, 12, 14}));
+    // Removing the only file stores the empty text.
+    EXPECT_EQ(write_list(without_rows(utf8_list({"/x/a.jpg"}), {0}), ""), QString());
+}
+
 TEST(MaterialList, KindsAreTheComboItems) {
     const struct {
         int item;

@@ -145,6 +145,9 @@ QList<Case> verdict_cases() {
         {"JPEG signature then zeros", "zeros.jpg", QByteArray("\xFF\xD8\xFF", 3) + QByteArray(4000, '\0'), false, {}},
         {"JPEG signature alone", "signature.jpg", QByteArray("\xFF\xD8", 2), false, {}},
         {"JPEG declaring 60000 × 60000", "huge.jpg", jpeg_declaring(photo, 60000, 60000), false, {}},
+        // Within the pixel limit, but a few KB cannot hold 100 million pixels.
+        {"JPEG of 2 KB declaring 10000 × 10000", "short.jpg", jpeg_declaring(photo, 10000, 10000), false, {}},
+        {"JPEG declaring 600 × 400", "enlarged.jpg", jpeg_declaring(photo, 600, 400), true, QSize(600, 400)},
         {"empty file", "empty.jpg", QByteArray(), false, {}},
         {"text saved as .jpg", "text.jpg", text, false, {}},
         {"text saved as .bmp", "text.bmp", text, false, {}},
@@ -233,6 +236,22 @@ TEST_F(PictureFiles, OnlyRegularFilesUpTo64MBAreRead) {
     EXPECT_EQ(read_regular_file(at_limit)->size(), kMaxFileBytes);
     EXPECT_TRUE(read_regular_file(write("small.txt", "12345"), 5).has_value());
     EXPECT_FALSE(read_regular_file(write("small2.txt", "123456"), 5).has_value());
+}
+
+TEST(PictureDecode, InputsKeptFromFuzzRunsEndWell) {
+    const QDir fixtures(QStringLiteral(PICTURE_FIXTURES));
+    const QStringList names = fixtures.entryList(QDir::Files);
+    EXPECT_FALSE(names.isEmpty());
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = fixtures.filePath(name);
+        const std::optional<QByteArray> bytes = read_regular_file(path);
+        ASSERT_TRUE(bytes.has_value());
+        const bool whole = !decode(*bytes).isNull();
+        EXPECT_EQ(decodes(*bytes), whole);
+        EXPECT_EQ(!decode(*bytes, QSize(64, 64)).isNull(), whole);
+        EXPECT_EQ(file_thumbnail(path).size(), QSize(kThumbnailSize, kThumbnailSize));
+    }
 }
 
 TEST(PictureDecode, JpegColoursSurvive) {
