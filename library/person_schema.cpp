@@ -130,6 +130,7 @@ void delete_scratch_library_files(const QString &run_directory)
     for (const QString &name : {u"排序库.edb"_s, u"排序库.edt"_s, u"临时库.edb"_s, u"临时库.edt"_s}) {
         QFile::remove(run_directory + u'/' + name);
         QFile::remove(run_directory + u'/' + name + u"-journal"_s);
+        QFile::remove(run_directory + u'/' + name + u".lock"_s);  // the engine's lock beside the file
     }
 }
 
