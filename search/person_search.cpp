@@ -145,17 +145,17 @@ int int_field(db::Database &record, int f) { return record.read(f).toInt(); }
 
 inline char16_t fold(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
 
-bool default_group_matches(db::Database &record, const QString &keyword, SearchScope scope) {
-    if (scope_is(scope, {S::All, S::Personal, S::Interpersonal, S::Customers}) && text::gb_length(keyword) >= 4
-        && !contains_keyword(empty_date_text(), keyword)
-        && contains_keyword(date_search_text(birth_date(record)), keyword))
+bool default_group_matches(db::Database &record, const KeywordGroup &g, const QString &keyword, SearchScope scope) {
+    const bool text_on = g.birthday_text_on && scope_is(scope, {S::All, S::Personal, S::Interpersonal, S::Customers});
+    const bool age_on = scope_is(scope, {S::All, S::General, S::Interpersonal, S::Customers});
+    if (!text_on && !age_on)
+        return false;
+    const dates::Parts birth = dates::split(birth_date(record));
+    if (text_on && contains_keyword(QString::number(birth.year) + u'年' + QString::number(birth.month) + u'月'
+                                        + QString::number(birth.day) + u'日',
+                                    keyword))
         return true;
-    if (scope_is(scope, {S::All, S::General, S::Interpersonal, S::Customers})) {
-        const int age = dates::split(clock::now()).year - dates::split(birth_date(record)).year;
-        if (contains_keyword(QString::number(age), keyword))
-            return true;
-    }
-    return false;
+    return age_on && contains_keyword(QString::number(g.this_year - birth.year), keyword);
 }
 
 // The group's own tests (not the generic match).
@@ -180,12 +180,9 @@ bool group_matches(db::Database &record, const KeywordGroup &g, SearchScope scop
     }
     case KeywordKind::Constellation:
         return scope_is(scope, {S::All, S::Personal}) && relations::constellation_of_date(birth_date(record)) == g.text;
-    case KeywordKind::Age: {
-        if (!scope_is(scope, {S::All, S::General}))
-            return false;
-        const int age = dates::split(clock::now()).year - dates::split(birth_date(record)).year;
-        return text::nearly_equal(age, g.number);
-    }
+    case KeywordKind::Age:
+        return scope_is(scope, {S::All, S::General})
+               && text::nearly_equal(g.this_year - dates::split(birth_date(record)).year, g.number);
     case KeywordKind::Unknown:
         if (scope_is(scope, {S::All, S::General, S::Personal}) && int_field(record, kGender) == 0)
             return true;
@@ -218,6 +215,8 @@ QList<int> run_fields(SearchScope scope) {
     return fields;
 }
 
+KeywordGroup special_group(const QString &keyword);
+
 } // namespace
 
 bool scope_searches_field(SearchScope scope, int field) {
@@ -238,6 +237,17 @@ QList<int> scope_fields(SearchScope scope) {
 QString prepare_keyword(const QString &typed) { return text::remove_blanks(typed); }
 
 KeywordGroup classify_keyword(const QString &keyword) {
+    KeywordGroup group = special_group(keyword);
+    group.this_year = dates::split(clock::now()).year;
+    if (group.kind == KeywordKind::Default)
+        group.birthday_text_on = text::gb_length(keyword) >= 4 && !contains_keyword(empty_date_text(), keyword);
+    return group;
+}
+
+namespace {
+
+// The first special group that recognises the keyword; the default group when none does.
+KeywordGroup special_group(const QString &keyword) {
     KeywordGroup group;
     int order = 0;
     if (find_in(kLeadingGroups, keyword, order, group))
@@ -292,6 +302,8 @@ KeywordGroup classify_keyword(const QString &keyword) {
     return KeywordGroup{};
 }
 
+} // namespace
+
 QString field_search_text(db::Database &record, int field) {
     if (field < 1 || field > record.fields().size())
         return QString();
@@ -315,7 +327,15 @@ bool contains_keyword(const QString &text, const QString &keyword) {
     const char16_t *t = reinterpret_cast<const char16_t *>(text.utf16());
     const char16_t *k = reinterpret_cast<const char16_t *>(keyword.utf16());
     const char16_t first = fold(k[0]);
+    const bool first_is_letter = first >= u'a' && first <= u'z';
     for (qsizetype i = 0; i + m <= n; ++i) {
+        if (!first_is_letter) {
+            // Jump to the next place of the first character (a fast scan).
+            const qsizetype at = QStringView(t + i, n - m + 1 - i).indexOf(QChar(first));
+            if (at < 0)
+                return false;
+            i += at;
+        }
         if (fold(t[i]) != first)
             continue;
         // Never inside a surrogate pair, at either end.
@@ -343,16 +363,28 @@ QString lunar_birthday_text(dates::DateTime birth_date) {
 }
 
 bool fields_match_keyword(db::Database &record, const QString &keyword, SearchScope scope) {
-    for (const Range &r : scope_ranges(scope))
-        for (int f = r.from; f <= r.to; ++f)
-            if (contains_keyword(field_search_text(record, f), keyword))
+    const QList<db::FieldDef> &fields = record.fields();
+    for (const Range &r : scope_ranges(scope)) {
+        for (int f = r.from; f <= r.to && f <= fields.size(); ++f) {
+            const db::FieldType type = fields[f - 1].type;
+            if (type == db::FieldType::Text || type == db::FieldType::Memo) {
+                // Texts are matched where they lie, without a copy.
+                const QVariant v = record.read(f);
+                if (v.metaType().id() == QMetaType::QString
+                        ? contains_keyword(*static_cast<const QString *>(v.constData()), keyword)
+                        : contains_keyword(v.toString(), keyword))
+                    return true;
+            } else if (contains_keyword(field_search_text(record, f), keyword)) {
                 return true;
+            }
+        }
+    }
     return false;
 }
 
 bool record_matches_keyword(db::Database &record, const KeywordGroup &group, const QString &keyword,
                             SearchScope scope) {
-    if (group.kind == KeywordKind::Default ? default_group_matches(record, keyword, scope)
+    if (group.kind == KeywordKind::Default ? default_group_matches(record, group, keyword, scope)
                                            : group_matches(record, group, scope))
         return true;
     return fields_match_keyword(record, keyword, scope);

@@ -51,6 +51,10 @@ struct KeywordGroup {
     QString text;
     dates::DateTime date = dates::kEmptyDate;
     bool date_valid = false;  // Gregorian: the rest is a date other than the empty one
+    // Default group: the birthday-text test may hold (the keyword has 4 bytes
+    // or more and does not lie inside "1899年12月30日").
+    bool birthday_text_on = false;
+    int this_year = 0;  // the year of today (from the clock) when the keyword was classified
 };
 
 // The group a prepared keyword belongs to: the first special group that

@@ -40,13 +40,6 @@ QPixmap hit_picture(int image) {
     return pixmap;
 }
 
-QIcon hit_icon(int gender) {
-    const int image = gender == 2 ? 2 : 0;
-    QIcon icon(hit_picture(image));
-    icon.addPixmap(hit_picture(image + 1), QIcon::Selected);
-    return icon;
-}
-
 QString gender_text(int gender) {
     switch (gender) {
     case 1: return QStringLiteral("男");
@@ -72,6 +65,11 @@ SearchPage::SearchPage(const people::PageContext &context, QWidget *parent)
         p.setColor(QPalette::Window, settings::from_windows_colour(16514043));
         radio->setPalette(p);
         radio->setAutoFillBackground(true);
+    }
+    // The icons of the rows: image 0 or 2, with 1 or 3 as the selected picture.
+    for (int i = 0; i < 2; ++i) {
+        icons_[i].addPixmap(hit_picture(2 * i));
+        icons_[i].addPixmap(hit_picture(2 * i + 1), QIcon::Selected);
     }
     QTreeWidget *list = ui->搜索超级列表框;
     list->setHeaderLabels({QStringLiteral("人际树项目名"), QStringLiteral("姓名"), QStringLiteral("性别"),
@@ -144,7 +142,7 @@ void SearchPage::search_persons() {
 
 void SearchPage::append_search_hit(const SearchHit &hit) {
     auto *item = new QTreeWidgetItem({hit.label, hit.name, gender_text(hit.gender), hit.path});
-    item->setIcon(0, hit_icon(hit.gender));
+    item->setIcon(0, icons_[hit.gender == 2 ? 1 : 0]);
     item->setData(0, Qt::UserRole, hit.position);
     rows_.push_back({hit, context().state.library_path});
     ui->搜索超级列表框->addTopLevelItem(item);

@@ -4,6 +4,7 @@
 #include "people/ui/main_page.h"
 #include "search/person_search.h"
 
+#include <QIcon>
 #include <QPoint>
 
 #include <memory>
@@ -55,6 +56,7 @@ private:
         QString library_path;
     };
     std::vector<Row> rows_;
+    QIcon icons_[2];            // a man or no stated gender; a woman
     QPoint pointer_;            // the last pointer position over the viewport
     bool pointer_inside_ = false;
     bool passing_wheel_ = false;

@@ -28,6 +28,15 @@ using Values = std::vector<std::pair<QString, QVariant>>;
 
 dates::DateTime ymd(int y, int m, int d) { return dates::from_ymd(y, m, d); }
 
+// A row's person: position, 项目编号, 项目名称.
+SearchHit row_of(int position, int number, const QString &label) {
+    SearchHit h;
+    h.position = position;
+    h.number = number;
+    h.label = label;
+    return h;
+}
+
 class PersonSearch : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -386,19 +395,19 @@ TEST_F(PersonSearch, RunListsPersonsInTreeOrderOnceWithTheirPaths) {
 
 TEST_F(PersonSearch, NoLibraryNoHits) {
     EXPECT_TRUE(search_library(engine, u"张"_s, S::All).isEmpty());
-    EXPECT_EQ(locate_search_hit(engine, SearchHit{1, 2, u"甲"_s}), -1);
+    EXPECT_EQ(locate_search_hit(engine, row_of(1, 2, u"甲"_s)), -1);
 }
 
 TEST_F(PersonSearch, HitsAreFoundAgainByNumberAndLabel) {
     build({{u"我", 0, -1, 1, 4}, {u"甲", 1, 0, 2, 0}, {u"组", 2, 0, 3, 4}, {u"甲", 3, 2, 2, 0}, {u"乙", 4, 0, 4, 2}});
     const struct { SearchHit hit; int found; } cases[] = {
-        {{1, 2, u"甲"_s}, 1},   // at its place
-        {{3, 2, u"甲"_s}, 3},   // the copy at its place
-        {{2, 2, u"甲"_s}, 1},   // a group stands there now: the first copy
-        {{0, 4, u"乙"_s}, 4},   // moved
-        {{4, 4, u"丙"_s}, -1},  // renamed
-        {{4, 9, u"乙"_s}, -1},  // another number
-        {{2, 3, u"组"_s}, -1},  // groups are no persons
+        {row_of(1, 2, u"甲"_s), 1},   // at its place
+        {row_of(3, 2, u"甲"_s), 3},   // the copy at its place
+        {row_of(2, 2, u"甲"_s), 1},   // a group stands there now: the first copy
+        {row_of(0, 4, u"乙"_s), 4},   // moved
+        {row_of(4, 4, u"丙"_s), -1},  // renamed
+        {row_of(4, 9, u"乙"_s), -1},  // another number
+        {row_of(2, 3, u"组"_s), -1},  // groups are no persons
     };
     for (const auto &c : cases)
         EXPECT_EQ(locate_search_hit(engine, c.hit), c.found) << c.hit.position << " " << c.hit.label.toStdString();

@@ -171,8 +171,13 @@ TEST_F(SearchPageTest, RowsInTreeOrderScopesKeptAndClearing) {
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(rows(), (QStringList{u"张三|张三|男|我\\亲人\\张三"_s, u"张小|张小|女|我\\张家\\张小"_s}));
     EXPECT_EQ(list()->topLevelItem(0)->data(0, Qt::UserRole).toInt(), 2);
+    const QIcon man = list()->topLevelItem(0)->icon(0), woman = list()->topLevelItem(1)->icon(0);
+    EXPECT_NE(man.cacheKey(), woman.cacheKey());
+    EXPECT_NE(man.pixmap(QSize(15, 20)).toImage(), man.pixmap(QSize(15, 20), QIcon::Selected).toImage());
+    EXPECT_EQ(man.pixmap(QSize(15, 20)).size(), QSize(15, 20));
     search(u"李 四"_s);
     EXPECT_EQ(rows(), QStringList{u"李四|李四|未知|我\\李四"_s});  // 性别 7
+    EXPECT_EQ(list()->topLevelItem(0)->icon(0).cacheKey(), man.cacheKey());
     // Under 职业信息 the names are not searched; the radio stays chosen.
     search(u"张"_s, u"职业信息单选框"_s);
     EXPECT_EQ(message_texts(), QStringList{u"搜索“张”未找到相关人 / 提示"_s});
