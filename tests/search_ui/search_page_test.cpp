@@ -11,6 +11,7 @@
 #include "people/ui/person_tree_widget.h"
 #include "people/ui/record_session.h"
 #include "platform/ui/file_dialogs.h"
+#include "platform/ui/tabs.h"
 #include "search/ui/search_page.h"
 #include "tests/support/library_builder.h"
 
@@ -81,10 +82,15 @@ protected:
              name);
     }
 
+    // The page through the file menu's item, as the user reaches it (the settings hide it).
+    void show_search_page() {
+        window->findChild<QAction *>(u"菜单_搜索联系人"_s)->trigger();
+        ASSERT_EQ(window->tabs()->currentIndex(), people::kSearchPage);
+    }
     QLineEdit *box() { return control<QLineEdit>(*window, u"搜索编辑框"_s); }
     QTreeWidget *list() { return control<QTreeWidget>(*window, u"搜索超级列表框"_s); }
     void search(const QString &typed, const QString &radio = QString()) {
-        window->tabs()->setCurrentIndex(people::kSearchPage);
+        show_search_page();
         if (!radio.isEmpty())
             control<QRadioButton>(*window, radio)->click();
         box()->setText(typed);
@@ -205,7 +211,7 @@ TEST_F(SearchPageTest, DoubleClicksOverNoRowOrAfterClearingDoNothing) {
     mouse_to(first);
     control<QPushButton>(*window, u"清空搜索按钮"_s)->click();
     EXPECT_EQ(app_state().search_hot_row, 0);  // kept, but the row is gone
-    window->tabs()->setCurrentIndex(people::kSearchPage);
+    show_search_page();
     window->findChild<search::SearchPage *>()->open_search_hit();
     double_click_at(first);
     EXPECT_EQ(shown_number(), shown);
@@ -269,9 +275,8 @@ TEST_F(SearchPageTest, TheMenuItemShowsTheSearchPageHiddenByTheSettings) {
     s.hide_settings_page = 0;
     s.hide_print_page = 1;
     s.hide_tools_page = 1;
-    for (int page : {people::kSearchPage, people::kPrintPage, people::kToolsPage})
-        window->tabs()->setTabVisible(page, false);
-    window->tabs()->setTabVisible(people::kSettingsPage, false);
+    for (int page : {people::kSearchPage, people::kSettingsPage, people::kPrintPage, people::kToolsPage})
+        ui::set_tab_shown(window->tabs(), page, false);
     window->findChild<QAction *>(u"菜单_搜索联系人"_s)->trigger();
     EXPECT_EQ(window->tabs()->currentIndex(), people::kSearchPage);
     EXPECT_TRUE(window->tabs()->isTabVisible(people::kSearchPage));
@@ -312,6 +317,7 @@ TEST_F(SearchPageTest, AJumpInEditModeAsksFirst) {
         EXPECT_EQ(app_state().edit_mode, c.editing ? 1 : 0);
         EXPECT_EQ(shown_number(), c.shown);
         EXPECT_EQ(selected_position(), c.shown == 3 ? 2 : 5);
+        EXPECT_EQ(window->tabs()->currentIndex(), c.editing ? people::kSearchPage : people::kGeneralPage);
         part.fail = false;
         window->session()->cancel_editing();
         window.reset();
@@ -347,7 +353,7 @@ TEST_F(SearchPageTest, RowsThatOutlivedTheirPersonOrTheirLibrary) {
     // 亲人 and 张三 deleted: 张小 moves up from 4 to 2, where 张三 stood.
     ASSERT_TRUE(people::delete_subtree(db::engine(), 1, shown_number()).deleted);
     window->library_tree()->rebuild_tree();
-    window->tabs()->setCurrentIndex(people::kSearchPage);
+    show_search_page();
     const int shown = shown_number();
     const int selected = selected_position();
     double_click(0);  // 张三
@@ -364,7 +370,7 @@ TEST_F(SearchPageTest, RowsThatOutlivedTheirPersonOrTheirLibrary) {
     // Another library with the same tree: the rows belong to the first.
     search(u"张"_s);
     open_example(u"别的.edb"_s);
-    window->tabs()->setCurrentIndex(people::kSearchPage);
+    show_search_page();
     messages.clear();
     const int other_shown = shown_number();
     double_click(0);
