@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <ctime>
 
 using namespace nexalia;
 using namespace Qt::StringLiterals;
@@ -26,9 +27,17 @@ using bench::seconds;
 
 namespace {
 
-void report(const QString &what, int hits, double s, double goal) {
-    std::printf("%-40s %6d hits %8.3f s   (goal < %.1f s) %s\n", qPrintable(what), hits, s, goal,
-                s < goal ? "ok" : "MISSED");
+// The processor time of this thread: on a busy machine it stays what the
+// work costs while the wall-clock time grows with the load.
+double thread_seconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+void report(const QString &what, int hits, double s, double cpu, double goal) {
+    std::printf("%-40s %6d hits %8.3f s (processor %.3f s)  (goal < %.1f s) %s\n", qPrintable(what), hits, s, cpu,
+                goal, s < goal ? "ok" : "MISSED");
 }
 
 } // namespace
@@ -58,15 +67,18 @@ int main(int argc, char **argv) {
             return 1;
         }
         t.start();
+        double cpu = thread_seconds();
         const int hits = int(search::search_library(engine, keyword, search::SearchScope::All).size());
-        report(keyword + u", first run after opening"_s, hits, seconds(t), 0.1);
-        double best = 1e9;
+        report(keyword + u", first run after opening"_s, hits, seconds(t), thread_seconds() - cpu, 0.1);
+        double best = 1e9, best_cpu = 1e9;
         for (int i = 0; i < 3; ++i) {
             t.restart();
+            cpu = thread_seconds();
             search::search_library(engine, keyword, search::SearchScope::All);
             best = std::min(best, seconds(t));
+            best_cpu = std::min(best_cpu, thread_seconds() - cpu);
         }
-        report(keyword + u", repeated"_s, hits, best, 0.1);
+        report(keyword + u", repeated"_s, hits, best, best_cpu, 0.1);
         engine.close_all();
     }
 
@@ -87,15 +99,22 @@ int main(int argc, char **argv) {
         window.tabs()->setCurrentIndex(6);
         window.findChild<QLineEdit *>(u"搜索编辑框"_s)->setText(u"1"_s);
         auto *list = window.findChild<QTreeWidget *>(u"搜索超级列表框"_s);
-        double first = 0, best = 1e9;
+        double first = 0, first_cpu = 0, best = 1e9, best_cpu = 1e9;
         for (int i = 0; i < 4; ++i) {
             t.restart();
+            const double cpu = thread_seconds();
             window.findChild<QPushButton *>(u"搜索按钮"_s)->click();
             window.repaint();
-            (i == 0 ? first : best) = i == 0 ? seconds(t) : std::min(best, seconds(t));
+            if (i == 0) {
+                first = seconds(t);
+                first_cpu = thread_seconds() - cpu;
+            } else {
+                best = std::min(best, seconds(t));
+                best_cpu = std::min(best_cpu, thread_seconds() - cpu);
+            }
         }
-        report(u"click 搜索 for \"1\", first after opening"_s, list->topLevelItemCount(), first, 0.5);
-        report(u"click 搜索 for \"1\", repeated"_s, list->topLevelItemCount(), best, 0.5);
+        report(u"click 搜索 for \"1\", first after opening"_s, list->topLevelItemCount(), first, first_cpu, 0.5);
+        report(u"click 搜索 for \"1\", repeated"_s, list->topLevelItemCount(), best, best_cpu, 0.5);
         window.close();
         db::engine().close_all();
         free_globals_at_exit();
