@@ -110,6 +110,7 @@ QList<Placement> page_placements(int W, int H) {
     b.width({QStringLiteral("搜索编辑框")}, W - 255);
     b.left({QStringLiteral("搜索按钮")}, W - 136);
     b.at(QStringLiteral("搜索超级列表框"), K, K, W - 120, H - 260);
+    b.at(QStringLiteral("清空搜索按钮"), W - 180, H - 118, K, K);
 
     // Settings page: the eight frames and what sits at their right ends.
     const int fw = W - 79;

@@ -127,8 +127,9 @@ void MainWindow::build_pages() {
     print_page_ = new printing::PrintPage(context);
     settings_page_ = new SettingsPage(context);
     tools_page_ = new ToolsPage(context);
+    search_page_ = new search::SearchPage(context);
     pages_ = {general_page_, personal_page_, occupation, materials, interpersonal_page_, customers_page_,
-              new search::SearchPage(context), settings_page_, print_page_, tools_page_,
+              search_page_, settings_page_, print_page_, tools_page_,
               new exchange::ExportPage(context)};
     for (int i = 0; i < kPageCount; ++i) {
         tabs()->addTab(pages_[i], QString::fromUtf8(kPageCaptions[i]));
@@ -197,6 +198,10 @@ void MainWindow::connect_pages() {
     });
     connect(settings_page_, &SettingsPage::start_choice_requested, this, &MainWindow::load_start_choice_window);
     connect(tools_page_, &ToolsPage::tree_one_requested, this, &MainWindow::show_tree_one);
+    connect(search_page_, &search::SearchPage::person_jump_prepared, this, [this] {
+        tabs()->setCurrentIndex(kGeneralPage);
+        interpersonal_page_->hide_my_relation_energy();
+    });
 }
 
 void MainWindow::show_person_path() {
@@ -208,7 +213,7 @@ void MainWindow::on_jump_requested(int position) {
     QTreeWidgetItem *item = tree->item_at(position);
     if (!item)
         return;
-    for (QTreeWidgetItem *p = item->parent(); p; p = p->parent())
+    for (QTreeWidgetItem *p = item; p; p = p->parent())
         p->setExpanded(true);
     tree->select_item(item);
     tree->scrollToItem(item);
@@ -234,8 +239,15 @@ void MainWindow::build_toolbar_and_menus() {
     connect(item(file_menu_, QStringLiteral("打开人际数据库")), &QAction::triggered, this, &MainWindow::open_library);
     file_menu_->addSeparator();
     connect(item(file_menu_, QStringLiteral("隐藏到托盘")), &QAction::triggered, this, [this] { hide_to_tray(false); });
-    // Search, reminders, import and export items: their parts of the program connect them.
-    item(file_menu_, QStringLiteral("搜索联系人"));
+    // The search page comes up even when the settings hide it; the settings,
+    // print and tools pages follow their flags.
+    connect(item(file_menu_, QStringLiteral("搜索联系人")), &QAction::triggered, this, [this] {
+        for (int page : {kSettingsPage, kPrintPage, kToolsPage})
+            ui::set_tab_shown(tabs(), page, !page_hidden_by_flag(page));
+        ui::set_tab_shown(tabs(), kSearchPage, true);
+        tabs()->setCurrentIndex(kSearchPage);
+    });
+    // Reminders, import and export items: their parts of the program connect them.
     item(file_menu_, QStringLiteral("今日提醒"));
     file_menu_->addSeparator();
     item(file_menu_, QStringLiteral("导入CSV通讯簿"));

@@ -173,6 +173,7 @@ private:
     people::PersonalPage *personal_page_ = nullptr;
     relations::InterpersonalPage *interpersonal_page_ = nullptr;
     customers::CustomersPage *customers_page_ = nullptr;
+    search::SearchPage *search_page_ = nullptr;
     printing::PrintPage *print_page_ = nullptr;
     SettingsPage *settings_page_ = nullptr;
     ToolsPage *tools_page_ = nullptr;

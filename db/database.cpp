@@ -383,6 +383,16 @@ QVariant Database::read(int number) const
     return d->value(size_t(d->cursor), number - 1);
 }
 
+bool Database::load_columns(const QList<int> &numbers)
+{
+    d->refresh();
+    QList<int> wanted;
+    for (int n : numbers)
+        if (n >= 1 && n <= d->fields.size() && !wanted.contains(n - 1))
+            wanted.append(n - 1);
+    return d->load_columns(wanted);
+}
+
 bool Database::write(const QString &field, const QVariant &value) { return d->write_field(field_index(field), value); }
 bool Database::write(int number, const QVariant &value) { return d->write_field(number - 1, value); }
 

@@ -75,6 +75,12 @@ public:
     bool write(const QString &field, const QVariant &value);
     bool write(int number, const QVariant &value);
 
+    // Reads the listed fields (1-based numbers) of every record into memory
+    // in one statement, so that a pass over all records reads no more from
+    // the file. Fields already in memory and byte sets are skipped. False
+    // when the file could not be read (the fields are then read when asked for).
+    bool load_columns(const QList<int> &numbers);
+
 private:
     friend class Engine;
     friend class Transaction;

@@ -18,9 +18,13 @@ constexpr int kFirstYear = 1900;
 constexpr int kLastYear = 2100;
 
 // The lunar date of the Gregorian day year-month-day; all zeros outside
-// kFirstYear..kLastYear or for a day that does not exist. Results are cached
-// per day, so calling this for many persons is cheap.
+// kFirstYear..kLastYear or for a day that does not exist. Days from 1901-02-19
+// to 2100-01-09 come from a table of the lunar months; the others are
+// computed once and cached per day, so calling this for many persons is cheap.
 LunarDate lunar_date(int year, int month, int day);
+// The same day computed through the calendar computation, without the table
+// (the table and the computation agree; the tests compare them).
+LunarDate computed_lunar_date(int year, int month, int day);
 
 // True when both dates exist and fall on the same lunar month number and day
 // (the leap flag is not compared). A missing lunar date never matches.

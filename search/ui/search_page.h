@@ -2,8 +2,15 @@
 #pragma once
 
 #include "people/ui/main_page.h"
+#include "search/person_search.h"
+
+#include <QIcon>
+#include <QPoint>
 
 #include <memory>
+#include <vector>
+
+class QTreeWidget;
 
 namespace Ui { class SearchPage; }
 
@@ -17,10 +24,42 @@ public:
     ~SearchPage() override;
 
     QWidget *page_shown(bool edit_mode) override;
-//EXTRA_PUBLIC
+
+    // The handlers of the page.
+    void search_persons();                  // 搜索按钮
+    void append_search_hit(const SearchHit &hit);
+    void clear_search_results();            // 清空搜索按钮
+    void remember_search_row(int row);      // the row under the pointer changed
+    void deselect_search_hit();             // the list lost the focus
+    void open_search_hit();                 // a double-click on the list
+
+    // The selected radio button.
+    SearchScope scope() const;
+    QTreeWidget *result_list() const;
+
+signals:
+    // A row leads to a person: the user's own relation-energy display goes
+    // off and the first page comes up before the person is shown.
+    void person_jump_prepared();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The row under a point of the list's viewport, -1 over no row.
+    int row_at(const QPoint &viewport_pos) const;
+
     std::unique_ptr<Ui::SearchPage> ui;
+    // What each row stands for, by row: the person and the library searched.
+    struct Row {
+        SearchHit hit;
+        QString library_path;
+    };
+    std::vector<Row> rows_;
+    QIcon icons_[2];            // a man or no stated gender; a woman
+    QPoint pointer_;            // the last pointer position over the viewport
+    bool pointer_inside_ = false;
+    bool passing_wheel_ = false;
 };
 
 } // namespace nexalia::search

@@ -777,3 +777,24 @@ TEST_F(Fixture, TemporaryFilesArePrivateAndALeftoverGoesAtTheNextOpen)
         EXPECT_FALSE(QFile::exists(path(name))) << name.toStdString();
     EXPECT_TRUE(QFile::exists(path(u"b.edb.tmp-1"_s)));
 }
+
+// Columns loaded at once read as the file holds them; a change made inside a
+// transaction and not yet written stays; unknown numbers and byte sets are skipped.
+TEST_F(Fixture, LoadColumnsReadsTheFileAndKeepsPendingChanges)
+{
+    make(u"cols.edb"_s, u"c"_s, {{u"甲"_s, 1}, {u"乙"_s, 2}, {u"丙"_s, 3}});
+    engine.go_to(2);
+    ASSERT_TRUE(engine.write(u"备注"_s, u"早"_s));
+    engine.close(u"c"_s);
+    ASSERT_TRUE(engine.open(path(u"cols.edb"_s), u"c"_s));
+    Database *db = engine.current();
+    Transaction tx(engine);
+    db->go_to(3);
+    ASSERT_TRUE(db->write(u"名称"_s, u"丁"_s));
+    EXPECT_TRUE(db->load_columns({1, 6, 7, 0, 99, 1}));
+    EXPECT_EQ(names(), (QStringList{u"甲"_s, u"乙"_s, u"丁"_s}));
+    db->go_to(2);
+    EXPECT_EQ(db->read(6).toString(), u"早"_s);
+    EXPECT_EQ(db->read(7).toByteArray(), QByteArray());
+    ASSERT_TRUE(tx.commit());
+}

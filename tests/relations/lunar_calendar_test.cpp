@@ -60,6 +60,22 @@ TEST(LunarCalendar, MatchesIndependentMonthTable)
     }
 }
 
+// The month table and the computation give the same first and last day of
+// every month they both cover.
+TEST(LunarCalendar, TableAgreesWithTheComputation)
+{
+    const QList<MonthStart> rows = read_month_starts();
+    ASSERT_GT(rows.size(), 2400);
+    for (const MonthStart &r : rows) {
+        for (const QDate &d : {r.first_day.addDays(-1), r.first_day, r.first_day.addDays(14)}) {
+            const LunarDate a = lunar_date(d.year(), d.month(), d.day());
+            const LunarDate b = computed_lunar_date(d.year(), d.month(), d.day());
+            EXPECT_TRUE(a.year == b.year && a.month == b.month && a.day == b.day && a.leap == b.leap)
+                << d.toString(Qt::ISODate).toStdString();
+        }
+    }
+}
+
 TEST(LunarCalendar, KnownDaysAndRange)
 {
     struct Case { int y, m, d, ly, lm, ld; bool leap; };
