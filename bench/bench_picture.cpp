@@ -5,7 +5,7 @@
 // or kept in the work folder from an earlier run).
 //   bench_picture [work-folder] [count]
 #include "platform/picture.h"
-#include "tests/support/test_pictures.h"
+#include "bench/sample_photos.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,25 +24,6 @@ namespace {
 
 double seconds(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e9; }
 
-// A photo-like picture: smooth colour fields with fine grain, which JPEG
-// at quality 90 keeps in about 3 MB.
-QImage photo(int width, int height, quint32 seed) {
-    QImage image(width, height, QImage::Format_RGB32);
-    quint32 s = seed * 2654435761u + 1;
-    for (int y = 0; y < height; ++y) {
-        QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            s = s * 1664525u + 1013904223u;
-            const int grain = int(s >> 28) - 8;
-            const int r = (x * 255 / width + int(seed * 37)) % 256;
-            const int g = (y * 255 / height + int(seed * 59)) % 256;
-            const int b = ((x + y) * 255 / (width + height) + int(seed * 13)) % 256;
-            row[x] = qRgb(std::clamp(r + grain, 0, 255), std::clamp(g + grain, 0, 255), std::clamp(b + grain, 0, 255));
-        }
-    }
-    return image;
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -54,23 +35,11 @@ int main(int argc, char **argv) {
     QDir().mkpath(folder);
 
     std::printf("%d JPEGs of 4000x3000 in %s ...\n", count, qPrintable(folder));
-    QStringList paths;
     qint64 total_bytes = 0;
-    for (int i = 0; i < count; ++i) {
-        const QString path = QDir(folder).filePath(QStringLiteral("photo_%1.jpg").arg(i, 3, 10, QLatin1Char('0')));
-        if (QFileInfo(path).size() > 0) {  // kept from an earlier run in the same folder
-            total_bytes += QFileInfo(path).size();
-            paths << path;
-            continue;
-        }
-        QFile f(path);
-        const QByteArray jpeg = test_pictures::encode_jpeg(photo(4000, 3000, quint32(i)), {test_pictures::JpegKind::Rgb, 90});
-        if (!f.open(QIODevice::WriteOnly) || f.write(jpeg) != jpeg.size()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            return 1;
-        }
-        total_bytes += jpeg.size();
-        paths << path;
+    const QStringList paths = bench::write_sample_photos(folder, count, &total_bytes);
+    if (paths.isEmpty()) {
+        std::fprintf(stderr, "cannot write the photos into %s\n", qPrintable(folder));
+        return 1;
     }
     std::printf("mean file size %.2f MB\n", double(total_bytes) / count / 1e6);
 
