@@ -1,5 +1,7 @@
 #include "state/paths.h"
 
+#include "platform/drive_mark.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -37,9 +39,7 @@ QString program_drive_of(const QString &dir) {
 QString resolve_stored_directory(const QString &stored, const QString &program_drive) {
     if (stored.isEmpty())
         return QString();
-    QString dir = stored;
-    dir.replace(kDrive, program_drive);
-    dir = internal_path(dir);
+    QString dir = text::unmark_program_drive(stored, program_drive, kDrive);
     if (dir.endsWith(QLatin1Char('/')) && dir.size() > 1)
         dir.chop(1);
     return dir.isEmpty() ? QStringLiteral("/") : dir;
@@ -50,12 +50,7 @@ QString default_library_directory(const QString &run_directory) {
 }
 
 QString portable_directory(const QString &folder, const QString &program_drive) {
-    const QString f = internal_path(folder);
-    if (program_drive.isEmpty())
-        return f;
-    if (f == program_drive || f.startsWith(program_drive + QLatin1Char('/')))
-        return kDrive + f.mid(program_drive.size());
-    return f;
+    return text::mark_program_drive(folder, program_drive, kDrive);
 }
 
 QString with_trailing_slash(const QString &dir) {
