@@ -53,7 +53,8 @@ QImage read_picture_file(const QString &path) {
 }
 
 // The value box takes digit characters only: every other typed character,
-// Backspace among them, is discarded; keys that type nothing pass.
+// Backspace and control characters (Ctrl+V) among them, is discarded; keys
+// that type no character (arrows, Delete, focus and dialog keys) pass.
 class DigitKeysOnly : public QObject {
 public:
     explicit DigitKeysOnly(QWidget *box) : QObject(box) { box->installEventFilter(this); }
@@ -61,10 +62,15 @@ public:
         if (event->type() != QEvent::KeyPress)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
-        const QString t = key->text();
-        if (t.isEmpty() || key->key() == Qt::Key_Delete)
+        switch (key->key()) {
+        case Qt::Key_Delete: case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Return: case Qt::Key_Enter:
+        case Qt::Key_Escape:
             return false;
-        return !(t.size() == 1 && t[0] >= u'0' && t[0] <= u'9');
+        default:
+            break;
+        }
+        const QString t = key->text();
+        return !t.isEmpty() && !(t.size() == 1 && t[0] >= u'0' && t[0] <= u'9');
     }
 };
 
