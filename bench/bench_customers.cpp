@@ -30,6 +30,7 @@
 
 using namespace nexalia;
 using namespace Qt::StringLiterals;
+using bench::report;
 using bench::seconds;
 
 namespace {
@@ -37,10 +38,6 @@ namespace {
 namespace field = people::field;
 
 bool all_ok = true;
-
-void report(const char *what, double s, double goal) {
-    std::printf("%-52s %8.3f s   (goal < %.1f s) %s\n", what, s, goal, s < goal ? "ok" : "MISSED");
-}
 
 QString customer_goods(const QString &picture) {
     QList<customers::GoodsRecord> goods;

@@ -32,6 +32,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <sys/stat.h>
+
 namespace nexalia::app::testing {
 namespace {
 
@@ -499,6 +501,18 @@ TEST_F(CustomersPageTest, GoodsPictureChosenRefusedViewedAndCleared) {
     script.write("#!/bin/sh\n");
     script.close();
     click(u"商品图片按钮");
+    EXPECT_EQ(opened.size(), 1);
+
+    // A chosen FIFO is not read (a read would wait for ever): the picture stays empty.
+    edit();
+    picture = path(u"管道.jpg"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(picture).constData(), 0600), 0);
+    click(u"商品图片按钮");
+    EXPECT_TRUE(c<QLabel>(u"商品图片框")->pixmap().isNull());
+    EXPECT_EQ(c<QPushButton>(u"商品图片按钮")->property("tag_text").toString(),
+              customers::goods_picture_to_stored(picture, app_state().program_drive));
+    cancel();
+    c<QPushButton>(u"商品图片按钮")->click();  // 查看大图 of the stored path, now a script: nothing opens
     EXPECT_EQ(opened.size(), 1);
 
     // A double click on the picture clears it (and the path) in edit mode only.
