@@ -255,10 +255,8 @@ void CustomersPage::show_record(db::Database &rec, bool new_person) {
     show_customer_categories(s.customer_categories);
     show_customer_evaluation_chart(s.customer_evaluation);
     ui->客户概况编辑框->setPlainText(rec.read_text(u"客户概况"_s));
-    if (!new_person) {
-        show_shown_lists();
-        return;
-    }
+    if (!new_person)
+        return;  // the same person again: the lists on show, their selections and radios stay
     ui->客户选择夹->setCurrentIndex(0);
     // The first goods list that has entries, else the empty 需求 list.
     int kind = 0;

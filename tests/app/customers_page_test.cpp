@@ -370,6 +370,8 @@ TEST_F(CustomersPageTest, GoodsAddModifyMoveDeleteAndTheSave) {
     EXPECT_TRUE(box(u"商品单位编辑框")->text().isEmpty());
 
     save();
+    // The same person shown again after the save: the list on show stays.
+    EXPECT_TRUE(c<QRadioButton>(u"供货商品单选框")->isChecked());
     const QList<GoodsRecord> distributed = customers::parse_goods_list(stored(1, u"经销商品"_s));
     ASSERT_EQ(distributed.size(), 1);
     EXPECT_EQ(distributed[0].number, u"N○1"_s);
