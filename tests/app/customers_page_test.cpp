@@ -272,9 +272,12 @@ TEST_F(CustomersPageTest, ChartClicksSetValuesOnlyInEditModeAndTheLegendPicksThe
     EXPECT_EQ(value->text(), u"7"_s);
     value->insert(u"123456789012"_s);
     EXPECT_LE(value->text().size(), 10);
-    value->clear();
+    // Choosing an item empties the box; an item set by the program does not.
+    emit c<QComboBox>(u"客户评估项目组合框")->activated(3);
+    EXPECT_TRUE(value->text().isEmpty());
     QTest::keyClicks(value, u"88"_s);
     c<QComboBox>(u"客户评估项目组合框")->setCurrentIndex(7);
+    EXPECT_EQ(value->text(), u"88"_s);
     click(u"客户评估按钮");
     EXPECT_EQ(chart->bar(7), 88);
     save();
@@ -438,6 +441,18 @@ TEST_F(CustomersPageTest, OrdersSortMoveWithTheirItemsAndDelete) {
     EXPECT_EQ(box(u"订单商品名称编辑框")->text(), u"甲"_s);
     EXPECT_EQ(app_state().open_orders[1].items_text, u"□甲□□□□□□⊙□丙□□□□□□⊙"_s);
 
+    // The item list taking the focus brings its edit page up; a page change sends the focus to the sink.
+    auto focus_in = [](QWidget *w) {
+        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+        QCoreApplication::sendEvent(w, &in);
+    };
+    auto *edit_tabs = c<QTabWidget>(u"订单编辑高级选择夹");
+    edit_tabs->setCurrentIndex(0);
+    focus_in(c<QTreeWidget>(u"订单详情超级列表框"));
+    EXPECT_EQ(edit_tabs->currentIndex(), 1);
+    focus_in(c<QTreeWidget>(u"订单超级列表框"));
+    EXPECT_EQ(edit_tabs->currentIndex(), 0);
+
     // Modify into the closed list: the order goes with its items; the closed list shows.
     c<QRadioButton>(u"已结订单编辑单选框")->setChecked(true);
     click(u"订单修改按钮");
@@ -455,6 +470,8 @@ TEST_F(CustomersPageTest, OrdersSortMoveWithTheirItemsAndDelete) {
     EXPECT_TRUE(box(u"订单商品名称编辑框")->text().isEmpty());
     EXPECT_EQ(c<QDateEdit>(u"订单时间日期框")->date(), QDate(2012, 5, 6));
     EXPECT_TRUE(app_state().order_items.isEmpty());
+    focus_in(c<QTreeWidget>(u"订单详情超级列表框"));  // page 1 hidden: the summary page stays
+    EXPECT_EQ(edit_tabs->currentIndex(), 0);
     click(u"订单删除按钮");
     EXPECT_EQ(app_state().closed_order_selected, 0);
     // A click on the empty list: selection 0, page 1 hidden.
