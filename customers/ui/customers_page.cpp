@@ -558,7 +558,8 @@ void CustomersPage::view_or_choose_goods_picture() {
         return;
     }
     const QString start = s.program_drive.isEmpty() ? s.run_directory : s.program_drive;
-    const QStringList chosen = ui::run_file_dialog(window(), {ui::FileDialogKind::Open, u"打开图片"_s, start, kPictureFilter});
+    const QStringList chosen =
+        ui::run_file_dialog(window(), {ui::FileDialogKind::Open, u"打开图片"_s, start, kPictureFilter, QString()});
     if (chosen.isEmpty())
         return;
     const QString path = chosen.first();
