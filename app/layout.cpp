@@ -99,12 +99,19 @@ QList<Placement> page_placements(int W, int H) {
             inner - 80);
     b.at(QStringLiteral("建议超级编辑框"), K, K, W - 128, H - 422);
     b.at(QStringLiteral("客户选择夹"), K, K, W - 48, H - 98);
-    b.width({QStringLiteral("客户评估柱状图控件"), QStringLiteral("客户概况编辑框"), QStringLiteral("商品超级列表框"),
-             QStringLiteral("商品简介编辑框")},
+    b.width({QStringLiteral("客户类别外形框"), QStringLiteral("客户评估外形框"), QStringLiteral("商品超级列表框"),
+             QStringLiteral("编辑商品分组框")},
             inner - 40);
-    b.left({QStringLiteral("客户评估颜色选择器")}, inner - 200);
-    b.at(QStringLiteral("订单超级列表框"), 24, K, W - 96, (H - 336) / 2);
-    b.at(QStringLiteral("订单详情超级列表框"), 24, (H - 336) / 2 + 56, W - 96, (H - 336) / 2);
+    b.width({QStringLiteral("客户评估柱状图控件")}, inner - 60);
+    b.left({QStringLiteral("客户评估颜色选择器")}, inner - 220);  // over the chart's top right, its legend box
+    b.at(QStringLiteral("客户概况编辑框"), K, K, inner - 40, H - 520);
+    b.at(QStringLiteral("商品超级列表框"), K, K, inner - 40, H - 468);
+    b.at(QStringLiteral("编辑商品分组框"), K, H - 428, inner - 40, K);
+    const int orders = (H - 336) / 2;  // the order list and the item list share what the edit tabs leave
+    b.at(QStringLiteral("订单超级列表框"), 24, K, W - 96, orders);
+    b.at(QStringLiteral("订单详情透明标签"), K, orders + 34, K, K);
+    b.at(QStringLiteral("订单详情超级列表框"), 24, orders + 56, W - 96, orders);
+    b.at(QStringLiteral("订单编辑高级选择夹"), K, 2 * orders + 62, W - 96, K);
 
     // Search page.
     b.width({QStringLiteral("搜索编辑框")}, W - 255);

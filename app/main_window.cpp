@@ -191,6 +191,14 @@ void MainWindow::connect_pages() {
             when_current(kGeneralPage, [this](const QString &age) { personal_page_->move_birth_date_to_age(age); }));
     connect(personal_page_, &people::PersonalPage::birth_date_edited, this,
             when_current(kPersonalPage, [this](double date) { general_page_->show_age_for(date); }));
+    // The customer icon of the general page opens the customer page, also where the settings hide it.
+    connect(general_page_, &people::GeneralPage::customer_icon_double_clicked, this, [this] {
+        ui::set_tab_shown(tabs(), kCustomersPage, true);
+        tabs()->setCurrentIndex(kCustomersPage);
+    });
+    connect(general_page_, &people::GeneralPage::customer_icon_hovered, this, [this] {
+        status_parts_[0]->setText(QStringLiteral(" 注：双击此图标可显示客户处理子选择夹"));
+    });
     connect(settings_page_, &SettingsPage::skin_colour_chosen, this, &MainWindow::apply_skin_colour);
     connect(settings_page_, &SettingsPage::title_changed, this, &QWidget::setWindowTitle);
     connect(settings_page_, &SettingsPage::page_flag_changed, this, [this](int page, bool hidden) {

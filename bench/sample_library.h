@@ -7,6 +7,8 @@
 
 #include <QElapsedTimer>
 
+#include <cstdio>
+
 namespace nexalia::bench {
 
 // Creates the library at path and leaves it open as "人际库". The first group
@@ -15,5 +17,10 @@ namespace nexalia::bench {
 bool build_sample_library(db::Engine &engine, const QString &path, int persons, int first_group = 0);
 
 inline double seconds(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e9; }
+
+// One line of a benchmark's figures: what, the time, the goal and whether it was met.
+inline void report(const char *what, double s, double goal) {
+    std::printf("%-52s %8.3f s   (goal < %.1f s) %s\n", what, s, goal, s < goal ? "ok" : "MISSED");
+}
 
 } // namespace nexalia::bench

@@ -1,6 +1,7 @@
 #include "customers/customer_records.h"
 
 #include "customers/packed_records.h"
+#include "platform/portable_path.h"
 #include "platform/text.h"
 
 namespace nexalia::customers {
@@ -106,22 +107,12 @@ QString serialize_order_items(const QList<OrderItemRecord> &items)
 
 QString goods_picture_to_stored(const QString &path, const QString &program_drive)
 {
-    if (program_drive.isEmpty())
-        return path;
-    const qsizetype at = path.indexOf(program_drive, 0, Qt::CaseInsensitive);
-    if (at < 0)
-        return path;
-    QString stored = path;
-    return stored.replace(at, program_drive.size(), kProgramDriveMark);
+    return portable_path::to_stored(path, program_drive, kProgramDriveMark);
 }
 
 QString goods_picture_from_stored(const QString &stored, const QString &program_drive)
 {
-    const qsizetype at = stored.indexOf(kProgramDriveMark);
-    if (at < 0)
-        return stored;
-    QString path = stored;
-    return path.replace(at, kProgramDriveMark.size(), program_drive);
+    return portable_path::from_stored(stored, program_drive, kProgramDriveMark);
 }
 
 } // namespace nexalia::customers

@@ -91,11 +91,10 @@ QString serialize_order_list(const QList<OrderRecord> &orders);
 QList<OrderItemRecord> parse_order_items(const QString &text);
 QString serialize_order_items(const QList<OrderItemRecord> &items);
 
-// A chosen picture path as stored: the first occurrence of program_drive
-// (any letter case) replaced by "⊙"; other paths, and every path when
-// program_drive is empty, unchanged.
+// A chosen picture path as stored: a leading program drive followed by "/"
+// becomes "⊙" (portable_path::to_stored); "\" becomes "/".
 QString goods_picture_to_stored(const QString &path, const QString &program_drive);
-// The stored path with its first "⊙" replaced by program_drive.
+// The stored path with a leading "⊙" replaced by program_drive and "\" made "/".
 QString goods_picture_from_stored(const QString &stored, const QString &program_drive);
 
 } // namespace nexalia::customers

@@ -1,6 +1,7 @@
 #include "relations/plan_list.h"
 
 #include "platform/dates.h"
+#include "platform/exchange_sort.h"
 #include "platform/text.h"
 
 namespace nexalia::relations {
@@ -26,37 +27,18 @@ int date_key(const PlanEntry &e)
     return dates::date_to_yyyymmdd(dates::text_to_date(e.plan_date));
 }
 
-// The program's exchange sort: every pair (i, j) is visited and swapped when
-// out of order; the selection follows its entry. Keys are computed once.
+// The program's exchange sort by date, keys computed once; the selection
+// follows its entry.
 int exchange_sort(const PlanList &source, PlanList &target, int selected, bool latest_first)
 {
-    const int n = int(source.size());
-    QList<int> keys(n);
-    for (int i = 0; i < n; ++i)
-        keys[i] = date_key(source[i]);
-    QList<int> order(n);
-    for (int i = 0; i < n; ++i)
-        order[i] = i;
+    QList<int> keys;
+    keys.reserve(source.size());
+    for (const PlanEntry &e : source)
+        keys.append(date_key(e));
     int s = selected;
-    for (int i = 1; i <= n; ++i) {
-        for (int j = 1; j <= n; ++j) {
-            const int ki = keys[i - 1];
-            const int kj = keys[j - 1];
-            if (latest_first ? ki > kj : ki < kj) {
-                std::swap(keys[i - 1], keys[j - 1]);
-                std::swap(order[i - 1], order[j - 1]);
-                if (s == i)
-                    s = j;
-                else if (s == j)
-                    s = i;
-            }
-        }
-    }
-    PlanList sorted;
-    sorted.reserve(n);
-    for (int i = 0; i < n; ++i)
-        sorted.append(source[order[i]]);
-    target = std::move(sorted);  // source may be target
+    const QList<int> order = sorting::exchange_sort_keys(
+        keys, latest_first ? sorting::Exchange::WhenGreater : sorting::Exchange::WhenLess, s);
+    target = sorting::permuted(source, order);  // source may be target
     return s;
 }
 

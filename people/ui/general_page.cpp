@@ -54,6 +54,8 @@ GeneralPage::GeneralPage(const PageContext &context, QWidget *parent)
     ui->头像图片框->setAlignment(Qt::AlignCenter);
     new ui::MaskFilter(ui->掩盖透明标签a, {ui->性别组合框1, ui->年龄外形框, ui->婚姻组合框});
     new ui::DoubleClickFilter(ui->头像图片框, [this] { on_photo_double_clicked(); });
+    new ui::DoubleClickFilter(ui->客户图片框, [this] { emit customer_icon_double_clicked(); });
+    new ui::MouseMoveFilter(ui->客户图片框, [this] { emit customer_icon_hovered(); });
     for (QWidget *w : {static_cast<QWidget *>(ui->掩盖透明标签a), static_cast<QWidget *>(ui->底色标签1)})
         new ui::MouseMoveFilter(w, [this] { show_path_hint(); });
     connect(ui->姓名编辑框1, &QLineEdit::textChanged, this, [this](const QString &t) {

@@ -50,6 +50,9 @@ signals:
     void gender_chosen(int gender);
     // An age typed on this page: the birth date follows it.
     void age_edited(const QString &age_text);
+    // The customer icon was double-clicked / the mouse moved over it.
+    void customer_icon_double_clicked();
+    void customer_icon_hovered();
 
 private:
     void show_fields(const db::Database &rec);

@@ -115,29 +115,38 @@ TEST(OrderItems, EdgeCases)
     EXPECT_EQ(items[1].seller, u("李四"));
 }
 
-TEST(GoodsPicture, ProgramDriveBecomesAMark)
+TEST(GoodsPicture, OnlyALeadingProgramDriveBecomesTheMark)
 {
     struct Case { QString path; QString drive; QString stored; };
     const Case cases[] = {
-        {u("D:\\图片\\毛巾.jpg"), "D:", u("⊙\\图片\\毛巾.jpg")},
-        {u("d:\\图片\\毛巾.jpg"), "D:", u("⊙\\图片\\毛巾.jpg")},
-        {u("E:\\图片\\毛巾.jpg"), "D:", u("E:\\图片\\毛巾.jpg")},
-        {u("/home/u/毛巾.jpg"), "/", u("⊙home/u/毛巾.jpg")},
-        {u("/media/USB/a.jpg"), "/media/usb", u("⊙/a.jpg")},
+        {u("/media/usb/图片/毛巾.jpg"), "/media/usb", u("⊙/图片/毛巾.jpg")},
+        {u("\\media\\usb\\a.jpg"), "/media/usb", u("⊙/a.jpg")},
+        // Linux paths: letter case counts, and the drive must end at a "/".
+        {u("/media/USB/a.jpg"), "/media/usb", u("/media/USB/a.jpg")},
+        {u("/media/usbx/a.jpg"), "/media/usb", u("/media/usbx/a.jpg")},
+        {u("/home/media/usb/a.jpg"), "/media/usb", u("/home/media/usb/a.jpg")},
+        // The root file system has no drive text: nothing is marked.
         {u("/home/u/a.jpg"), "", u("/home/u/a.jpg")},
-        {"", "/", ""},
+        {"", "/media/usb", ""},
     };
     for (const Case &c : cases)
         EXPECT_EQ(goods_picture_to_stored(c.path, c.drive), c.stored) << c.path.toStdString();
 }
 
-TEST(GoodsPicture, MarkBecomesTheCurrentDrive)
+TEST(GoodsPicture, ALeadingMarkBecomesTheCurrentDrive)
 {
-    EXPECT_EQ(goods_picture_from_stored(u("⊙\\图片\\毛巾.jpg"), "F:"), u("F:\\图片\\毛巾.jpg"));
-    EXPECT_EQ(goods_picture_from_stored(u("⊙a⊙b"), "/"), u("/a⊙b"));
-    EXPECT_EQ(goods_picture_from_stored(u("E:\\a.jpg"), "F:"), u("E:\\a.jpg"));
-    EXPECT_EQ(goods_picture_from_stored(goods_picture_to_stored("/home/u/a.jpg", "/"), "/"),
-              QString("/home/u/a.jpg"));
+    struct Case { QString stored; QString drive; QString path; };
+    const Case cases[] = {
+        {u("⊙/图片/毛巾.jpg"), "/media/stick", u("/media/stick/图片/毛巾.jpg")},
+        {u("⊙\\图片\\毛巾.jpg"), "/mnt", u("/mnt/图片/毛巾.jpg")},
+        {u("⊙/a⊙b.jpg"), "/mnt", u("/mnt/a⊙b.jpg")},
+        {u("/x/⊙/a.jpg"), "/mnt", u("/x/⊙/a.jpg")},
+        {u("⊙/a.jpg"), "", u("/a.jpg")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(goods_picture_from_stored(c.stored, c.drive), c.path) << c.stored.toStdString();
+    EXPECT_EQ(goods_picture_from_stored(goods_picture_to_stored("/media/usb/a.jpg", "/media/usb"), "/media/usb2"),
+              QString("/media/usb2/a.jpg"));
 }
 
 } // namespace
