@@ -243,11 +243,27 @@ ImportRowHook &row_hook() {
     return hook;
 }
 
-bool append_record(db::Engine &engine, const ImportRecord &record) {
+// Field numbers by name, looked up once per import.
+class FieldNumbers {
+public:
+    explicit FieldNumbers(const db::Database &db) : db_(db) {}
+    int operator()(const QString &name) {
+        auto it = numbers_.constFind(name);
+        if (it == numbers_.cend())
+            it = numbers_.insert(name, db_.field_index(name) + 1);
+        return it.value();
+    }
+
+private:
+    const db::Database &db_;
+    QHash<QString, int> numbers_;
+};
+
+bool append_record(db::Engine &engine, FieldNumbers &numbers, const ImportRecord &record) {
     if (!engine.add_blank())
         return false;
     for (auto it = record.cbegin(); it != record.cend(); ++it)
-        if (!engine.write(it.key(), it.value()))
+        if (!engine.write(numbers(it.key()), it.value()))
             return false;
     return true;
 }
@@ -257,25 +273,27 @@ void set_import_row_hook(ImportRowHook hook) { row_hook() = std::move(hook); }
 
 int import_person_rows(db::Engine &engine, const QString &group_name, const ImportHeader &header,
                        const QList<QStringList> &rows, ImportVariant variant) {
-    if (!people::open_library_db(engine))
+    db::Database *db = people::open_library_db(engine);
+    if (!db)
         return -1;
+    FieldNumbers numbers(*db);
     const int g = people::last_position(engine) + 1;
-    int number = people::next_item_number(engine);
+    int next_number = people::next_item_number(engine);
     db::Transaction tx(engine);
     ImportRecord group{{field::kParent, -1}, {field::kPosition, g}, {field::kLabel, group_name},
-                       {field::kNumber, number}, {field::kImage, people::kClosedGroupImage},
+                       {field::kNumber, next_number}, {field::kImage, people::kClosedGroupImage},
                        {field::kSelectedImage, people::kClosedGroupImage + 1}};
-    if (!append_record(engine, group))
+    if (!append_record(engine, numbers, group))
         return -1;
     const int n = int(header.texts.size());
     for (int k = 0; k < rows.size(); ++k) {
         const QStringList &cells = rows[k];
         ImportRowValues values;
-        ImportRecord record{{field::kParent, g}, {field::kPosition, g + k + 1}, {field::kNumber, ++number}};
+        ImportRecord record{{field::kParent, g}, {field::kPosition, g + k + 1}, {field::kNumber, ++next_number}};
         for (int j = 0; j < n && j < cells.size(); ++j)
             apply_import_cell(header.texts[j], cells[j], variant, header, values, record);
         complete_import_row(values, record);
-        if ((row_hook() && !row_hook()(k + 1)) || !append_record(engine, record))
+        if ((row_hook() && !row_hook()(k + 1)) || !append_record(engine, numbers, record))
             return -1;
     }
     people::mark_ancestors_expanded(engine, g);

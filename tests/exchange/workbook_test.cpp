@@ -147,6 +147,19 @@ TEST_F(WorkbookTest, WhatIsNoWorkbookReadsEmpty) {
     EXPECT_TRUE(read_xlsx(QByteArray("PK\x03\x04garbage")).empty());
 }
 
+// Inputs the fuzzer found failing (tests/exchange/fixtures/fuzz): every reader ends on each.
+TEST_F(WorkbookTest, FuzzFindingsReadWithoutCrash) {
+    const QDir findings(kFixtures + QStringLiteral("/fuzz"));
+    const QStringList files = findings.entryList(QDir::Files);
+    EXPECT_FALSE(files.isEmpty());
+    for (const QString &name : files) {
+        const QString file = findings.filePath(name);
+        (void)read_name_list_workbook(file).cell(1, 1);
+        (void)read_xls(file).cell(1, 1);
+        (void)read_xlsx(file_bytes(file)).cell(1, 1);
+    }
+}
+
 TEST_F(WorkbookTest, AFailedWriteKeepsTheEarlierFileAndLeavesNoTemporaryFile) {
     const QString target = path(QStringLiteral("名单.CSV"));
     ASSERT_TRUE(replace_file(target, QByteArray("old")));
