@@ -39,8 +39,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir tmp;
-    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
-    QDir().mkpath(dir);
+    const QString dir = bench::work_folder(argc, argv, tmp);
     db::Engine engine;
     if (!bench::build_sample_library(engine, dir + u"/exchange.edb"_s, 10000)) {
         std::fprintf(stderr, "could not build the library\n");

@@ -5,7 +5,9 @@
 
 #include "db/record_db.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 namespace nexalia::bench {
 
@@ -15,5 +17,12 @@ namespace nexalia::bench {
 bool build_sample_library(db::Engine &engine, const QString &path, int persons, int first_group = 0);
 
 inline double seconds(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e9; }
+
+// The folder a benchmark works in: its first argument, else the temporary folder `tmp`.
+inline QString work_folder(int argc, char **argv, const QTemporaryDir &tmp) {
+    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
+    QDir().mkpath(dir);
+    return dir;
+}
 
 } // namespace nexalia::bench

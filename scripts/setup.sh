@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need (only those missing).
+# Installs the Debian packages the build and the tests need, and any named as arguments
+# (only those missing).
 set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
@@ -9,6 +10,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev
   fonts-noto-cjk xvfb imagemagick python3 python3-aiosmtpd python3-openpyxl python3-xlwt
 )
+PACKAGES+=("$@")  # and those a caller names (bench/fuzz_exchange.sh: the fuzzing compiler)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
