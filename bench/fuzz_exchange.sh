@@ -2,7 +2,8 @@
 # Fuzzes the CSV, .xlsx and .xls readers of the imports with libFuzzer (Debian's
 # clang 14), 60 seconds each (or the seconds given), seeded with the reader
 # fixtures. Inputs that fail are written to build-fuzz/findings-<reader>/;
-# keep each as a fixture of the reader tests (tests/exchange/fixtures/fuzz/). Leaks inside
+# keep each as a fixture of the reader tests (tests/exchange/fixtures/fuzz/); the run goes on
+# after a failing input. Leaks inside
 # third-party libraries are suppressed as in the sanitizer run (scripts/lsan.supp).
 #   bench/fuzz_exchange.sh [seconds]
 set -euo pipefail
@@ -27,6 +28,6 @@ for reader in csv xlsx xls; do
     xls)  cp tests/exchange/fixtures/*.xls "$corpus/" ;;
   esac
   echo "== $reader: $SECONDS_EACH s"
-  LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" "$OUT/fuzz_$reader" "$corpus" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 \
+  LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" "$OUT/fuzz_$reader" "$corpus" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -fork=1 -ignore_crashes=1 \
     -artifact_prefix="$findings/" -print_final_stats=1 2>&1 | tail -n 12 || echo "$reader: findings in $findings"
 done
