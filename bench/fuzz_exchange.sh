@@ -4,7 +4,7 @@
 # fixtures. Inputs that fail are written to build-fuzz/findings-<reader>/;
 # keep each as a fixture of the reader tests (tests/exchange/fixtures/fuzz/); the run goes on
 # after a failing input. Leaks inside
-# third-party libraries are suppressed as in the sanitizer run (scripts/lsan.supp).
+# freexl are suppressed (bench/fuzz_exchange.supp).
 #   bench/fuzz_exchange.sh [seconds]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,6 +28,6 @@ for reader in csv xlsx xls; do
     xls)  cp tests/exchange/fixtures/*.xls "$corpus/" ;;
   esac
   echo "== $reader: $SECONDS_EACH s"
-  LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" "$OUT/fuzz_$reader" "$corpus" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -fork=1 -ignore_crashes=1 \
+  LSAN_OPTIONS="suppressions=$PWD/bench/fuzz_exchange.supp" "$OUT/fuzz_$reader" "$corpus" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -fork=1 -ignore_crashes=1 \
     -artifact_prefix="$findings/" -print_final_stats=1 2>&1 | tail -n 12 || echo "$reader: findings in $findings"
 done

@@ -2,6 +2,7 @@
 
 #include "platform/dates.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QList>
 #include <QXmlStreamReader>
@@ -10,8 +11,16 @@
 #include <xlsxwriter.h>
 #include <zip.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <memory>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace nexalia::exchange {
 
@@ -53,6 +62,11 @@ QString SheetCells::cell(int row, int column) const {
     if (column < 1 || column > kColumns || row < 1)
         return QString();
     return cells_.value(key(row, column));
+}
+
+void SheetCells::for_each(const std::function<void(int, int, const QString &)> &f) const {
+    for (auto it = cells_.cbegin(); it != cells_.cend(); ++it)
+        f(int(it.key() / 32), int(it.key() % 32), it.value());
 }
 
 void SheetCells::set(int row, int column, const QString &text) {
@@ -399,7 +413,7 @@ SheetCells read_xlsx(const QByteArray &bytes) {
 
 // ---- .xls --------------------------------------------------------------------------------
 
-SheetCells read_xls(const QString &path) {
+SheetCells read_xls_in_this_process(const QString &path) {
     SheetCells cells;
     const void *handle = nullptr;
     if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK) {
@@ -440,6 +454,105 @@ SheetCells read_xls(const QString &path) {
     }
     freexl_close(handle);
     return cells;
+}
+
+namespace {
+
+bool write_all(int fd, const char *data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n, size -= size_t(n);
+    }
+    return true;
+}
+
+// The child's report: for every cell its row, its column, the length of its
+// UTF-8 text and the text, then a row 0 that says the report is whole.
+[[noreturn]] void report_cells(int fd, const QString &path) {
+    const SheetCells cells = read_xls_in_this_process(path);
+    bool ok = true;
+    cells.for_each([&](int row, int column, const QString &text) {
+        const QByteArray utf8 = text.toUtf8();
+        const quint32 head[3] = {quint32(row), quint32(column), quint32(utf8.size())};
+        ok = ok && write_all(fd, reinterpret_cast<const char *>(head), sizeof head)
+             && write_all(fd, utf8.constData(), size_t(utf8.size()));
+    });
+    const quint32 end[3] = {0, 0, 0};
+    ok = ok && write_all(fd, reinterpret_cast<const char *>(end), sizeof end);
+    ::_exit(ok ? 0 : 1);
+}
+
+SheetCells parse_report(const QByteArray &report) {
+    SheetCells cells;
+    qsizetype at = 0;
+    for (;;) {
+        quint32 head[3];
+        if (report.size() - at < qsizetype(sizeof head))
+            return SheetCells();
+        std::memcpy(head, report.constData() + at, sizeof head);
+        at += qsizetype(sizeof head);
+        if (head[0] == 0)
+            return at == report.size() ? cells : SheetCells();
+        if (qint64(head[2]) > report.size() - at)
+            return SheetCells();
+        cells.set(int(head[0]), int(head[1]), QString::fromUtf8(report.constData() + at, qsizetype(head[2])));
+        at += qsizetype(head[2]);
+    }
+}
+
+} // namespace
+
+SheetCells read_xls(const QString &path, int timeout_ms) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return SheetCells();
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(fds[0]), ::close(fds[1]);
+        return SheetCells();
+    }
+    if (child == 0) {
+        ::close(fds[0]);
+        report_cells(fds[1], path);
+    }
+    ::close(fds[1]);
+    QByteArray report;
+    QElapsedTimer since;
+    since.start();
+    bool whole = false;
+    for (;;) {
+        const qint64 left = timeout_ms - since.elapsed();
+        pollfd p{fds[0], POLLIN, 0};
+        const int ready = left > 0 ? ::poll(&p, 1, int(left)) : 0;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;  // the time is up
+        char buffer[65536];
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            whole = n == 0;
+            break;
+        }
+        report.append(buffer, n);
+        if (report.size() > (qsizetype(1) << 30))
+            break;  // more than any sheet of 26 columns holds
+    }
+    ::close(fds[0]);
+    if (!whole)
+        ::kill(child, SIGKILL);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!whole || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return SheetCells();
+    return parse_report(report);
 }
 
 SheetCells read_name_list_workbook(const QString &path) {

@@ -27,6 +27,8 @@ public:
     QString cell(int row, int column) const;
     void set(int row, int column, const QString &text);
     bool empty() const { return cells_.isEmpty(); }
+    // Every non-empty cell, in no particular order.
+    void for_each(const std::function<void(int row, int column, const QString &text)> &f) const;
     void clear() { cells_.clear(); }
 
 private:
@@ -37,7 +39,12 @@ private:
 // and FALSE, strings as they stand, formulas by their stored result.
 SheetCells read_name_list_workbook(const QString &path);
 SheetCells read_xlsx(const QByteArray &bytes);
-// freexl reads formula cells as empty and booleans as 1 and 0.
-SheetCells read_xls(const QString &path);
+// freexl reads formula cells as empty and booleans as 1 and 0. freexl 1.0.6
+// overruns memory and crashes on some damaged files, so read_xls runs it in a
+// child process of its own: a child that fails, or takes more than
+// `timeout_ms`, leaves the file unread.
+SheetCells read_xls(const QString &path, int timeout_ms = 30000);
+// The same inside this process (for the fuzzer, which must see freexl run).
+SheetCells read_xls_in_this_process(const QString &path);
 
 } // namespace nexalia::exchange

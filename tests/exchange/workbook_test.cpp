@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace nexalia::exchange {
@@ -147,7 +149,9 @@ TEST_F(WorkbookTest, WhatIsNoWorkbookReadsEmpty) {
     EXPECT_TRUE(read_xlsx(QByteArray("PK\x03\x04garbage")).empty());
 }
 
-// Inputs the fuzzer found failing (tests/exchange/fixtures/fuzz): every reader ends on each.
+// Inputs the fuzzer found failing (tests/exchange/fixtures/fuzz): every reader
+// ends on each. freexl 1.0.6 itself crashes or overruns memory on the
+// "xls-freexl-crash" ones; its child process ends and the file reads as no cells.
 TEST_F(WorkbookTest, FuzzFindingsReadWithoutCrash) {
     const QDir findings(kFixtures + QStringLiteral("/fuzz"));
     const QStringList files = findings.entryList(QDir::Files);
@@ -155,15 +159,19 @@ TEST_F(WorkbookTest, FuzzFindingsReadWithoutCrash) {
     for (const QString &name : files) {
         const QString file = findings.filePath(name);
         (void)read_xlsx(file_bytes(file)).cell(1, 1);
-#if defined(__SANITIZE_ADDRESS__)
-        // freexl 1.0.6 itself overruns a stack buffer of its own on these inputs (inside iconv
-        // during freexl_open); AddressSanitizer stops there, the ordinary build reads them.
-        if (name.startsWith(QStringLiteral("xls-freexl-crash-")))
-            continue;
-#endif
         (void)read_name_list_workbook(file).cell(1, 1);
-        (void)read_xls(file).cell(1, 1);
+        const SheetCells cells = read_xls(file);
+        if (name.startsWith(QStringLiteral("xls-freexl-crash-")))
+            EXPECT_TRUE(cells.empty()) << name.toStdString();
     }
+}
+
+TEST_F(WorkbookTest, AnXlsThatTakesTooLongReadsAsNoCells) {
+    // A named pipe nobody writes to keeps freexl waiting in its child.
+    const QString fifo = path(QStringLiteral("wait.xls"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_TRUE(read_xls(fifo, 200).empty());
+    EXPECT_EQ(read_xls(kFixtures + QStringLiteral("/xlwt.xls")).cell(2, 1), QStringLiteral("张三"));
 }
 
 TEST_F(WorkbookTest, AFailedWriteKeepsTheEarlierFileAndLeavesNoTemporaryFile) {
