@@ -140,7 +140,9 @@ void MainWindow::build_pages() {
         session_->add_part(part);
 }
 
-exchange::ExportPage *MainWindow::export_page() const { return static_cast<exchange::ExportPage *>(pages_[kExportPage]); }
+exchange::ExportPage *MainWindow::export_page() const {
+    return static_cast<exchange::ExportPage *>(pages_[kExportPage]);
+}
 
 // The calls that cross pages, trees and the session.
 void MainWindow::connect_pages() {
@@ -168,7 +170,8 @@ void MainWindow::connect_pages() {
     });
     connect(settings_page_, &SettingsPage::start_choice_requested, this, &MainWindow::load_start_choice_window);
     connect(tools_page_, &ToolsPage::tree_one_requested, this, &MainWindow::show_tree_one);
-    connect(selection_tree_, &people::SelectionTree::command_chosen, export_page(), &exchange::ExportPage::on_selection_command);
+    connect(selection_tree_, &people::SelectionTree::command_chosen, export_page(),
+            &exchange::ExportPage::on_selection_command);
     connect(export_page()->imports(), &exchange::ImportCommands::tree_changed, library_tree_,
             &people::LibraryTree::rebuild_tree);
 }
