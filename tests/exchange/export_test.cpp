@@ -171,6 +171,11 @@ TEST_F(ExportTest, TableFollowsTheSelectionOrderAndSkipsNumbersWithoutRecord) {
     EXPECT_EQ(t.rows[0], QStringList({QStringLiteral("王五"), QStringLiteral("未知")}));
     EXPECT_EQ(t.rows[1], QStringList({QStringLiteral("张三"), QStringLiteral("未知")}));  // the first copy in file order
     EXPECT_TRUE(collect_export_table(engine, {}, {1}, {QStringLiteral("姓名")}).rows.isEmpty());
+    // The condition that finds a person by number finds its first copy.
+    ASSERT_TRUE(engine.go_first());
+    ASSERT_TRUE(engine.find(export_person_condition(2)));
+    EXPECT_EQ(engine.read(QStringLiteral("姓名")).toString(), QStringLiteral("张三"));
+    EXPECT_FALSE(engine.find(export_person_condition(99)));
     engine.close_all();
     EXPECT_TRUE(collect_export_table(engine, {2}, {1}, {QStringLiteral("姓名")}).rows.isEmpty());
 }

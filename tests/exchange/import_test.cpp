@@ -215,6 +215,16 @@ TEST_F(ImportRowsTest, ThreeRowsBecomeAGroupAfterEveryNodeWithConsecutiveNumbers
     EXPECT_EQ(engine.read(QStringLiteral("性别")).toInt(), 1);
 }
 
+TEST_F(ImportRowsTest, AValueLongerThanItsFieldIsStoredUpToTheFieldsLength) {
+    const QString forty = QString(20, QChar(u'名'));  // 40 GB18030 bytes; 姓名 and 项目名称 hold 30
+    EXPECT_EQ(import_person_rows(engine, QStringLiteral("新导入通讯簿"), make_import_header({QStringLiteral("姓名")}),
+                                 {{forty}}, V::Csv),
+              41);
+    ASSERT_TRUE(people::go_to_position(engine, 42));
+    EXPECT_EQ(engine.read(QStringLiteral("姓名")).toString(), QString(15, QChar(u'名')));
+    EXPECT_EQ(engine.read(QStringLiteral("项目名称")).toString(), QString(15, QChar(u'名')));
+}
+
 TEST_F(ImportRowsTest, AFailedWriteLeavesTheLibraryAsItWas) {
     const QString before = records();
     const ImportHeader header = make_import_header({QStringLiteral("姓名")});

@@ -60,8 +60,9 @@ protected:
         a->trigger();
     }
     QListWidget *field_list() { return control<QListWidget>(*window, u"导出项目选择列表框"_s); }
+    // Ticks the items of these titles, from the last item up (the export's columns keep the list order).
     void tick(const QStringList &titles) {
-        for (int i = 0; i < field_list()->count(); ++i)
+        for (int i = field_list()->count() - 1; i >= 0; --i)
             if (titles.contains(field_list()->item(i)->text()))
                 field_list()->item(i)->setCheckState(Qt::Checked);
     }
