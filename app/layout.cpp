@@ -36,7 +36,7 @@ QList<Placement> page_placements(int W, int H) {
     const int right = W - 416;       // right-hand column of the record pages
     const int right_box = right + 64;
     // Backgrounds and the edit buttons of the record pages.
-    for (const QString &n : numbered(QStringLiteral("底色标签"), 1, 6))
+    for (const QString &n : numbered(QStringLiteral("底色标签"), 1, 7))
         b.at(n, 0, 0, W - 2, H - 26);
     const QStringList edit_buttons = numbered(QStringLiteral("开始修改"), 1, 5) << QStringLiteral("导出CSV按钮");
     const QStringList cancel_buttons = numbered(QStringLiteral("取消"), 1, 5) << QStringLiteral("导出EXCEL按钮");
@@ -149,7 +149,7 @@ QList<Placement> page_placements(int W, int H) {
     for (const QString &n : {QStringLiteral("工具超文本浏览框"), QStringLiteral("超文本掩盖标签"),
                              QStringLiteral("邮件群发外形框")})
         b.at(n, 30, 66, W - 60, H - 110);
-    b.at(QStringLiteral("导出项目选择列表框"), 32, 40, W - 64, H - 116);
+    b.at(QStringLiteral("导出项目选择列表框"), 32, 64, W - 64, H - 140);
     return b.list;
 }
 

@@ -9,6 +9,7 @@
 #include "app/tools_page.h"
 #include "customers/ui/customers_page.h"
 #include "exchange/ui/export_page.h"
+#include "exchange/ui/import_commands.h"
 #include "library/person_schema.h"
 #include "people/library_files.h"
 #include "people/ui/contact_pairs.h"
@@ -149,6 +150,10 @@ void MainWindow::build_pages() {
         session_->add_part(part);
 }
 
+exchange::ExportPage *MainWindow::export_page() const {
+    return static_cast<exchange::ExportPage *>(pages_[kExportPage]);
+}
+
 // The calls that cross pages, trees and the session.
 void MainWindow::connect_pages() {
     connect(session_, &people::RecordSession::person_shown, this, [this](int, bool new_person) {
@@ -210,6 +215,10 @@ void MainWindow::connect_pages() {
         tabs()->setCurrentIndex(kGeneralPage);
         interpersonal_page_->hide_my_relation_energy();
     });
+    connect(selection_tree_, &people::SelectionTree::command_chosen, export_page(),
+            &exchange::ExportPage::on_selection_command);
+    connect(export_page()->imports(), &exchange::ImportCommands::tree_changed, library_tree_,
+            &people::LibraryTree::rebuild_tree);
 }
 
 void MainWindow::show_person_path() {
@@ -258,9 +267,14 @@ void MainWindow::build_toolbar_and_menus() {
     // Reminders, import and export items: their parts of the program connect them.
     item(file_menu_, QStringLiteral("今日提醒"));
     file_menu_->addSeparator();
-    item(file_menu_, QStringLiteral("导入CSV通讯簿"));
-    item(file_menu_, QStringLiteral("导入Excel名单"));
-    item(file_menu_, QStringLiteral("导出EXCEL 、CSV文件"));
+    connect(item(file_menu_, QStringLiteral("导入CSV通讯簿")), &QAction::triggered, this,
+            [this] { export_page()->imports()->import_csv_address_book(); });
+    connect(item(file_menu_, QStringLiteral("导入Excel名单")), &QAction::triggered, this,
+            [this] { export_page()->imports()->import_excel_person_list(); });
+    connect(item(file_menu_, QStringLiteral("导出EXCEL 、CSV文件")), &QAction::triggered, this, [this] {
+        apply_page_flags(kExportPage);
+        tabs()->setCurrentIndex(kExportPage);
+    });
     file_menu_->addSeparator();
     connect(item(file_menu_, QStringLiteral("退出")), &QAction::triggered, this, &MainWindow::on_file_menu_exit);
     connect(item(help_menu_, QStringLiteral("使用帮助")), &QAction::triggered, this, &MainWindow::on_help_menu_help);
@@ -372,7 +386,7 @@ void MainWindow::changeEvent(QEvent *event) {
 
 void MainWindow::apply_first_colours() {
     const QColor first = settings::from_windows_colour(16710908), second = settings::from_windows_colour(16119800);
-    for (int i = 1; i <= 6; ++i)
+    for (int i = 1; i <= 7; ++i)
         if (auto *label = findChild<QLabel *>(QStringLiteral("底色标签") + QString::number(i)))
             label->setStyleSheet(gradient_style(first, second));
 }

@@ -83,6 +83,7 @@ public:
     // Pages and commands.
     QTabWidget *tabs() const { return ui.操作高级选择夹; }
     QWidget *page(int index) const;
+    exchange::ExportPage *export_page() const;
     SettingsPage *settings_page() const { return settings_page_; }
     ToolsPage *tools_page() const { return tools_page_; }
     void apply_page_flags(int keep_visible);

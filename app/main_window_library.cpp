@@ -65,6 +65,7 @@ void MainWindow::reset_for_library(const QString &path) {
     session_->clear_record_pages();
     s.current_record_id = 0;
     s.library_open = 0;
+    s.export_selection.clear();  // its numbers name other persons in another library
     tabs()->setCurrentIndex(kGeneralPage);
     status_part(0)->clear();
     status_part(1)->clear();

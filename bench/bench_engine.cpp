@@ -47,8 +47,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir tmp;
-    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
-    QDir().mkpath(dir);
+    const QString dir = bench::work_folder(argc, argv, tmp);
     const QString lib = dir + u"/bench.edb"_s;
     if (!QFile::exists(kTool)) {
         std::fprintf(stderr, "%s is missing (Debian package sqlcipher)\n", qPrintable(kTool));

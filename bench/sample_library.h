@@ -5,7 +5,9 @@
 
 #include "db/record_db.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -21,6 +23,13 @@ inline double seconds(const QElapsedTimer &t) { return double(t.nsecsElapsed()) 
 // One line of a benchmark's figures: what, the time, the goal and whether it was met.
 inline void report(const char *what, double s, double goal) {
     std::printf("%-52s %8.3f s   (goal < %.1f s) %s\n", what, s, goal, s < goal ? "ok" : "MISSED");
+}
+
+// The folder a benchmark works in: its first argument, else the temporary folder `tmp`.
+inline QString work_folder(int argc, char **argv, const QTemporaryDir &tmp) {
+    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
+    QDir().mkpath(dir);
+    return dir;
 }
 
 } // namespace nexalia::bench

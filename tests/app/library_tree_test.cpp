@@ -80,10 +80,8 @@ protected:
 
     // A library file holding the nodes in this order, positions from 0.
     QString build(const QList<Node> &nodes, const QString &name = QStringLiteral("built.edb")) {
-        db::Engine engine;
         const QString file = path(name);
-        EXPECT_TRUE(nexalia::testing::make_library(engine, file, nexalia::testing::in_file_order(nodes), db::kShared));
-        engine.close_all();
+        EXPECT_TRUE(nexalia::testing::write_library_file(file, nodes));
         return file;
     }
 

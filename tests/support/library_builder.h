@@ -57,4 +57,13 @@ inline QList<LibraryNode> in_file_order(const QList<OrderedNode> &nodes) {
     return out;
 }
 
+// A library file at path holding the nodes in this order, positions from 0,
+// closed again (for a program that opens it itself).
+inline bool write_library_file(const QString &path, const QList<OrderedNode> &nodes) {
+    db::Engine engine;
+    const bool ok = make_library(engine, path, in_file_order(nodes), db::kShared);
+    engine.close_all();
+    return ok;
+}
+
 } // namespace nexalia::testing
