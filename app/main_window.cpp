@@ -181,6 +181,12 @@ void MainWindow::connect_pages() {
             when_current(kGeneralPage, [this](const QString &age) { personal_page_->move_birth_date_to_age(age); }));
     connect(personal_page_, &people::PersonalPage::birth_date_edited, this,
             when_current(kPersonalPage, [this](double date) { general_page_->show_age_for(date); }));
+    // The star level shows on the general page too; the contact icon opens 人际处理.
+    interpersonal_page_->attach_general_stars(general_page_->stars());
+    connect(general_page_, &people::GeneralPage::contact_double_clicked, this, [this] {
+        ui::set_tab_shown(tabs(), kInterpersonalPage, true);
+        tabs()->setCurrentIndex(kInterpersonalPage);
+    });
     connect(settings_page_, &SettingsPage::skin_colour_chosen, this, &MainWindow::apply_skin_colour);
     connect(settings_page_, &SettingsPage::title_changed, this, &QWidget::setWindowTitle);
     connect(settings_page_, &SettingsPage::page_flag_changed, this, [this](int page, bool hidden) {
