@@ -21,6 +21,7 @@
 #include "people/ui/selection_tree.h"
 #include "printing/ui/print_page.h"
 #include "relations/ui/interpersonal_page.h"
+#include "relations/ui/relation_windows.h"
 #include "search/ui/search_page.h"
 #include "state/app_state.h"
 #include "state/paths.h"
@@ -181,6 +182,10 @@ void MainWindow::connect_pages() {
             when_current(kGeneralPage, [this](const QString &age) { personal_page_->move_birth_date_to_age(age); }));
     connect(personal_page_, &people::PersonalPage::birth_date_edited, this,
             when_current(kPersonalPage, [this](double date) { general_page_->show_age_for(date); }));
+    relation_windows_ = new relations::RelationWindows({db::engine(), app_state(), *session_, status_parts_[1], this}, this);
+    connect(relation_windows_, &relations::RelationWindows::auto_remind_set, settings_page_, &SettingsPage::show_auto_remind);
+    connect(settings_page_, &SettingsPage::auto_remind_changed, relation_windows_,
+            &relations::RelationWindows::auto_remind_changed);
     // The star level shows on the general page too; the contact icon opens 人际处理.
     interpersonal_page_->attach_general_stars(general_page_->stars());
     connect(general_page_, &people::GeneralPage::contact_double_clicked, this, [this] {
@@ -205,7 +210,7 @@ void MainWindow::on_jump_requested(int position) {
     QTreeWidgetItem *item = tree->item_at(position);
     if (!item)
         return;
-    for (QTreeWidgetItem *p = item->parent(); p; p = p->parent())
+    for (QTreeWidgetItem *p = item; p; p = p->parent())
         p->setExpanded(true);
     tree->select_item(item);
     tree->scrollToItem(item);
@@ -233,7 +238,8 @@ void MainWindow::build_toolbar_and_menus() {
     connect(item(file_menu_, QStringLiteral("隐藏到托盘")), &QAction::triggered, this, [this] { hide_to_tray(false); });
     // Search, reminders, import and export items: their parts of the program connect them.
     item(file_menu_, QStringLiteral("搜索联系人"));
-    item(file_menu_, QStringLiteral("今日提醒"));
+    connect(item(file_menu_, QStringLiteral("今日提醒")), &QAction::triggered, this,
+            [this] { relation_windows_->open_todays_reminders(); });
     file_menu_->addSeparator();
     item(file_menu_, QStringLiteral("导入CSV通讯簿"));
     item(file_menu_, QStringLiteral("导入Excel名单"));
@@ -562,6 +568,7 @@ void MainWindow::on_main_tab_changed() {
 void MainWindow::hide_to_tray(bool with_start_window) {
     if (with_start_window && start_choice_)
         start_choice_->hide();
+    relation_windows_->hide_windows();
     hidden_to_tray_ = true;
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         if (!tray_) {
@@ -599,6 +606,8 @@ void MainWindow::restore_from_tray() {
     restoring_ = false;
     if (allowed && s.start_window_visible == 1 && start_choice_)
         start_choice_->show();
+    if (allowed)
+        relation_windows_->show_windows();
 }
 
 void MainWindow::on_tray_menu_show() { restore_from_tray(); }
@@ -625,6 +634,7 @@ void MainWindow::run_exit_sequence(bool from_tray) {
         session_->toggle_edit_mode();
     if (from_tray && tray_)
         tray_->hide();
+    relation_windows_->close_windows();
     finish_program(s, db::engine());
     if (start_choice_)
         start_choice_->close();

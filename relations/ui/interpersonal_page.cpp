@@ -13,6 +13,7 @@
 #include "platform/ui/tabs.h"
 #include "relations/evaluation.h"
 #include "relations/star_level.h"
+#include "relations/ui/library_records.h"
 #include "state/app_state.h"
 
 #include <QHeaderView>
@@ -530,21 +531,7 @@ void InterpersonalPage::toggle_my_relation_energy() {
 
 void InterpersonalPage::compute_my_relation_energy() {
     AppState &s = context().state;
-    QList<EvaluatedRecord> records;
-    if (db::Database *db = people::open_library_db(context().engine)) {
-        for (int i = 1; i <= db->record_count(); ++i) {
-            if (!db->go_to(i))
-                break;
-            EvaluatedRecord r;
-            r.item_number = db->read_int(people::field::kNumber);
-            r.item_name = db->read_text(people::field::kLabel);
-            r.image_index = db->read_int(people::field::kImage);
-            for (EvaluationScale scale : all_scales())
-                r.levels[scale] = db->read_text(scale_field_name(scale));
-            records << r;
-        }
-    }
-    const MyRelationEnergy e = relations::compute_my_relation_energy(records);
+    const MyRelationEnergy e = relations::compute_my_relation_energy(evaluated_records(read_library_records(context().engine)));
     if (e.owner_found)
         s.my_energy = e.my_energy;
     for (const CountMember &m : kCounts)

@@ -1,7 +1,7 @@
 // The interpersonal page through the main window: the plan pages, the
 // evaluation levels with their judgement, the own relation energy and the
 // star level, driven through their real widgets.
-#include "app_fixture.h"
+#include "person_library_fixture.h"
 
 #include "library/person_schema.h"
 #include "people/tree_store.h"
@@ -36,42 +36,19 @@ const QList<nexalia::testing::LibraryNode> kPeople = {
     {u"张三", 4, 3, 5}, {u"李四", 5, 3, 6, 2}, {u"王五", 6, 3, 7},
 };
 
-using Fields = QList<QPair<QString, QVariant>>;
-
-class InterpersonalPageTest : public AppFixture {
+class InterpersonalPageTest : public PersonLibraryFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
+        PersonLibraryFixture::SetUp();
         clock::set_fixed_now(dates::from_ymd_hms(2012, 1, 1, 9, 30, 0));
-        file = path(u"人际.edb"_s);
-        db::Engine engine;
-        ASSERT_TRUE(nexalia::testing::make_library(engine, file, kPeople));
-        for (const auto &[number, values] : extra_fields())
-            ASSERT_TRUE(engine.replace([n = number](db::Database &d) { return d.read_int(field::kNumber) == n; }, values));
-        engine.close_all();
-        ui::set_file_dialog_handler([this](const ui::FileDialogRequest &) { return QStringList{file}; });
+        make(kPeople, extra_fields());
         start();
-        window->toolbar_action(2)->trigger();
-        ASSERT_EQ(app_state().library_open, 1);
-    }
-    void TearDown() override {
-        ui::set_file_dialog_handler({});
-        clock::reset_clock();
-        AppFixture::TearDown();
+        open();
     }
     virtual QList<QPair<int, Fields>> extra_fields() const {
         return {{5, {{u"星级"_s, 3}}}, {6, {{u"星级"_s, 7}}}};
     }
-    void click(int n) {
-        people::PersonTreeWidget *tree = window->tree1();
-        QTreeWidgetItem *item = tree->item_at(n);
-        tree->scrollToItem(item);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-    }
     template <class T> T *c(const char16_t *name) { return control<T>(*window, QString::fromUtf16(name)); }
-    QVariant stored(int position, const QString &name) {
-        return people::go_to_position(db::engine(), position) ? db::engine().read(name) : QVariant();
-    }
     PlanList stored_plans(int position, const QString &name) {
         PlanList list;
         relations::parse_plan_list(stored(position, name).toString(), list);
@@ -102,8 +79,6 @@ protected:
     }
     QString label(const char16_t *name) { return c<QLabel>(name)->text(); }
     QLabel *star(int n) { return control<QLabel>(*window, QStringLiteral("星级图片框%1").arg(n)); }
-
-    QString file;
 };
 
 TEST_F(InterpersonalPageTest, PlansAreAddedSortedDeletedMovedAndSaved) {
