@@ -186,6 +186,12 @@ void MainWindow::connect_pages() {
     connect(relation_windows_, &relations::RelationWindows::auto_remind_set, settings_page_, &SettingsPage::show_auto_remind);
     connect(settings_page_, &SettingsPage::auto_remind_changed, relation_windows_,
             &relations::RelationWindows::auto_remind_changed);
+    connect(interpersonal_page_, &relations::InterpersonalPage::relation_level_window_requested, relation_windows_,
+            &relations::RelationWindows::open_relation_level_window);
+    connect(relation_windows_, &relations::RelationWindows::star_level_written, this, [this](int number, int level) {
+        if (app_state().current_record_id == number)
+            interpersonal_page_->show_star_level(level);
+    });
     // The star level shows on the general page too; the contact icon opens 人际处理.
     interpersonal_page_->attach_general_stars(general_page_->stars());
     connect(general_page_, &people::GeneralPage::contact_double_clicked, this, [this] {

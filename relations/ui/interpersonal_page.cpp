@@ -47,6 +47,10 @@ constexpr CountMember kCounts[] = {
     {&AppState::debt_risk_count, &MyRelationEnergy::debt_risk_count},
 };
 
+// A stored level outside -3..3 shows three empty stars: the previous
+// person's stars would otherwise be taken for this person's.
+int shown_star_level(int stored) { return stored >= kMinStarLevel && stored <= kMaxStarLevel ? stored : 0; }
+
 QDateTime today_value() { return dates::to_qdatetime(clock::today()); }
 
 } // namespace
@@ -111,7 +115,8 @@ InterpersonalPage::InterpersonalPage(const people::PageContext &context, QWidget
 
     connect(ui->关系能量按钮, &QPushButton::clicked, this, &InterpersonalPage::toggle_my_relation_energy);
     connect(ui->意向组合框, &QComboBox::activated, this, &InterpersonalPage::show_interaction_advice);
-    connect(ui->交往级别设置按钮, &QPushButton::clicked, this, &InterpersonalPage::relation_level_window_requested);
+    connect(ui->交往级别设置按钮, &QPushButton::clicked, this,
+            [this] { emit relation_level_window_requested(std::max(ui->意向组合框->currentIndex(), 0)); });
     connect(ui->我的数据按钮, &QPushButton::clicked, this, &InterpersonalPage::open_my_data_page);
     connect(ui->隐藏按钮, &QPushButton::clicked, this, &InterpersonalPage::hide_my_data_page);
     connect(ui->人际选择夹, &QTabWidget::currentChanged, this, &InterpersonalPage::apply_interpersonal_page_rules);
@@ -265,9 +270,7 @@ void InterpersonalPage::show_record(db::Database &rec, bool new_person) {
         const ListRef shown = plan_list(me ? kAffairs : kInteraction, true);
         show_plan_list(shown.list, shown.selected);
     }
-    // A level outside -3..3 shows three empty stars: the previous person's
-    // stars would otherwise be taken for this person's.
-    show_star_level(stars >= kMinStarLevel && stars <= kMaxStarLevel ? stars : 0);
+    show_star_level(shown_star_level(stars));
 }
 
 void InterpersonalPage::redisplay() {
@@ -279,7 +282,7 @@ void InterpersonalPage::redisplay() {
     if (!me)
         show_assessment(*rec);  // the judgement of the discarded levels goes too
     const int stars = rec->read_int(kStarField);
-    show_star_level(stars >= kMinStarLevel && stars <= kMaxStarLevel ? stars : 0);
+    show_star_level(shown_star_level(stars));
     const ListRef shown = plan_list(shown_record_page(), true);
     show_plan_list(shown.list, shown.selected);
 }
@@ -595,27 +598,9 @@ void InterpersonalPage::step_star_level(int step) {
     if (s.edit_mode == 1)
         return;  // the save stores it
     // Every record of the person, in every group, at once.
-    db::Engine &engine = context().engine;
-    db::Database *db = people::open_library_db(engine);
-    bool written = db != nullptr;
-    int stored = level;
-    if (db) {
-        db::Transaction tx(engine);
-        bool first = true;
-        for (int i = 1; written && i <= db->record_count(); ++i) {
-            written = db->go_to(i);
-            if (!written || db->read_int(people::field::kNumber) != s.current_record_id)
-                continue;
-            if (first)
-                stored = db->read_int(kStarField);
-            first = false;
-            written = db->write(kStarField, level);
-        }
-        written = written && tx.commit();
-    }
-    if (!written) {
+    if (!write_star_level(context().engine, s.current_record_id, level)) {
         ui::show_message(window(), u"星级未能写入人际库。"_s, u"提示"_s);
-        show_star_level(stored >= kMinStarLevel && stored <= kMaxStarLevel ? stored : 0);
+        show_star_level(shown_star_level(stored_star_level(context().engine, s.current_record_id)));
     }
 }
 

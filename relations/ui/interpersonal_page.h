@@ -79,8 +79,9 @@ public:
 signals:
     // The user's development intention changed (意向组合框).
     void intention_chosen(int intention);
-    // 交往级别设置按钮: the relationship-level window is wanted.
-    void relation_level_window_requested();
+    // 交往级别设置按钮: the relationship-level window is wanted for the
+    // intention 意向组合框 shows (0: none chosen).
+    void relation_level_window_requested(int intention);
 
 private:
     struct PlanControls {

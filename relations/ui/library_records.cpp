@@ -75,18 +75,51 @@ QList<EvaluatedRecord> evaluated_records(const QList<LibraryRecord> &records) {
     return out;
 }
 
+bool find_person_record(db::Engine &engine, int item_number) {
+    return people::open_library_db(engine)
+        && engine.find_first([item_number](db::Database &d) { return d.read_int(field::kNumber) == item_number; });
+}
+
+ListedPerson check_listed_person(db::Engine &engine, int item_number, const QString &name) {
+    if (!find_person_record(engine, item_number))
+        return ListedPerson::Gone;
+    return engine.read(u"姓名"_s).toString() == name ? ListedPerson::Same : ListedPerson::Renamed;
+}
+
+void say_renamed(QWidget *dialog_parent) {
+    ui::show_message(dialog_parent, u"此人已删除或已更名，请重新打开本窗口。"_s, u"提示"_s);
+}
+
 std::optional<int> locate_listed_person(db::Engine &engine, int item_number, const QString &name,
                                         QWidget *dialog_parent) {
+    switch (check_listed_person(engine, item_number, name)) {
+    case ListedPerson::Gone:
+        return 0;  // nobody holds the number any more: the root
+    case ListedPerson::Renamed:
+        say_renamed(dialog_parent);
+        return std::nullopt;
+    case ListedPerson::Same:
+        break;
+    }
+    return engine.read(field::kPosition).toInt();
+}
+
+bool write_star_level(db::Engine &engine, int item_number, int level) {
     db::Database *db = people::open_library_db(engine);
     if (!db)
-        return std::nullopt;
-    if (!engine.find_first([item_number](db::Database &d) { return d.read_int(field::kNumber) == item_number; }))
-        return 0;  // nobody holds the number any more: the root
-    if (db->read_text(u"姓名"_s) != name) {
-        ui::show_message(dialog_parent, u"此人已删除或已更名，请重新打开本窗口。"_s, u"提示"_s);
-        return std::nullopt;
+        return false;
+    db::Transaction tx(engine);
+    bool written = true;
+    for (int i = 1; written && i <= db->record_count(); ++i) {
+        written = db->go_to(i);
+        if (written && db->read_int(field::kNumber) == item_number)
+            written = db->write(u"星级"_s, level);
     }
-    return db->read_int(field::kPosition);
+    return written && tx.commit();
+}
+
+int stored_star_level(db::Engine &engine, int item_number) {
+    return find_person_record(engine, item_number) ? engine.read(u"星级"_s).toInt() : 0;
 }
 
 } // namespace nexalia::relations

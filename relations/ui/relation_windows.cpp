@@ -3,6 +3,7 @@
 #include "people/ui/record_session.h"
 #include "platform/ui/message_box.h"
 #include "relations/ui/library_records.h"
+#include "relations/ui/relation_level_window.h"
 #include "relations/ui/reminder_window.h"
 #include "state/app_state.h"
 
@@ -23,6 +24,23 @@ RelationWindows::RelationWindows(const Context &context, QObject *parent) : QObj
 RelationWindows::~RelationWindows() { close_windows(); }
 
 ReminderWindow *RelationWindows::reminder_window() const { return reminder_.data(); }
+
+RelationLevelWindow *RelationWindows::relation_level_window() const { return level_.data(); }
+
+void RelationWindows::open_relation_level_window(int intention) {
+    if (intention <= 0) {
+        ui::show_message(ctx_.dialog_parent, u"请先选择您的发展意向再进行设置。"_s, u"提示"_s);
+        return;
+    }
+    delete level_.data();  // built anew with the intention now chosen
+    auto *window = new RelationLevelWindow(ctx_.engine, ctx_.state);
+    level_ = window;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &RelationLevelWindow::person_requested, this, &RelationWindows::jump_to);
+    connect(window, &RelationLevelWindow::star_level_written, this, &RelationWindows::star_level_written);
+    window->init_relation_level_window(read_library_records(ctx_.engine));
+    window->show();
+}
 
 void RelationWindows::load_reminder_window() {
     // Windows share the state's rows: one window at a time.
@@ -61,11 +79,12 @@ void RelationWindows::auto_remind_changed() {
 
 void RelationWindows::close_windows() {
     delete reminder_.data();
+    delete level_.data();
     hidden_.clear();
 }
 
 void RelationWindows::hide_windows() {
-    for (QWidget *w : std::initializer_list<QWidget *>{reminder_.data()}) {
+    for (QWidget *w : std::initializer_list<QWidget *>{reminder_.data(), level_.data()}) {
         if (w && w->isVisible()) {
             w->hide();
             hidden_ << w;

@@ -19,6 +19,7 @@ namespace people { class RecordSession; }
 namespace nexalia::relations {
 
 class ReminderWindow;
+class RelationLevelWindow;
 
 class RelationWindows : public QObject {
     Q_OBJECT
@@ -37,6 +38,8 @@ public:
     // Builds ReminderWindow anew (an open one closes first), writes the
     // indicator and shows the window when it has reminders and is wanted.
     void load_reminder_window();
+    // 交往级别设置按钮 with the intention chosen (0: none); an open window is built anew.
+    void open_relation_level_window(int intention);
     // The menu 今日提醒.
     void open_todays_reminders();
     // 选择框_显示提醒 changed automatic reminding.
@@ -48,16 +51,20 @@ public:
     void show_windows();
 
     ReminderWindow *reminder_window() const;
+    RelationLevelWindow *relation_level_window() const;
 
 signals:
     // 提醒选择框 changed automatic reminding: 选择框_显示提醒 follows.
     void auto_remind_set(bool auto_remind);
+    // The level window wrote 星级 of the person numbered item_number.
+    void star_level_written(int item_number, int level);
 
 private:
     void jump_to(int item_number, const QString &name);
 
     Context ctx_;
     QPointer<ReminderWindow> reminder_;
+    QPointer<RelationLevelWindow> level_;
     QList<QPointer<QWidget>> hidden_;  // hidden for the tray
 };
 
