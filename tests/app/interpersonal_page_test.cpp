@@ -357,6 +357,18 @@ TEST_F(InterpersonalPageTest, StarsChangeEveryCopyAtOnceOrWaitForTheSave) {
     EXPECT_EQ(window->status_part(0)->text(), u" 注：双击此图标可增加星级，右击此图标可减少星级。"_s);
 }
 
+TEST_F(InterpersonalPageTest, AStarWriteThatFailsSaysSoAndShowsTheStoredLevel) {
+    click(2);  // 张三, level 3
+    db::engine().fail_next_commit(library::kLibraryAlias);
+    QTest::mouseRelease(star(1), Qt::RightButton);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, u"星级未能写入人际库。"_s);
+    EXPECT_EQ(stored(2, u"星级"_s).toInt(), 3);
+    EXPECT_EQ(stored(4, u"星级"_s).toInt(), 3);
+    EXPECT_EQ(star(3)->pixmap().toImage(), people::star_picture(people::StarPicture::Gold).toImage());
+    EXPECT_EQ(star(6)->pixmap().toImage(), people::star_picture(people::StarPicture::Gold).toImage());
+}
+
 TEST_F(InterpersonalPageTest, StarsThatMatchNoLevelReadZero) {
     click(6);  // 王五, level 0
     star(1)->setPixmap(people::star_picture(people::StarPicture::Gold));
