@@ -406,3 +406,42 @@ TEST_F(NoLibraryStarsTest, StarClicksDoNothingWithoutALibrary) {
 
 } // namespace
 } // namespace nexalia::app::testing
+
+namespace nexalia::app::testing {
+namespace {
+
+class AdviceBandsTest : public PersonLibraryFixture {};
+
+// Intention 3 with 21 and then 20 persons useful in business.
+TEST_F(AdviceBandsTest, TheBusinessAdviceChangesBandAbove20UsefulPersons) {
+    QList<nexalia::testing::LibraryNode> nodes{{u"我", 0, -1, 1}};
+    QList<QPair<int, Fields>> fields;
+    static const char16_t *const kNames[] = {u"甲", u"乙", u"丙", u"丁", u"戊", u"己", u"庚", u"辛", u"壬", u"癸", u"子",
+                                             u"丑", u"寅", u"卯", u"辰", u"巳", u"午", u"未", u"申", u"酉", u"戌"};
+    for (int i = 0; i < 21; ++i) {
+        nodes.append({kNames[i], i + 1, 0, i + 2});
+        fields.append({i + 2, {{u"商业收入"_s, u"＞30万元/月"_s}, {u"关系级别"_s, u"互有来往"_s}}});
+    }
+    make(nodes, fields);
+    start();
+    open();
+    window->tabs()->setCurrentIndex(kInterpersonalPage);
+    QPushButton *toggle = control<QPushButton>(*window, u"关系能量按钮"_s);
+    QComboBox *intention = control<QComboBox>(*window, u"意向组合框"_s);
+    QTextEdit *advice = control<QTextEdit>(*window, u"建议超级编辑框"_s);
+    auto advise = [&] {
+        toggle->click();
+        intention->setCurrentIndex(3);
+        emit intention->activated(3);
+        toggle->click();  // hidden again for the next count
+        return advice->toPlainText();
+    };
+    EXPECT_EQ(advise(), u"已进行交往对象评估人员中对您有益的商业高人较多，宜加深关键人员交往。"_s);
+    ASSERT_TRUE(db::engine().replace([](db::Database &d) { return d.read_int(people::field::kNumber) == 22; },
+                                     {{u"关系级别"_s, u"相互认识"_s}}));
+    EXPECT_EQ(advise(), u"已进行交往对象评估的商业高人数量对商业发展有利，宜加深有益人员的交往。"_s);
+    EXPECT_EQ(app_state().beneficial_business_count, 20);
+}
+
+} // namespace
+} // namespace nexalia::app::testing
