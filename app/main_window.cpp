@@ -23,6 +23,7 @@
 #include "people/ui/selection_tree.h"
 #include "printing/ui/print_page.h"
 #include "relations/ui/interpersonal_page.h"
+#include "relations/ui/relation_windows.h"
 #include "search/ui/search_page.h"
 #include "state/app_state.h"
 #include "state/paths.h"
@@ -204,6 +205,22 @@ void MainWindow::connect_pages() {
     connect(general_page_, &people::GeneralPage::customer_icon_hovered, this, [this] {
         status_parts_[0]->setText(QStringLiteral(" 注：双击此图标可显示客户处理子选择夹"));
     });
+    relation_windows_ = new relations::RelationWindows({db::engine(), app_state(), *session_, status_parts_[1], this}, this);
+    connect(relation_windows_, &relations::RelationWindows::auto_remind_set, settings_page_, &SettingsPage::show_auto_remind);
+    connect(settings_page_, &SettingsPage::auto_remind_changed, relation_windows_,
+            &relations::RelationWindows::auto_remind_changed);
+    connect(interpersonal_page_, &relations::InterpersonalPage::relation_level_window_requested, relation_windows_,
+            &relations::RelationWindows::open_relation_level_window);
+    connect(relation_windows_, &relations::RelationWindows::star_level_written, this, [this](int number, int level) {
+        if (app_state().current_record_id == number)
+            interpersonal_page_->show_star_level(level);
+    });
+    // The star level shows on the general page too; the contact icon opens 人际处理.
+    interpersonal_page_->attach_general_stars(general_page_->stars());
+    connect(general_page_, &people::GeneralPage::contact_double_clicked, this, [this] {
+        ui::set_tab_shown(tabs(), kInterpersonalPage, true);
+        tabs()->setCurrentIndex(kInterpersonalPage);
+    });
     connect(settings_page_, &SettingsPage::skin_colour_chosen, this, &MainWindow::apply_skin_colour);
     connect(settings_page_, &SettingsPage::title_changed, this, &QWidget::setWindowTitle);
     connect(settings_page_, &SettingsPage::page_flag_changed, this, [this](int page, bool hidden) {
@@ -264,8 +281,8 @@ void MainWindow::build_toolbar_and_menus() {
         ui::set_tab_shown(tabs(), kSearchPage, true);
         tabs()->setCurrentIndex(kSearchPage);
     });
-    // Reminders, import and export items: their parts of the program connect them.
-    item(file_menu_, QStringLiteral("今日提醒"));
+    connect(item(file_menu_, QStringLiteral("今日提醒")), &QAction::triggered, this,
+            [this] { relation_windows_->open_todays_reminders(); });
     file_menu_->addSeparator();
     connect(item(file_menu_, QStringLiteral("导入CSV通讯簿")), &QAction::triggered, this,
             [this] { export_page()->imports()->import_csv_address_book(); });
@@ -599,6 +616,7 @@ void MainWindow::on_main_tab_changed() {
 void MainWindow::hide_to_tray(bool with_start_window) {
     if (with_start_window && start_choice_)
         start_choice_->hide();
+    relation_windows_->hide_windows();
     hidden_to_tray_ = true;
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         if (!tray_) {
@@ -636,6 +654,8 @@ void MainWindow::restore_from_tray() {
     restoring_ = false;
     if (allowed && s.start_window_visible == 1 && start_choice_)
         start_choice_->show();
+    if (allowed)
+        relation_windows_->show_windows();
 }
 
 void MainWindow::on_tray_menu_show() { restore_from_tray(); }
@@ -662,6 +682,7 @@ void MainWindow::run_exit_sequence(bool from_tray) {
         session_->toggle_edit_mode();
     if (from_tray && tray_)
         tray_->hide();
+    relation_windows_->close_windows();
     finish_program(s, db::engine());
     if (start_choice_)
         start_choice_->close();

@@ -34,7 +34,7 @@ class LibraryTree;
 class SelectionTree;
 class RecordSession;
 } // namespace nexalia::people
-namespace nexalia::relations { class InterpersonalPage; }
+namespace nexalia::relations { class InterpersonalPage; class RelationWindows; }
 namespace nexalia::customers { class CustomersPage; }
 namespace nexalia::search { class SearchPage; }
 namespace nexalia::printing { class PrintPage; }
@@ -73,6 +73,7 @@ public:
     void open_library();
     // The reminder window, loaded after every successful opening of a library.
     void load_reminder_window();
+    relations::RelationWindows *relation_windows() const { return relation_windows_; }
 
     people::RecordSession *session() const { return session_; }
     people::LibraryTree *library_tree() const { return library_tree_; }
@@ -173,6 +174,7 @@ private:
     people::GeneralPage *general_page_ = nullptr;
     people::PersonalPage *personal_page_ = nullptr;
     relations::InterpersonalPage *interpersonal_page_ = nullptr;
+    relations::RelationWindows *relation_windows_ = nullptr;  // the reminder and relationship-level windows
     customers::CustomersPage *customers_page_ = nullptr;
     search::SearchPage *search_page_ = nullptr;
     printing::PrintPage *print_page_ = nullptr;

@@ -11,6 +11,7 @@
 #include "people/ui/library_tree.h"
 #include "people/ui/record_session.h"
 #include "relations/ui/interpersonal_page.h"
+#include "relations/ui/relation_windows.h"
 #include "state/app_state.h"
 #include "state/paths.h"
 #include "platform/ui/file_dialogs.h"
@@ -77,7 +78,7 @@ void MainWindow::reset_for_library(const QString &path) {
     settings_page_->show_library(path);
     if (s.start_window_visible == 1 && start_choice_)
         start_choice_->hide();
-    // The relationship-level window closes here once it exists.
+    relation_windows_->close_windows();  // their rows belong to the old library
 }
 
 // A failed creation or opening: no library is open, the start choice comes back.
@@ -162,8 +163,6 @@ void MainWindow::open_library() {
     load_reminder_window();
 }
 
-void MainWindow::load_reminder_window() {
-    // The reminders compute and show their window here.
-}
+void MainWindow::load_reminder_window() { relation_windows_->load_reminder_window(); }
 
 } // namespace nexalia::app

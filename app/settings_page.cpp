@@ -98,7 +98,10 @@ void SettingsPage::on_remind_box_clicked() {
     const bool checked = ui->选择框_显示提醒->isChecked();
     settings::write(s.run_directory, settings::kNoAutoRemind, checked ? QString() : QStringLiteral("1"));
     s.auto_remind = checked ? 1 : 0;
+    emit auto_remind_changed();
 }
+
+void SettingsPage::show_auto_remind(bool auto_remind) { ui->选择框_显示提醒->setChecked(auto_remind); }
 
 void SettingsPage::on_software_name_clicked() {
     AppState &s = context().state;

@@ -33,11 +33,13 @@ icu::Calendar *chinese_calendar()
     return calendar.get();
 }
 
-// Months in which ICU's Chinese calendar (its moon and sun positions are
-// accurate to minutes) puts a new moon or a principal term that lies near
-// midnight on the wrong day, so that a month starts a day early or late or
-// the leap month moves. These months follow the calendar published by the
-// Purple Mountain and Hong Kong observatories instead: from, to (Gregorian,
+// Months in which ICU's Chinese calendar puts a new moon or a principal term
+// that lies near midnight on the wrong day (its moon and sun positions are
+// accurate to minutes, and it keeps UTC+8 before 1929 too), so that a month
+// starts a day early or late or the leap month moves. These months follow
+// the mainland rule over the new moons and terms of a full ephemeris: days in
+// Beijing mean time (UTC+7:45:40) before 1929 and in UTC+8 from 1929 on
+// (tests/fixtures/lunar/make_month_starts.py). From, to (Gregorian,
 // inclusive), lunar year, month, leap.
 struct MonthOverride {
     int from[3], to[3];
@@ -45,24 +47,22 @@ struct MonthOverride {
     bool leap;
 };
 constexpr MonthOverride kOverrides[] = {
+    {{1906, 3, 25}, {1906, 4, 22}, 1906, 3, false},  // new moon 1906-04-23 23:52 mean time
+    {{1906, 4, 23}, {1906, 5, 22}, 1906, 4, false},
     {{1917, 2, 22}, {1917, 3, 22}, 1917, 2, false},
     {{1917, 3, 23}, {1917, 4, 20}, 1917, 2, true},
     {{1917, 4, 21}, {1917, 5, 20}, 1917, 3, false},
     {{1922, 5, 27}, {1922, 6, 24}, 1922, 5, false},
     {{1922, 6, 25}, {1922, 7, 23}, 1922, 5, true},
     {{1922, 7, 24}, {1922, 8, 22}, 1922, 6, false},
-    {{1933, 6, 23}, {1933, 7, 21}, 1933, 5, true},
-    {{1933, 7, 22}, {1933, 8, 20}, 1933, 6, false},
+    {{1933, 6, 23}, {1933, 7, 22}, 1933, 5, true},  // new moon 1933-07-23 00:03
+    {{1933, 7, 23}, {1933, 8, 20}, 1933, 6, false},
     {{1954, 1, 5}, {1954, 2, 2}, 1953, 12, false},
     {{1954, 2, 3}, {1954, 3, 4}, 1954, 1, false},
-    {{1954, 10, 27}, {1954, 11, 25}, 1954, 10, false},
-    {{1954, 11, 26}, {1954, 12, 24}, 1954, 11, false},
     {{1955, 1, 24}, {1955, 2, 21}, 1955, 1, false},
     {{1955, 2, 22}, {1955, 3, 23}, 1955, 2, false},
-    {{1956, 11, 3}, {1956, 12, 2}, 1956, 10, false},
-    {{1956, 12, 3}, {1956, 12, 31}, 1956, 11, false},
-    {{1978, 8, 4}, {1978, 9, 1}, 1978, 7, false},
-    {{1978, 9, 2}, {1978, 10, 1}, 1978, 8, false},
+    {{1978, 8, 4}, {1978, 9, 2}, 1978, 7, false},  // new moon 1978-09-03 00:09
+    {{1978, 9, 3}, {1978, 10, 1}, 1978, 8, false},
     {{1987, 6, 26}, {1987, 7, 25}, 1987, 6, false},
     {{1987, 7, 26}, {1987, 8, 23}, 1987, 6, true},
     {{1987, 8, 24}, {1987, 9, 22}, 1987, 7, false},
@@ -101,7 +101,8 @@ bool overridden(const QDate &date, LunarDate &result)
 // comes (0: none), its number of months, and one bit per month in calendar
 // order (leap month included) that is set for a month of 30 days. Lunar dates
 // inside the table cost a lookup; the table ends where the last month of
-// 2099 starts, 2100-01-10, and days outside it are computed.
+// 2099 starts, 2100-01-10, and days outside it are computed. The rows are
+// printed from the computation by tests/relations/lunar_year_table.cpp.
 struct LunarYearRow {
     int year, month, day;
     int leap_month;
@@ -114,7 +115,7 @@ constexpr LunarYearRow kLunarYears[] = {
     {1903, 1, 29, 5, 13, 0x164a},
     {1904, 2, 16, 0, 12, 0x064b},
     {1905, 2, 4, 0, 12, 0x0a9b},
-    {1906, 1, 25, 4, 13, 0x1556},
+    {1906, 1, 25, 4, 13, 0x155a},
     {1907, 2, 13, 0, 12, 0x056a},
     {1908, 2, 2, 0, 12, 0x0b59},
     {1909, 1, 22, 2, 13, 0x1752},
@@ -141,7 +142,7 @@ constexpr LunarYearRow kLunarYears[] = {
     {1930, 1, 30, 6, 13, 0x0d26},
     {1931, 2, 17, 0, 12, 0x052b},
     {1932, 2, 6, 0, 12, 0x0a57},
-    {1933, 1, 26, 5, 13, 0x12d6},
+    {1933, 1, 26, 5, 13, 0x12b6},
     {1934, 2, 14, 0, 12, 0x0b5a},
     {1935, 2, 4, 0, 12, 0x06d4},
     {1936, 1, 24, 3, 13, 0x0ec9},
@@ -162,9 +163,9 @@ constexpr LunarYearRow kLunarYears[] = {
     {1951, 2, 6, 0, 12, 0x0aad},
     {1952, 1, 27, 5, 13, 0x15aa},
     {1953, 2, 14, 0, 12, 0x05b2},
-    {1954, 2, 3, 0, 12, 0x0ba5},
+    {1954, 2, 3, 0, 12, 0x0da5},
     {1955, 1, 24, 3, 13, 0x1d4a},
-    {1956, 2, 12, 0, 12, 0x0b4a},
+    {1956, 2, 12, 0, 12, 0x0d4a},
     {1957, 1, 31, 8, 13, 0x0a95},
     {1958, 2, 18, 0, 12, 0x0a97},
     {1959, 2, 8, 0, 12, 0x0556},
@@ -186,7 +187,7 @@ constexpr LunarYearRow kLunarYears[] = {
     {1975, 2, 11, 0, 12, 0x0a4b},
     {1976, 1, 31, 8, 13, 0x14ab},
     {1977, 2, 18, 0, 12, 0x02ad},
-    {1978, 2, 7, 0, 12, 0x05ad},
+    {1978, 2, 7, 0, 12, 0x056d},
     {1979, 1, 28, 6, 13, 0x0b69},
     {1980, 2, 16, 0, 12, 0x0da9},
     {1981, 2, 5, 0, 12, 0x0d92},

@@ -44,6 +44,11 @@ int exchange_sort(const PlanList &source, PlanList &target, int selected, bool l
 
 } // namespace
 
+QString stored_plan_field(const QString &field)
+{
+    return without_separators(field);
+}
+
 QStringList split_packed(const QString &text, const QString &separator, int limit)
 {
     QStringList pieces = text::split_keep_empty(text, separator);

@@ -38,6 +38,10 @@ namespace nexalia::relations {
 // an empty piece after a trailing one; at most `limit` pieces (0: no limit).
 QStringList split_packed(const QString &text, const QString &separator, int limit = 0);
 
+// A field as the stored text keeps it: the entry and field separators typed
+// into it become look-alike characters.
+QString stored_plan_field(const QString &field);
+
 // Replaces the entries of `list` with those of a stored plan list text.
 void parse_plan_list(const QString &text, PlanList &list);
 // The stored text of `list` (the first six members of each entry).

@@ -5,6 +5,7 @@
 #include "db/record_db.h"
 #include "people/ui/indicator_images.h"
 #include "people/ui/record_session.h"
+#include "people/ui/star_widget.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
 #include "platform/picture.h"
@@ -58,6 +59,9 @@ GeneralPage::GeneralPage(const PageContext &context, QWidget *parent)
     new ui::MouseMoveFilter(ui->客户图片框, [this] { emit customer_icon_hovered(); });
     for (QWidget *w : {static_cast<QWidget *>(ui->掩盖透明标签a), static_cast<QWidget *>(ui->底色标签1)})
         new ui::MouseMoveFilter(w, [this] { show_path_hint(); });
+    stars_ = new StarWidget(ui->星级图片框1, ui->星级图片框2, ui->星级图片框3, this);
+    new ui::DoubleClickFilter(ui->联系图片框, [this] { emit contact_double_clicked(); });
+    new ui::MouseMoveFilter(ui->联系图片框, [this] { this->context().hint->setText(u" 注：双击此图标可显示人际处理子选择夹"_s); });
     connect(ui->姓名编辑框1, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (!showing_)
             emit name_changed(t);

@@ -13,6 +13,8 @@ namespace Ui { class GeneralPage; }
 
 namespace nexalia::people {
 
+class StarWidget;
+
 class GeneralPage : public MainPage, public RecordPart {
     Q_OBJECT
 
@@ -41,6 +43,9 @@ public:
     void on_photo_double_clicked();
     void show_path_hint();
 
+    // 星级图片框1-3: the star level that the interpersonal page keeps.
+    StarWidget *stars() const { return stars_; }
+
     // The photo as stored bytes (empty: none).
     const QByteArray &photo() const { return photo_; }
 
@@ -53,6 +58,8 @@ signals:
     // The customer icon was double-clicked / the mouse moved over it.
     void customer_icon_double_clicked();
     void customer_icon_hovered();
+    // A double click on 联系图片框: the interpersonal page is wanted.
+    void contact_double_clicked();
 
 private:
     void show_fields(const db::Database &rec);
@@ -61,6 +68,7 @@ private:
     void place_age_unit();
 
     std::unique_ptr<Ui::GeneralPage> ui;
+    StarWidget *stars_ = nullptr;
     QByteArray photo_;
     QByteArray stored_photo_;  // as read from the record: written back only when changed
     bool showing_ = false;     // the page is being filled: no age or name edits to report

@@ -86,6 +86,10 @@ TEST(LunarCalendar, KnownDaysAndRange)
         {2023, 3, 22, 2023, 2, 1, true},     // leap second month
         {1987, 7, 26, 1987, 6, 1, true},     // leap sixth month, not seventh
         {2027, 2, 6, 2027, 1, 1, false},     // new year's day, new moon just before midnight
+        {1954, 11, 25, 1954, 11, 1, false},  // new moon 20:30 Beijing time
+        {1956, 12, 2, 1956, 11, 1, false},   // new moon 16:12 Beijing time
+        {1906, 4, 23, 1906, 4, 1, false},    // new moon 23:52 Beijing mean time, 00:06 in UTC+8
+        {1978, 9, 2, 1978, 7, 30, false},    // new moon 00:09 the next day
         {2027, 2, 5, 2026, 12, 29, false},
         {1900, 1, 1, 1899, 12, 1, false},
         {2100, 12, 31, 2100, 12, 1, false},

@@ -1,0 +1,110 @@
+#include "relations/ui/relation_windows.h"
+
+#include "people/ui/record_session.h"
+#include "platform/ui/message_box.h"
+#include "relations/ui/library_records.h"
+#include "relations/ui/relation_level_window.h"
+#include "relations/ui/reminder_window.h"
+#include "state/app_state.h"
+
+#include <QLabel>
+
+namespace nexalia::relations {
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+const QString kHasReminders = u"有提醒"_s;
+
+} // namespace
+
+RelationWindows::RelationWindows(const Context &context, QObject *parent) : QObject(parent), ctx_(context) {}
+
+RelationWindows::~RelationWindows() { close_windows(); }
+
+ReminderWindow *RelationWindows::reminder_window() const { return reminder_.data(); }
+
+RelationLevelWindow *RelationWindows::relation_level_window() const { return level_.data(); }
+
+void RelationWindows::open_relation_level_window(int intention) {
+    if (intention <= 0) {
+        ui::show_message(ctx_.dialog_parent, u"请先选择您的发展意向再进行设置。"_s, u"提示"_s);
+        return;
+    }
+    delete level_.data();  // built anew with the intention now chosen
+    auto *window = new RelationLevelWindow(ctx_.engine, ctx_.state);
+    level_ = window;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &RelationLevelWindow::person_requested, this, &RelationWindows::jump_to);
+    connect(window, &RelationLevelWindow::star_level_written, this, &RelationWindows::star_level_written);
+    window->init_relation_level_window(read_library_records(ctx_.engine));
+    window->show();
+}
+
+void RelationWindows::load_reminder_window() {
+    // Windows share the state's rows: one window at a time.
+    delete reminder_.data();
+    auto *window = new ReminderWindow(ctx_.state);
+    reminder_ = window;
+    connect(window, &ReminderWindow::person_requested, this, &RelationWindows::jump_to);
+    connect(window, &ReminderWindow::auto_remind_changed, this, &RelationWindows::auto_remind_set);
+    const bool any = window->build_reminder_window(read_library_records(ctx_.engine));
+    ctx_.indicator->setText(any ? kHasReminders : u"无提醒"_s);
+    if (any && window->wanted()) {
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        window->raise();
+    } else {
+        delete window;
+    }
+}
+
+void RelationWindows::open_todays_reminders() {
+    if (ctx_.state.library_open != 1)
+        return;
+    if (ctx_.indicator->text() == kHasReminders) {
+        delete reminder_.data();  // its end clears the request
+        ctx_.state.reminders_requested = 1;
+        load_reminder_window();
+    } else {
+        ui::show_message(ctx_.dialog_parent, u"今日没有提醒内容。"_s, u"提示"_s);
+    }
+}
+
+void RelationWindows::auto_remind_changed() {
+    if (reminder_)
+        reminder_->show_auto_remind();
+}
+
+void RelationWindows::close_windows() {
+    delete reminder_.data();
+    delete level_.data();
+    hidden_.clear();
+}
+
+void RelationWindows::hide_windows() {
+    for (QWidget *w : std::initializer_list<QWidget *>{reminder_.data(), level_.data()}) {
+        if (w && w->isVisible()) {
+            w->hide();
+            hidden_ << w;
+        }
+    }
+}
+
+void RelationWindows::show_windows() {
+    for (const QPointer<QWidget> &w : hidden_)
+        if (w)
+            w->show();
+    hidden_.clear();
+}
+
+// A row's person in the main window: the edits of the shown person are asked
+// about first, and a number now held by someone else goes nowhere.
+void RelationWindows::jump_to(int item_number, const QString &name) {
+    QWidget *parent = qobject_cast<QWidget *>(sender());
+    if (const std::optional<int> position = locate_listed_person(ctx_.engine, item_number, name, parent))
+        ctx_.session.jump_to_person(*position);
+}
+
+} // namespace nexalia::relations
