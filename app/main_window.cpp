@@ -9,6 +9,7 @@
 #include "app/tools_page.h"
 #include "customers/ui/customers_page.h"
 #include "exchange/ui/export_page.h"
+#include "mailing/ui/mass_mail_panel.h"
 #include "library/person_schema.h"
 #include "people/library_files.h"
 #include "people/ui/general_page.h"
@@ -165,6 +166,23 @@ void MainWindow::connect_pages() {
     });
     connect(settings_page_, &SettingsPage::start_choice_requested, this, &MainWindow::load_start_choice_window);
     connect(tools_page_, &ToolsPage::tree_one_requested, this, &MainWindow::show_tree_one);
+    connect(tools_page_, &ToolsPage::tree_two_requested, this, [this] {
+        ui.树型框1->hide();
+        selection_tree_->set_use(people::SelectionTree::Use::Mailing);
+        selection_tree_->fill_from(ui.树型框1);
+        ui.树型框2->show();
+    });
+    connect(selection_tree_, &people::SelectionTree::command_chosen, this, [this](int command, int position) {
+        mailing::MassMailPanel *panel = tools_page_->mail_panel();
+        using T = people::SelectionTree;
+        switch (command) {
+        case T::kAddPersonPrimaryMail: panel->add_person_primary_mail(position); break;
+        case T::kAddPersonAllMails: panel->add_person_all_mails(position); break;
+        case T::kAddGroupPrimaryMails: panel->add_group_primary_mails(position); break;
+        case T::kAddGroupAllMails: panel->add_group_all_mails(position); break;
+        default: break;
+        }
+    });
 }
 
 void MainWindow::show_person_path() {

@@ -8,6 +8,7 @@ PACKAGES=(
   libxlsxwriter-dev libfreexl-dev libzip-dev libsimpleini-dev
   googletest libgtest-dev libgmock-dev
   fonts-noto-cjk xvfb imagemagick python3 python3-aiosmtpd
+  qtkeychain-qt6-dev openssl gnome-keyring dbus-daemon
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
