@@ -27,6 +27,7 @@ int first_marked_row(const QTreeWidget *list) {
 
 void set_columns(QTreeWidget *list, const QStringList &titles, const QList<int> &widths) {
     list->setColumnCount(titles.size());
+    list->header()->setMinimumSectionSize(0);
     list->setHeaderLabels(titles);
     for (int i = 0; i < widths.size(); ++i)
         list->setColumnWidth(i, widths[i]);

@@ -1,6 +1,6 @@
 """An SMTP server on loopback for the mailing tests.
 
-Listens on a free port of 127.0.0.1, prints "READY <port>" and writes one JSON
+Listens on a free port of 127.0.0.1, writes it into LOG.port and writes one JSON
 line per event into the log file: "connect" for each connection, "auth" for
 each login (login, password, accepted), "mail" for each accepted message
 decoded with Python's email package. Runs until it is terminated.
@@ -15,6 +15,7 @@ import email
 import email.policy
 import hashlib
 import json
+import os
 import ssl
 import sys
 
@@ -73,6 +74,7 @@ def main():
                                     "sha256": hashlib.sha256(data).hexdigest()})
             write({"event": "mail", "mail_from": envelope.mail_from, "rcpt_tos": envelope.rcpt_tos,
                    "from": str(msg["From"]), "to": str(msg["To"]), "subject": str(msg["Subject"]),
+                   "bcc": str(msg["Bcc"]) if msg["Bcc"] is not None else None,
                    "date": str(msg["Date"]), "message_id": str(msg["Message-ID"]),
                    "body": body.get_content() if body else None,
                    "raw_body_crlf": b"\r\n" in envelope.original_content,
@@ -113,7 +115,9 @@ def main():
             server = await loop.create_server(factory, "127.0.0.1", 0,
                                               ssl=context if args.tls == "implicit" else None)
         state["server"] = server
-        print("READY", server.sockets[0].getsockname()[1], flush=True)
+        with open(args.log + ".port.tmp", "w") as f:
+            f.write(str(server.sockets[0].getsockname()[1]))
+        os.rename(args.log + ".port.tmp", args.log + ".port")
         await asyncio.Event().wait()
 
     asyncio.run(serve())
