@@ -133,6 +133,7 @@ TEST_F(Sending, ConnectionLostAtThePauseListsTheRestThenResendOutcomes) {
     ASSERT_TRUE(failed_window());
     EXPECT_TRUE(failed_window()->isVisible());
     EXPECT_EQ(failed_window()->windowTitle(), u"提示："_s);
+    EXPECT_TRUE(control<QLabel>(*failed_window(), u"标签1"_s)->text().startsWith(u"   下列邮件未发送成功，"_s));
     EXPECT_EQ(failed_rows().size(), 6);
     EXPECT_EQ(failed_rows().first(), u"r10|r10@t.cn"_s);
     EXPECT_EQ(app_state().resend_mode, 1);
@@ -196,6 +197,15 @@ TEST_F(Sending, FailedWindowDeletesMarkedRowsAndDrops) {
     failed_window()->menu()->actions()[0]->trigger();
     EXPECT_EQ(failed_rows(), QStringList({u"r2|r2@t.cn"_s}));
     EXPECT_EQ(app_state().failed_recipients, QList<MailRecipient>({{u"r2"_s, u"r2@t.cn"_s}}));
+    // With no row left "再次发送" does nothing.
+    QTest::mousePress(list->viewport(), Qt::RightButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+    failed_window()->menu()->hide();
+    failed_window()->menu()->actions()[0]->trigger();
+    const int connects = server.count(u"connect"_s);
+    control<QPushButton>(*failed_window(), u"再次发送按钮"_s)->click();
+    EXPECT_FALSE(panel->run_in_progress());
+    QTest::qWait(20);
+    EXPECT_EQ(server.count(u"connect"_s), connects);
     control<QPushButton>(*failed_window(), u"不再发送按钮"_s)->click();
     QTest::qWait(1);
     EXPECT_FALSE(failed_window());
@@ -317,7 +327,8 @@ TEST_F(Sending, ImplicitTlsThroughSmtpsServer) {
     send();
     EXPECT_EQ(message_texts(), QStringList({all_sent}));
     EXPECT_EQ(server.count(u"auth"_s), 1);
-    // Plain SMTP to the TLS port does not get through.
+    // Plain SMTP to the TLS port does not get through (the greeting never comes).
+    mail_timing().connect_timeout_ms = 500;
     configure(server.port(), u"127.0.0.1"_s, u"pw"_s, u"me@example.com"_s, cert.cert);
     messages.clear();
     send();
