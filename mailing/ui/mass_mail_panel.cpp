@@ -16,13 +16,13 @@
 #include "state/settings.h"
 
 #include <QMenu>
-#include <QResizeEvent>
-
-#include <algorithm>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStandardPaths>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace nexalia::mailing {
 
@@ -165,9 +165,11 @@ void MassMailPanel::add_person_mails(int position, bool all) {
 void MassMailPanel::add_person_primary_mail(int position) { add_person_mails(position, false); }
 void MassMailPanel::add_person_all_mails(int position) { add_person_mails(position, true); }
 
+namespace {
+
 // The persons of the group's subtree, read in one pass in position order (the
 // records lie in pre-order).
-static void for_each_subtree_person(db::Engine &engine, int position, const std::function<void()> &add) {
+void for_each_subtree_person(db::Engine &engine, int position, const std::function<void()> &add) {
     if (!people::open_library_db(engine))
         return;
     const int end = people::subtree_end_index(engine, position);
@@ -182,6 +184,8 @@ static void for_each_subtree_person(db::Engine &engine, int position, const std:
             add();
     } while (d->go_next());
 }
+
+} // namespace
 
 void MassMailPanel::add_group_primary_mails(int position) {
     for_each_subtree_person(ctx_.engine, position, [this] { add_record_mails(false); });

@@ -44,8 +44,8 @@ ListClicks::ListClicks(QTreeWidget *list, std::function<void()> left, std::funct
 bool ListClicks::eventFilter(QObject *watched, QEvent *event) {
     if (watched != list_->viewport())
         return false;
-    auto *mouse = static_cast<QMouseEvent *>(event);
     if (event->type() == QEvent::MouseButtonPress) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
         QTreeWidgetItem *item = list_->itemAt(mouse->position().toPoint());
         if (mouse->button() == Qt::RightButton) {
             list_->setFocus(Qt::MouseFocusReason);
@@ -63,7 +63,8 @@ bool ListClicks::eventFilter(QObject *watched, QEvent *event) {
             list_->clearSelection();
             list_->setCurrentItem(nullptr);
         }
-    } else if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+    } else if (event->type() == QEvent::MouseButtonRelease &&
+               static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         left_();
     }
     return false;
