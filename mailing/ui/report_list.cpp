@@ -36,13 +36,13 @@ void set_columns(QTreeWidget *list, const QStringList &titles, const QList<int> 
 }
 
 ListClicks::ListClicks(QTreeWidget *list, std::function<void()> left, std::function<void(const QPoint &)> right)
-    : QObject(list), list_(list), left_(std::move(left)), right_(std::move(right)) {
+    : QObject(list), list_(list), viewport_(list->viewport()), left_(std::move(left)), right_(std::move(right)) {
     list->viewport()->installEventFilter(this);
     list->setContextMenuPolicy(Qt::NoContextMenu);
 }
 
 bool ListClicks::eventFilter(QObject *watched, QEvent *event) {
-    if (watched != list_->viewport())
+    if (watched != viewport_)  // the list itself may be half destroyed by now
         return false;
     if (event->type() == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);

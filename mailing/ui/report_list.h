@@ -33,6 +33,7 @@ public:
 
 private:
     QTreeWidget *list_;
+    QObject *viewport_;
     std::function<void()> left_;
     std::function<void(const QPoint &)> right_;
 };
