@@ -181,6 +181,27 @@ TEST_F(Sending, ResendSomeAndThenAllSucceed) {
     EXPECT_EQ(sent_to(server), QStringList({u"r1@t.cn"_s, u"r4@t.cn"_s, u"r3@t.cn"_s, u"r2@t.cn"_s}));
 }
 
+// A resend reports into the failed-mail window, whose pause text has one trailing blank.
+TEST_F(Sending, ResendProgressGoesToTheWindow) {
+    QStringList refused;
+    for (int i = 1; i <= 10; ++i)
+        refused << QStringLiteral("r%1@t.cn:1").arg(i);
+    SmtpServer server({u"--refuse-rcpt"_s, refused.join(u',')});
+    show_panel();
+    configure(server.port());
+    add_recipients(11);
+    compose(u"s"_s, u"b"_s);
+    send();
+    ASSERT_TRUE(failed_window());
+    EXPECT_EQ(failed_rows().size(), 10);
+    progress.clear();
+    control<QPushButton>(*failed_window(), u"再次发送按钮"_s)->click();
+    wait_for_run();
+    EXPECT_EQ(progress.mid(8, 3), QStringList({u"正在发送邮件 9/10"_s, u"保护性暂停5秒… "_s, u"正在发送邮件 10/10"_s}));
+    EXPECT_EQ(message_texts(), QStringList({all_sent}));
+    EXPECT_TRUE(box<QLabel>(u"邮件发送过程标签"_s)->text().isEmpty());
+}
+
 TEST_F(Sending, FailedWindowDeletesMarkedRowsAndDrops) {
     SmtpServer server({u"--refuse-rcpt"_s, u"r1@t.cn,r2@t.cn"_s});
     show_panel();
@@ -306,6 +327,17 @@ TEST_F(Sending, StartTlsLoginWithThePasswordAsTypedAndTheAddressFallback) {
         EXPECT_EQ(a[u"password"_s].toString(), u"Pa ss密码"_s);
     }
     EXPECT_EQ(logins, QStringList({u"me"_s, u"me@example.com"_s, u"me@example.com"_s}));
+    // No AUTH without a password (TLS is still taken when offered).
+    configure(server.port(), u"127.0.0.1"_s, QString(), u"me@example.com"_s, cert.cert);
+    messages.clear();
+    box<QPushButton>(u"群发邮件开关按钮"_s)->click();
+    add_recipients(1);
+    compose(u"s"_s, u"b"_s);
+    send();
+    EXPECT_EQ(message_texts(), QStringList({all_sent}));
+    EXPECT_EQ(server.count(u"auth"_s), 3);
+    EXPECT_EQ(server.count(u"mail"_s), 12);
+    configure(server.port(), u"127.0.0.1"_s, u"Pa ss密码"_s, u"me@example.com"_s, cert.cert);
     // The password is in no file of the program but the 0600 one.
     for (const QString &name : QDir(program_dir).entryList(QDir::Files)) {
         QFile f(program_dir + u"/"_s + name);
