@@ -10,6 +10,7 @@
 #include "customers/ui/customers_page.h"
 #include "exchange/ui/export_page.h"
 #include "exchange/ui/import_commands.h"
+#include "mailing/ui/mass_mail_panel.h"
 #include "library/person_schema.h"
 #include "people/library_files.h"
 #include "people/ui/contact_pairs.h"
@@ -236,6 +237,23 @@ void MainWindow::connect_pages() {
             &exchange::ExportPage::on_selection_command);
     connect(export_page()->imports(), &exchange::ImportCommands::tree_changed, library_tree_,
             &people::LibraryTree::rebuild_tree);
+    connect(tools_page_, &ToolsPage::tree_two_requested, this, [this] {
+        ui.树型框1->hide();
+        selection_tree_->set_use(people::SelectionTree::Use::Mailing);
+        selection_tree_->fill_from(ui.树型框1);
+        ui.树型框2->show();
+    });
+    connect(selection_tree_, &people::SelectionTree::command_chosen, this, [this](int command, int position) {
+        mailing::MassMailPanel *panel = tools_page_->mail_panel();
+        using T = people::SelectionTree;
+        switch (command) {
+        case T::kAddPersonPrimaryMail: panel->add_person_primary_mail(position); break;
+        case T::kAddPersonAllMails: panel->add_person_all_mails(position); break;
+        case T::kAddGroupPrimaryMails: panel->add_group_primary_mails(position); break;
+        case T::kAddGroupAllMails: panel->add_group_all_mails(position); break;
+        default: break;
+        }
+    });
 }
 
 void MainWindow::show_person_path() {

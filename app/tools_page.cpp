@@ -2,6 +2,7 @@
 
 #include "ui_tools_page.h"
 
+#include "mailing/ui/mass_mail_panel.h"
 #include "state/app_state.h"
 #include "platform/text.h"
 #include "resources/reference_pages.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace nexalia::app {
 
@@ -25,6 +27,26 @@ ToolsPage::ToolsPage(const people::PageContext &context, QWidget *parent)
     connect(p.求助电话单选框, &QRadioButton::clicked, this, &ToolsPage::on_help_phones_radio_clicked);
     connect(p.邮编区号单选框, &QRadioButton::clicked, this, &ToolsPage::on_postcode_radio_clicked);
     connect(p.省巿组合框, &QComboBox::activated, this, &ToolsPage::on_province_selected);
+    connect(p.邮件群发单选框, &QRadioButton::clicked, this, &ToolsPage::show_mass_mail_panel);
+}
+
+mailing::MassMailPanel *ToolsPage::mail_panel() {
+    if (!mail_panel_) {
+        mail_panel_ = new mailing::MassMailPanel(context(), ui->邮件群发外形框);
+        auto *frame_layout = new QVBoxLayout(ui->邮件群发外形框);
+        frame_layout->setContentsMargins(0, 0, 0, 0);
+        frame_layout->addWidget(mail_panel_);
+    }
+    return mail_panel_;
+}
+
+void ToolsPage::show_mass_mail_panel() {
+    ui->省巿组合框->hide();
+    ui->超文本掩盖标签->hide();
+    mailing::MassMailPanel *panel = mail_panel();
+    ui->邮件群发外形框->show();
+    emit tree_two_requested();
+    panel->show_mass_mail_panel();
 }
 
 void ToolsPage::hide_mail_panel_and_tree_two() {

@@ -7,6 +7,7 @@
 #include <memory>
 
 namespace Ui { class ToolsPage; }
+namespace nexalia::mailing { class MassMailPanel; }
 
 namespace nexalia::app {
 
@@ -31,10 +32,16 @@ public:
     void on_help_phones_radio_clicked();
     void on_postcode_radio_clicked();
     void on_province_selected(int item);
+    // 邮件群发单选框: the mailing panel in place of the reference pages, tree view 2 beside it.
+    void show_mass_mail_panel();
+    // The panel, made when first needed.
+    mailing::MassMailPanel *mail_panel();
 
 signals:
     // The mail panel went away: tree view 1 comes back in place of tree view 2.
     void tree_one_requested();
+    // The mail panel came: tree view 2, a copy of tree view 1, takes its place.
+    void tree_two_requested();
 
 private:
     void hide_mail_panel_and_tree_two();
@@ -42,6 +49,7 @@ private:
 
     std::unique_ptr<Ui::ToolsPage> ui;
     QString shown_reference_file_;
+    mailing::MassMailPanel *mail_panel_ = nullptr;
 };
 
 } // namespace nexalia::app

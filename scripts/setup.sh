@@ -9,6 +9,7 @@ PACKAGES=(
   libxlsxwriter-dev libfreexl-dev libzip-dev libsimpleini-dev
   googletest libgtest-dev libgmock-dev
   fonts-noto-cjk xvfb imagemagick python3 python3-aiosmtpd python3-openpyxl python3-xlwt
+  qtkeychain-qt6-dev openssl gnome-keyring dbus-daemon
 )
 [ $# -eq 0 ] || PACKAGES=("$@")
 missing=()

@@ -36,12 +36,15 @@ inline constexpr Entry kLibraryDirectory{"contents", "setup", ""};  // portable 
 inline constexpr Entry kMailSenderName{"mail", "name", ""};
 inline constexpr Entry kMailSenderAddress{"mail", "mail", ""};
 inline constexpr Entry kMailPort{"mail", "Port", ""};
-inline constexpr Entry kMailServer{"mail", "Servers", ""};
+inline constexpr Entry kMailServer{"mail", "Servers", ""};  // host, or "smtps://host"
+// PEM file of the certificates that SMTP over TLS trusts; empty: the system's.
+inline constexpr Entry kMailCaFile{"mail", "CAFile", ""};
 
 inline constexpr const Entry *kAllEntries[] = {
     &kSkinColour, &kBarColour, &kTitle, &kNoStartWindow, &kNoAutoRemind, &kShowToolsPage, &kShowPrintPage,
     &kShowSettingsPage, &kShowSearchPage, &kShowCustomersPage, &kHideInterpersonalPage, &kDefaultGroups,
     &kLibraryDirectory, &kMailSenderName, &kMailSenderAddress, &kMailPort, &kMailServer,
+    &kMailCaFile,
 };
 
 QString settings_file(const QString &run_directory);  // run_directory + "/SET.DLL"

@@ -17,7 +17,7 @@ LAYERS = [
     ["library"],
     ["people"],
     ["state", "search", "exchange"],
-    ["people/ui"],
+    ["people/ui", "mailing"],
     ["relations/ui", "customers/ui", "search/ui", "printing/ui", "exchange/ui", "mailing/ui"],
     ["app"],
 ]
