@@ -311,13 +311,15 @@ bool insert_clipboard(db::Engine &engine, const TreeClipboard &clipboard, int n,
         const int root_parent = temp->read_int(field::kParent);  // the minimum left the clipboard root current
         const int target = place == PastePlace::Before ? n : end + 1;
         const int new_root_parent = place == PastePlace::AsChild ? n : parent;
+        // The clipboard's records keep their positions: they are moved to
+        // their new ones once in the library. Only a clipboard from another
+        // library is written: its records get new numbers, and keep them.
+        QList<int> parents;
         QHash<int, int> numbers;  // old 项目编号 -> new, for a clipboard from another library
         bool written = true;
         for (int i = 1; i <= count; ++i) {
             temp->go_to(i);
-            const int q = temp->read_int(field::kParent);
-            written = temp->write(field::kPosition, temp->read_int(field::kPosition) - low + target)
-                && temp->write(field::kParent, q == root_parent ? new_root_parent : q - low + target) && written;
+            parents.append(temp->read_int(field::kParent));
             if (foreign) {
                 const int old = temp->read_int(field::kNumber);
                 if (!numbers.contains(old))
@@ -330,8 +332,20 @@ bool insert_clipboard(db::Engine &engine, const TreeClipboard &clipboard, int n,
             written = written && shift_positions(engine, db, n, last, count, parent);
         else
             written = written && shift_positions(engine, db, end + 1, last, count, end);
-        if (!written || !engine.insert(library::kTempAlias, record_for_position(db, target)))
+        const int first = record_for_position(db, target);
+        if (!written || !engine.insert(library::kTempAlias, first)
+            || !engine.shift(first, first + count - 1,
+                             {{field::kPosition, target - low}, {field::kParent, target - low, root_parent}}))
             return false;
+        // The subtree's root goes under its new parent; a link that pointed
+        // further up than the root's parent moves with the positions.
+        for (int i = 0; i < count; ++i) {
+            if (parents[i] > root_parent)
+                continue;
+            db.go_to(first + i);
+            if (!db.write(field::kParent, parents[i] == root_parent ? new_root_parent : parents[i] - low + target))
+                return false;
+        }
     }
     if (place != PastePlace::Before)
         mark_ancestors_expanded(engine, n);
