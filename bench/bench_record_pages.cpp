@@ -27,15 +27,13 @@
 
 using namespace nexalia;
 using namespace Qt::StringLiterals;
+using bench::report;
 using bench::seconds;
 
 namespace {
 
 namespace field = people::field;
 
-void report(const char *what, double s, double goal) {
-    std::printf("%-56s %8.3f s   (goal < %.1f s) %s\n", what, s, goal, s < goal ? "ok" : "MISSED");
-}
 
 } // namespace
 

@@ -1,8 +1,9 @@
 // Times the person tree on a 10,000-person library: opening it up to the tree
 // items loaded, opening it in the main window up to its tree view filled and
 // painted (offscreen), adding one node in the middle, pasting a 100-node
-// subtree and deleting it again. Goals: opening under 0.5 s, each edit under
-// 0.2 s.
+// subtree and deleting it again. Goals: opening to the tree items under 0.1 s
+// (0.15 s encrypted, 0.04 s of it key derivation), each edit under 0.1 s
+// (0.15 s encrypted), the window shown under 0.5 s.
 //   bench_tree [work-folder [password]]
 #include "state/app_state.h"
 #include "bench/sample_library.h"
@@ -80,7 +81,9 @@ int main(int argc, char **argv)
         open = std::min(open, seconds(t));
     }
     std::printf("%d tree items\n", items);
-    report("open the library and load the tree items", open, 0.5);
+    // An encrypted library pays for its key derivation and its cipher.
+    const double quick = password.isEmpty() ? 0.1 : 0.15;
+    report("open the library and load the tree items", open, quick);
 
     // 2. A new person as the last child of the third group: every later
     // record moves one position down.
@@ -90,21 +93,21 @@ int main(int argc, char **argv)
     t.restart();
     const int position = people::new_item_position(engine, third_group);
     const bool added = people::create_item_record(engine, u"新人"_s, position, third_group, people::kMaleImage) > 0;
-    report("add a node near the top (re-sort included)", seconds(t), 0.2);
+    report("add a node near the top", seconds(t), quick);
 
     // 3. The first group, 100 nodes, copied and pasted before the second.
     people::TreeClipboard clipboard;
     t.restart();
     const bool copied = people::copy_subtree_to_clipboard(engine, clipboard, first_group);
-    report("copy a 100-node subtree", seconds(t), 0.2);
+    report("copy a 100-node subtree", seconds(t), quick);
     t.restart();
     const bool pasted = people::paste_subtree(engine, clipboard, second_group, people::PastePlace::Before);
-    report("paste it before the second group (re-sort included)", seconds(t), 0.2);
+    report("paste it before the second group", seconds(t), quick);
 
     // 4. Delete the pasted subtree again.
     t.restart();
     const bool deleted = people::delete_subtree(engine, second_group, 0).deleted;
-    report("delete the pasted 100-node subtree", seconds(t), 0.2);
+    report("delete the pasted 100-node subtree", seconds(t), quick);
 
     std::printf("%d records pasted; %d records at the end\n",
                 engine.database(library::kTempAlias)->record_count(), engine.record_count());

@@ -81,6 +81,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             db->read(k);
     if (e.add_blank())
         e.write(1, u"新"_s);
+    // A record inserted between others finds keys among whatever the file holds.
+    if (e.insert_blank(db->record_count() / 2 + 1))
+        e.write(1, u"中"_s);
+    for (const FieldDef &f : db->fields())
+        if (f.type == FieldType::Integer) {
+            e.shift(1, db->record_count(), {{f.name, 1, 0}});
+            break;
+        }
     e.sort_in_place({db->fields().first().name});
     e.delete_records([](Database &d) { return d.record_number() % 2 == 0; });
     e.purge();

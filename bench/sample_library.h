@@ -22,7 +22,7 @@ inline double seconds(const QElapsedTimer &t) { return double(t.nsecsElapsed()) 
 
 // One line of a benchmark's figures: what, the time, the goal and whether it was met.
 inline void report(const char *what, double s, double goal) {
-    std::printf("%-52s %8.3f s   (goal < %.1f s) %s\n", what, s, goal, s < goal ? "ok" : "MISSED");
+    std::printf("%-52s %8.3f s   (goal < %.2f s) %s\n", what, s, goal, s < goal ? "ok" : "MISSED");
 }
 
 // The folder a benchmark works in: its first argument, else the temporary folder `tmp`.

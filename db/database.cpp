@@ -92,7 +92,6 @@ bool Database::Impl::load()
     for (int k : numeric)
         column_loaded[size_t(k)] = true;
     next_id = last_id + 1;
-    next_order = rows.empty() ? 1 : rows.back().order + 1;
     cursor = rows.empty() ? -1 : 0;
     return true;
 }
@@ -307,13 +306,24 @@ bool Database::Impl::append_row(QList<QVariant> values)
     if (engine->tx.open && !join_engine_transaction())
         return false;
     Row r;
-    r.order = next_order;
     r.id = next_id;
     r.values = std::move(values);
     r.inserted = true;
-    if (!engine->tx.open && !write_transaction([&] { return store_row(r); }))
+    std::vector<qint64> key;
+    // Only a file whose last keys run out of room has records moved here.
+    const bool stored = write_transaction([&] {
+        if (!make_room(rows.size(), 1, key))
+            return false;
+        r.order = key[0];
+        return engine->tx.open || store_row(r);
+    });
+    if (!stored) {
+        if (engine->tx.open)
+            engine->fail_transaction();
+        else
+            reload();
         return false;
-    ++next_order;
+    }
     ++next_id;
     rows.push_back(std::move(r));
     cursor = int(rows.size()) - 1;

@@ -47,7 +47,6 @@ struct Database::Impl {
     std::vector<Row> rows;
     std::vector<bool> column_loaded;
     int cursor = -1;                  // 0-based, -1 when the table is empty
-    qint64 next_order = 1;
     qint64 next_id = 1;
     bool in_transaction = false;      // this file takes part in the engine's transaction
     bool stale = false;               // memory could not be read again from the file
@@ -107,6 +106,15 @@ struct Database::Impl {
     bool write_field(int k, const QVariant &value);
     // Appends a record; the values are taken as they are (already coerced).
     bool append_row(QList<QVariant> values);
+    // Order keys for `count` new records to stand in front of row `at` (0-based;
+    // the number of rows for the end), in `keys`: spread over the gap between
+    // the neighbours, or, when that gap is too small, over a wider window whose
+    // records are moved to new keys in the file and in memory first (inside
+    // the file's open transaction). False when the file failed.
+    bool make_room(size_t at, int count, std::vector<qint64> &keys);
+    // Reads the loaded columns of rows first .. first + count - 1, which the
+    // file holds and memory does not yet.
+    bool load_range(size_t first, size_t count);
     QList<QVariant> blank_values() const;
 };
 

@@ -77,7 +77,7 @@ bool Engine::sort_in_place(const QStringList &keys, const QList<bool> &ascending
                 cols += quoted(f.name) + ", ";
         cols += QByteArray(kIdColumn) + ", " + kOrderColumn;
         // A record whose fields `dirty` changed: those come from memory, the
-        // rest from the old table; record k of the new order gets order k.
+        // rest from the old table; record k of the new order gets order k * kOrderGap.
         // An ordered map: QHash would hash an empty list through a null pointer.
         std::map<QList<int>, std::unique_ptr<Stmt>> copies;
         auto copy_for = [&](const QList<int> &dirty) -> Stmt & {
@@ -106,7 +106,7 @@ bool Engine::sort_in_place(const QStringList &keys, const QList<bool> &ascending
                     st.bind(p++, r.values[k], x.fields[k].type);
             if (r.inserted)
                 st.bind(p++, r.id, FieldType::Integer);
-            st.bind(p++, position, FieldType::Integer);
+            st.bind(p++, position * kOrderGap, FieldType::Integer);
             if (!r.inserted)
                 st.bind(p, r.order, FieldType::Integer);
             const bool stored = st.step() == SQLITE_DONE
@@ -115,7 +115,7 @@ bool Engine::sort_in_place(const QStringList &keys, const QList<bool> &ascending
             if (!stored)
                 return false;
             Row moved = r;  // a copy: on failure the rows stay as they were
-            moved.order = position++;
+            moved.order = position++ * kOrderGap;
             moved.inserted = false;
             moved.dirty.clear();
             sorted.push_back(std::move(moved));
@@ -123,7 +123,6 @@ bool Engine::sort_in_place(const QStringList &keys, const QList<bool> &ascending
         if (!exec_in_transaction(x.conn, "DROP TABLE records") || !exec_in_transaction(x.conn, "ALTER TABLE records_new RENAME TO records"))
             return false;
         x.rows = std::move(sorted);
-        x.next_order = position;
         x.cursor = x.rows.empty() ? -1 : 0;
         return true;
     }, true);

@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -142,6 +143,21 @@ public:
     // when the condition is empty). Returns false on a write failure.
     bool replace(const Condition &condition, const QList<QPair<QString, QVariant>> &values);
     bool add_blank();
+    // A blank record becomes record n (1 .. record_count() + 1) and current;
+    // the records from n on follow it. Only the new record is written (its
+    // order key lies between its neighbours'), unless no key is free there:
+    // then a few records around it get new keys first.
+    bool insert_blank(int n);
+    // Adds `by` to integer fields of the records first .. last (record
+    // numbers), in one UPDATE statement: each shift changes its field where
+    // the value is above `above`, and every condition sees the values from
+    // before the statement.
+    struct Shift {
+        QString field;
+        int by = 0;
+        int above = INT_MIN;
+    };
+    bool shift(int first, int last, const QList<Shift> &shifts);
     // Marks the records meeting the condition; purge() removes the marked ones.
     bool delete_records(const Condition &condition);
     bool purge();
@@ -163,6 +179,10 @@ public:
     // Appends the records of another open database meeting the condition to
     // the current one, fields matched by name and compatible type.
     bool append(const QString &source, const Condition &condition = {});
+    // The same records inserted as records n, n + 1, ... of the current one
+    // (n from 1 to record_count() + 1), the first of them current; the
+    // records from n on follow them and are not rewritten (see insert_blank).
+    bool insert(const QString &source, int n, const Condition &condition = {});
     // Writes all records of the current database as a new file at path, with
     // its fields and password, replacing that file.
     bool copy_records(const QString &path);

@@ -14,6 +14,10 @@ namespace nexalia::db {
 // record lives in this file.
 constexpr const char *kOrderColumn = "_order";
 constexpr const char *kIdColumn = "_id";
+// Order keys are spaced: a whole file is written with keys kOrderGap apart,
+// and an appended record takes the last key plus kOrderGap, so that records
+// inserted between others find keys free between their neighbours.
+constexpr qint64 kOrderGap = qint64(1) << 20;
 // No file may ask for more fields than this (the person library has 96).
 constexpr int kMaxFields = kMaxColumns - 10;
 

@@ -153,6 +153,11 @@ sqlite3 *open_connection(const QString &path, const QByteArray &key, bool create
         result = sqlite3_busy_timeout(conn, 0);
     if (result == SQLITE_OK)
         result = sqlite3_exec(conn, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    // A page cache that holds the record table of a large library (SQLite's
+    // default of 2 MB does not): a tree edit then reads no page twice, and
+    // its changes never spill into the file before the commit.
+    if (result == SQLITE_OK)
+        result = sqlite3_exec(conn, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
     // A page whose cells overlap or overrun it is damage, found before use.
     if (result == SQLITE_OK)
         result = sqlite3_exec(conn, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr);

@@ -1,5 +1,5 @@
-// Operations that write a whole new file (sorted copies, copies, a new
-// password) or add records from another database.
+// Operations that write a whole new file: sorted copies, copies, a new
+// password.
 #include "db/engine_impl.h"
 #include "db/files.h"
 
@@ -73,7 +73,7 @@ QString Engine::Impl::write_temp_file(Database &src, const std::vector<int> &ord
             if (ok) {
                 const int p = bind_mapped(ins, one, defs, from.fields, field_idx);
                 ins.bind(p, position, FieldType::Integer);
-                ins.bind(p + 1, position, FieldType::Integer);
+                ins.bind(p + 1, position * kOrderGap, FieldType::Integer);
                 ok = ins.step() == SQLITE_DONE && byte_sets.copy(r.id, position);
             }
             ins.reset();
@@ -136,59 +136,6 @@ bool Engine::sort(const QString &target, const QStringList &keys, const QList<bo
     Impl::for_each_matching(*db, condition, [&](int i) { order.push_back(i); });
     sort_rows(*db, key_idx, ascending, order);
     return d->write_file(*db, order, field_idx, target, db->d->key);
-}
-
-bool Engine::append(const QString &source, const Condition &condition)
-{
-    Database *dst = d->current_db();
-    Database *src = d->find(source);
-    if (!dst || !src || src == dst)
-        return false;
-    src->d->refresh();
-    // Field k of the target takes field map[k] of the source, or stays blank.
-    const QList<int> map = field_map(dst->d->fields, src->d->fields);
-    std::vector<bool> picked(src->d->rows.size(), false);
-    Impl::for_each_matching(*src, condition, [&](int i) { picked[size_t(i)] = true; });
-    const bool own = begin();
-    Database::Impl &to = *dst->d, &from = *src->d;
-    // Changes of the source still waiting in memory go into its file first,
-    // so one pass over the source file sees every record as it stands.
-    bool ok = to.join_engine_transaction() && (!from.in_transaction || from.flush());
-    if (ok) {  // the statements end before a failure reads the files again
-        Stmt sel(from.conn, mapped_select(to.fields, from.fields, map) + " ORDER BY " + kOrderColumn);
-        Stmt ins = to.cached(full_insert(to.fields, "records"));
-        ByteSetCopier byte_sets(from.conn, to.conn, to.fields, map);
-        size_t i = 0;
-        int rc = SQLITE_DONE;
-        while (ok && (rc = sel.step()) == SQLITE_ROW) {
-            const qint64 order = sqlite3_column_int64(sel.get(), 0);
-            while (i < from.rows.size() && from.rows[i].order < order)
-                ++i;
-            if (i == from.rows.size() || from.rows[i].order != order || !picked[i])
-                continue;
-            const int p = bind_mapped(ins, sel, to.fields, from.fields, map);
-            ins.bind(p, to.next_id, FieldType::Integer);
-            ins.bind(p + 1, to.next_order, FieldType::Integer);
-            ok = ins.step() == SQLITE_DONE && byte_sets.copy(from.rows[i].id, to.next_id);
-            ins.reset();
-            Row r;
-            r.order = to.next_order++;
-            r.id = to.next_id++;
-            r.values.resize(to.fields.size());
-            to.rows.push_back(std::move(r));
-            // The new records' values are read from the file when first needed.
-            to.column_loaded.assign(to.column_loaded.size(), false);
-            to.cursor = int(to.rows.size()) - 1;
-        }
-        ok = ok && rc == SQLITE_DONE && to.transaction_alive();
-    }
-    if (!ok) {
-        d->note_failure(to.conn);
-        d->fail_transaction();  // every file of the transaction read again
-    }
-    if (own)
-        ok = commit() && ok;
-    return ok;
 }
 
 bool Engine::copy_records(const QString &path)

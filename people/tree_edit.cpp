@@ -32,22 +32,43 @@ bool run_edit(db::Engine &engine, Edit &&edit)
 }
 
 // Moves the nodes at positions from..to by `by`, and their parent links
-// that point above `parent_above` with them.
-bool shift_positions(db::Database &db, int from, int to, int by, int parent_above)
+// that point above `parent_above` with them. In a library in position order
+// those nodes are one run of records, shifted in one statement.
+bool shift_positions(db::Engine &engine, db::Database &db, int from, int to, int by, int parent_above)
 {
-    const int kp = db.field_index(field::kPosition) + 1, kq = db.field_index(field::kParent) + 1;
-    bool ok = true;
+    const int kp = db.field_index(field::kPosition) + 1;
+    const QList<db::Engine::Shift> shifts = {{field::kPosition, by}, {field::kParent, by, parent_above}};
+    const int count = db.record_count();
+    int run = 0;
+    for (int i = 1; i <= count + 1; ++i) {
+        bool in = false;
+        if (i <= count) {
+            db.go_to(i);
+            const int v = db.read(kp).toInt();
+            in = v >= from && v <= to;
+        }
+        if (in && run == 0) {
+            run = i;
+        } else if (!in && run != 0) {
+            if (!engine.shift(run, i - 1, shifts))
+                return false;
+            run = 0;
+        }
+    }
+    return true;
+}
+
+// The record number a node inserted at position p takes: that of the first
+// record at p or later (the records there have moved on), else after the last.
+int record_for_position(db::Database &db, int p)
+{
+    const int kp = db.field_index(field::kPosition) + 1;
     for (int i = 1; i <= db.record_count(); ++i) {
         db.go_to(i);
-        const int v = db.read(kp).toInt();
-        if (v < from || v > to)
-            continue;
-        ok = db.write(kp, v + by) && ok;
-        const int q = db.read(kq).toInt();
-        if (q > parent_above)
-            ok = db.write(kq, q + by) && ok;
+        if (db.read(kp).toInt() >= p)
+            return i;
     }
-    return ok;
+    return db.record_count() + 1;
 }
 
 db::Condition position_between(int first, int last)
@@ -98,7 +119,8 @@ int create_item_record(db::Engine &engine, const QString &name, int position, in
     const int last = last_position(engine);
     const bool ok = run_edit(engine, [&] {
         db::Database &db = *open_library_db(engine);
-        if (!shift_positions(db, position, last, 1, position - 1) || !engine.add_blank())
+        if (!shift_positions(engine, db, position, last, 1, position - 1)
+            || !engine.insert_blank(record_for_position(db, position)))
             return false;
         db.write(field::kNumber, number);
         db.write(field::kLabel, name);
@@ -161,10 +183,10 @@ bool insert_common_groups(db::Engine &engine, int n, const QString &custom_group
     const int first_number = next_item_number(engine);
     return run_edit(engine, [&] {
         db::Database &db = *open_library_db(engine);
-        if (!shift_positions(db, end + 1, last, count, end))
+        if (!shift_positions(engine, db, end + 1, last, count, end))
             return false;
         for (int i = 0; i < count; ++i) {
-            if (!engine.add_blank())
+            if (!engine.insert_blank(record_for_position(db, end + 1 + i)))
                 return false;
             db.write(field::kParent, n);
             db.write(field::kPosition, end + 1 + i);
@@ -289,13 +311,15 @@ bool insert_clipboard(db::Engine &engine, const TreeClipboard &clipboard, int n,
         const int root_parent = temp->read_int(field::kParent);  // the minimum left the clipboard root current
         const int target = place == PastePlace::Before ? n : end + 1;
         const int new_root_parent = place == PastePlace::AsChild ? n : parent;
+        // The clipboard's records keep their positions: they are moved to
+        // their new ones once in the library. Only a clipboard from another
+        // library is written: its records get new numbers, and keep them.
+        QList<int> parents;
         QHash<int, int> numbers;  // old 项目编号 -> new, for a clipboard from another library
         bool written = true;
         for (int i = 1; i <= count; ++i) {
             temp->go_to(i);
-            const int q = temp->read_int(field::kParent);
-            written = temp->write(field::kPosition, temp->read_int(field::kPosition) - low + target)
-                && temp->write(field::kParent, q == root_parent ? new_root_parent : q - low + target) && written;
+            parents.append(temp->read_int(field::kParent));
             if (foreign) {
                 const int old = temp->read_int(field::kNumber);
                 if (!numbers.contains(old))
@@ -305,11 +329,23 @@ bool insert_clipboard(db::Engine &engine, const TreeClipboard &clipboard, int n,
         }
         open_library_db(engine);
         if (place == PastePlace::Before)
-            written = written && shift_positions(db, n, last, count, parent);
+            written = written && shift_positions(engine, db, n, last, count, parent);
         else
-            written = written && shift_positions(db, end + 1, last, count, end);
-        if (!written || !engine.append(library::kTempAlias))
+            written = written && shift_positions(engine, db, end + 1, last, count, end);
+        const int first = record_for_position(db, target);
+        if (!written || !engine.insert(library::kTempAlias, first)
+            || !engine.shift(first, first + count - 1,
+                             {{field::kPosition, target - low}, {field::kParent, target - low, root_parent}}))
             return false;
+        // The subtree's root goes under its new parent; a link that pointed
+        // further up than the root's parent moves with the positions.
+        for (int i = 0; i < count; ++i) {
+            if (parents[i] > root_parent)
+                continue;
+            db.go_to(first + i);
+            if (!db.write(field::kParent, parents[i] == root_parent ? new_root_parent : parents[i] - low + target))
+                return false;
+        }
     }
     if (place != PastePlace::Before)
         mark_ancestors_expanded(engine, n);
@@ -391,7 +427,7 @@ DeleteResult delete_subtree(db::Engine &engine, int n, int shown_record_id)
     const bool ok = run_edit(engine, [&] {
         open_library_db(engine);
         if (!engine.delete_records(in_subtree) || !engine.purge()
-            || !shift_positions(db, end + 1, last, -count, parent))
+            || !shift_positions(engine, db, end + 1, last, -count, parent))
             return false;
         // The parent, when it is an open group, is shown closed from now on.
         if (parent != -1 && engine.find_first([parent](db::Database &d) {

@@ -3,8 +3,9 @@
 // tree clipboard "临时库", the expanded flags and the gender of a person.
 //
 // Each edit makes "人际库" current, writes in one transaction (the caller's
-// when one is open) and leaves the file in position order; on failure
-// nothing of it stays. Positions are tree item indices (项目索引); a
+// when one is open) and leaves the file in position order without re-sorting
+// it: new records are inserted in their place and the positions after them
+// shifted, a statement per run of records; on failure nothing of it stays. Positions are tree item indices (项目索引); a
 // position that no record holds makes an edit write nothing.
 #pragma once
 

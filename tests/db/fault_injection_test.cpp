@@ -232,6 +232,21 @@ const Operation kOperations[] = {
          return e.copy_records(beside(e, u"c.edb"_s));
      }},
     {"append", false, {}, {}, [](Engine &e) { return e.append(u"O"_s, number_is(4)); }},
+    {"insert and shift", true, {}, {}, [](Engine &e) {
+         Transaction tx(e);
+         return e.insert_blank(3) && e.write(u"名称"_s, u"新"_s) && e.insert(u"O"_s, 2, number_is(4))
+             && e.shift(1, 5, {{u"编号"_s, 10, 2}}) && tx.commit();
+     }},
+    {"insert blank", false, {}, {}, [](Engine &e) { return e.insert_blank(1); }},
+    {"shift", false, {}, {}, [](Engine &e) { return e.shift(2, 6, {{u"编号"_s, -3}}); }},
+    // Past the keys free between two records: records around them move.
+    {"inserts at one place", false, {}, {}, [](Engine &e) {
+         Transaction tx(e);
+         bool ok = true;
+         for (int i = 0; i < 24 && ok; ++i)
+             ok = e.insert_blank(2) && e.write(u"编号"_s, 100 + i);
+         return ok && tx.commit();
+     }},
     {"set password", false, u"new"_s, {}, [](Engine &e) { return e.set_password(u"new"_s); }},
     {"change password", true, u"new"_s, {}, [](Engine &e) { return e.set_password(u"new"_s); }},
     {"remove password", true, {}, {}, [](Engine &e) { return e.set_password(QString()); }},

@@ -1,5 +1,14 @@
 #include "tree_fixture.h"
 
+#include "people/library_files.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QFile>
+
+#include <array>
+#include <functional>
+
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -363,4 +372,87 @@ TEST_F(TreeEdit, ClipboardFromAnotherLibraryGetsNewNumbers)
     build({{u"我", 0, -1, 1, 0}, {u"同学", 1, 0, 2, 4}}, u"甲.edb"_s);
     ASSERT_TRUE(paste_subtree(engine, clipboard, 1, PastePlace::After));
     EXPECT_EQ(tree(), u"我/0/-1/1 同学/1/0/2 我/2/0/3"_s);
+}
+
+namespace {
+
+// (_id, _order, 项目索引) of every record as another reader finds the file, in file order.
+QList<std::array<qint64, 3>> file_keys(const QString &file)
+{
+    QList<std::array<qint64, 3>> rows;
+    sqlite3 *conn = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &conn, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(conn, "SELECT _id, _order, 项目索引 FROM records ORDER BY _order", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        rows.append({sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2)});
+    sqlite3_finalize(st);
+    sqlite3_close(conn);
+    return rows;
+}
+
+} // namespace
+
+// Every structural edit leaves the file in position order as memory shows
+// it, without re-sorting it: each record that stays keeps its order key. A
+// library whose keys follow one another (as older files' do) gets the same
+// tree.
+TEST_F(TreeEdit, StructuralEditsKeepTheFileInOrderWithoutRewritingIt)
+{
+    const struct {
+        const char *name;
+        std::function<bool(db::Engine &, TreeClipboard &)> edit;
+        const char16_t *expected;
+    } cases[] = {
+        {"add", [](db::Engine &e, TreeClipboard &) { return create_item_record(e, u"新"_s, 2, 1, kMaleImage) > 0; },
+         u"我/0/-1/1 亲人/1/0/2 新/2/1/6 朋友/3/0/3 张三/4/3/4 同事/5/0/5"},
+        {"default groups", [](db::Engine &e, TreeClipboard &) { return insert_common_groups(e, 1, u"甲、乙"_s); },
+         u"我/0/-1/1 亲人/1/0/2 甲/2/1/6 乙/3/1/7 朋友/4/0/3 张三/5/4/4 同事/6/0/5"},
+        {"paste a copy", [](db::Engine &e, TreeClipboard &c) {
+             return copy_subtree_to_clipboard(e, c, 2) && paste_subtree(e, c, 1, PastePlace::Before);
+         }, u"我/0/-1/1 朋友/1/0/3 张三/2/1/4 亲人/3/0/2 朋友/4/0/3 张三/5/4/4 同事/6/0/5"},
+        {"move", [](db::Engine &e, TreeClipboard &c) {
+             return cut_subtree(e, c, 2) && paste_subtree(e, c, 4, PastePlace::AsChild);
+         }, u"我/0/-1/1 亲人/1/0/2 同事/2/0/5 朋友/3/2/3 张三/4/3/4"},
+        {"delete", [](db::Engine &e, TreeClipboard &) { return delete_subtree(e, 1, 0).deleted; },
+         u"我/0/-1/1 朋友/1/0/3 张三/2/1/4 同事/3/0/5"},
+    };
+    for (const auto &c : cases) {
+        for (bool consecutive_keys : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (consecutive_keys ? ", keys 1, 2, 3, ..." : ""));
+            build(kExampleTree);
+            const QString file = engine.database(library::kLibraryAlias)->path();
+            if (consecutive_keys) {
+                engine.close(library::kLibraryAlias);
+                sqlite3 *conn = nullptr;
+                ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &conn), SQLITE_OK);
+                ASSERT_EQ(sqlite3_exec(conn, "UPDATE records SET _order = -_order; UPDATE records SET _order = 项目索引 + 1",
+                                       nullptr, nullptr, nullptr), SQLITE_OK);
+                sqlite3_close(conn);
+                ASSERT_EQ(library::open_library_file(engine, file, QString()), library::LibraryError::None);
+            }
+            // The library holds its file exclusively: it is read while closed.
+            auto keys_now = [&] {
+                engine.close(library::kLibraryAlias);
+                const auto keys = file_keys(file);
+                EXPECT_EQ(library::open_library_file(engine, file, QString()), library::LibraryError::None);
+                return keys;
+            };
+            const auto before = keys_now();
+            clipboard = {};
+            ASSERT_TRUE(c.edit(engine, clipboard));
+            EXPECT_EQ(tree(), QString::fromUtf16(c.expected));
+            const QString in_memory = tree();
+            const auto after = keys_now();
+            EXPECT_EQ(tree(), in_memory) << "opened again";
+            ASSERT_EQ(after.size(), engine.record_count());
+            for (int i = 0; i < after.size(); ++i)
+                EXPECT_EQ(after[i][2], i) << "file order";
+            if (!consecutive_keys)
+                for (const auto &old : before)
+                    for (const auto &now : after)
+                        if (now[0] == old[0])
+                            EXPECT_EQ(now[1], old[1]) << "record " << old[0] << " moved";
+        }
+    }
 }
