@@ -16,7 +16,7 @@ LAYERS = [
     ["relations", "customers", "resources"],
     ["library"],
     ["people"],
-    ["state", "search"],
+    ["state", "search", "printing"],
     ["people/ui"],
     ["relations/ui", "customers/ui", "search/ui", "printing/ui", "exchange/ui", "mailing/ui"],
     ["app"],
