@@ -161,10 +161,8 @@ int render_sheet(const PersonPrintSheet &sheet, QPrinter &printer) {
     const auto cell_rect = [&](const SheetRect &s) {
         return QRectF(x[s.column], y[s.row], x[s.last_column + 1] - x[s.column], y[s.last_row + 1] - y[s.row]);
     };
-    const auto text_top = [&](const Anchor &a) {
-        const QRectF r = cell_rect(a.span);
-        return r.top() + std::max(kPadding * scale, (r.height() - a.text.height) / 2);
-    };
+    // Texts stand at the top of their cells (a memo's label beside its first lines).
+    const auto text_top = [&](const Anchor &a) { return cell_rect(a.span).top() + kPadding * scale; };
 
     // Page breaks: between rows outside every merged block; a block taller
     // than a page breaks between its rows, a row taller than a page between lines.
@@ -247,8 +245,16 @@ int render_sheet(const PersonPrintSheet &sheet, QPrinter &printer) {
                     painter.drawImage(target, image);
                 }
             } else if (a.text.layout) {
+                // Each line on the one page that holds its middle: a clipped
+                // line would still be in the page's text.
                 painter.setPen(Qt::black);
-                a.text.layout->draw(&painter, QPointF(rect.left() + kPadding * scale, text_top(a)));
+                const QPointF origin(rect.left() + kPadding * scale, text_top(a));
+                for (int l = 0; l < a.text.layout->lineCount(); ++l) {
+                    const QTextLine line = a.text.layout->lineAt(l);
+                    const double middle = origin.y() + line.y() + line.height() / 2;
+                    if (middle >= start && middle < end)
+                        line.draw(&painter, origin);
+                }
             }
             painter.setPen(pen);
             painter.setBrush(Qt::NoBrush);

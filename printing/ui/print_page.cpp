@@ -205,25 +205,22 @@ QList<bool> read_ticks(QTableWidget *table) {
 } // namespace
 
 void PrintPage::check_all_print_fields() {
-    if (!ui->资料全选选择框->isChecked())
-        return;
-    ui->资料不选选择框->setChecked(false);
-    QList<bool> ticks = read_ticks(ui->资料高表);
-    field_grid_.check_all(ticks);
-    write_ticks(ui->资料高表, ticks);
-    AppState &s = context().state;
-    s.print_field_checks_saved = 1;
-    s.print_field_checks.clear();
-    for (bool t : ticks)
-        s.print_field_checks.append(t ? 1 : 0);
+    if (ui->资料全选选择框->isChecked())
+        change_all_ticks(true);
 }
 
 void PrintPage::clear_all_print_fields() {
-    if (!ui->资料不选选择框->isChecked())
-        return;
-    ui->资料全选选择框->setChecked(false);
+    if (ui->资料不选选择框->isChecked())
+        change_all_ticks(false);
+}
+
+void PrintPage::change_all_ticks(bool tick) {
+    (tick ? ui->资料不选选择框 : ui->资料全选选择框)->setChecked(false);
     QList<bool> ticks = read_ticks(ui->资料高表);
-    field_grid_.clear_all(ticks);
+    if (tick)
+        field_grid_.check_all(ticks);
+    else
+        field_grid_.clear_all(ticks);
     write_ticks(ui->资料高表, ticks);
     AppState &s = context().state;
     s.print_field_checks_saved = 1;
@@ -233,21 +230,18 @@ void PrintPage::clear_all_print_fields() {
 }
 
 void PrintPage::show_all_print_fields() {
-    AppState &s = context().state;
-    if (s.library_open != 1 || s.print_all_fields != 0)
-        return;
-    s.print_all_fields = 1;
-    ui->资料全选选择框->setChecked(false);
-    ui->资料不选选择框->setChecked(false);
-    s.print_field_checks_saved = 0;
-    fill_print_field_grid();
+    switch_field_listing(1);
 }
 
 void PrintPage::show_nonempty_print_fields() {
+    switch_field_listing(0);
+}
+
+void PrintPage::switch_field_listing(int all) {
     AppState &s = context().state;
-    if (s.library_open != 1 || s.print_all_fields != 1)
+    if (s.library_open != 1 || s.print_all_fields == all)
         return;
-    s.print_all_fields = 0;
+    s.print_all_fields = all;
     ui->资料全选选择框->setChecked(false);
     ui->资料不选选择框->setChecked(false);
     s.print_field_checks_saved = 0;

@@ -56,6 +56,10 @@ private:
     void clear_all_print_fields();
     void show_all_print_fields();
     void show_nonempty_print_fields();
+    // 勾选全部 (tick) or 清空选择, then the ticks saved.
+    void change_all_ticks(bool tick);
+    // To the listing of all items (1) or of those with data (0), forgetting the saved ticks.
+    void switch_field_listing(int all);
     void exclude_print_pictures();
     void include_print_pictures();
     // Makes "人际库" current and stands on the shown person; nullptr when no

@@ -5,24 +5,16 @@
 
 #include "platform/dates.h"
 
-#include <QHash>
+#include "tests/printing/person_fields.h"
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace nexalia;
 using namespace nexalia::printing;
 using namespace Qt::StringLiterals;
+using namespace nexalia::printing::testing;
 
 namespace {
-
-using Fields = QHash<QString, QVariant>;
-
-// A person made of the given fields; every other field reads empty.
-FieldReader person(const Fields &fields) {
-    return [fields](const QString &name) { return fields.value(name, QVariant(QString())); };
-}
 
 QStringList labels(const PrintFieldGrid &g) {
     QStringList out;

@@ -4,23 +4,16 @@
 
 #include "platform/dates.h"
 
-#include <QHash>
+#include "tests/printing/person_fields.h"
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace nexalia;
 using namespace nexalia::printing;
 using namespace Qt::StringLiterals;
+using namespace nexalia::printing::testing;
 
 namespace {
-
-using Fields = QHash<QString, QVariant>;
-
-FieldReader person(const Fields &fields) {
-    return [fields](const QString &name) { return fields.value(name, QVariant(QString())); };
-}
 
 PersonPrintSheet sheet_of(const QStringList &labels, const Fields &fields = {}) {
     return build_data_sheet(person(fields), labels, 2012);
