@@ -12,7 +12,7 @@
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/tabs.h"
 #include "printing/ui/print_page.h"
-#include "tests/printing_ui/pdf_probe.h"
+#include "tests/support/pdf_probe.h"
 #include "tests/support/library_builder.h"
 #include "tests/support/test_pictures.h"
 

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -46,10 +47,13 @@ inline QString normalised(const QString &text) {
     return out;
 }
 
-// The text of the PDF without line breaks and blanks, so that words wrapped
-// over lines are found whole.
-inline QString pdf_text(const QString &pdf) {
-    QString text = normalised(QString::fromUtf8(run_tool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})));
+// The text of the PDF (of one page from 1, or of all for 0) without line
+// breaks and blanks, so that words wrapped over lines are found whole.
+inline QString pdf_text(const QString &pdf, int page = 0) {
+    QStringList args = {pdf, QStringLiteral("-")};
+    if (page > 0)
+        args = QStringList{QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page)} + args;
+    QString text = normalised(QString::fromUtf8(run_tool(QStringLiteral("pdftotext"), args)));
     text.remove(QRegularExpression(QStringLiteral("\\s")));
     return text;
 }
