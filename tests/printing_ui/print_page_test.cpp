@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -297,6 +298,27 @@ TEST_F(PrintPageTest, PictureTicksSurviveWidthsAndAGridTooNarrow) {
     want_pictures();
     EXPECT_EQ(app_state().print_picture_checks_saved, 0);
     EXPECT_NE(tick_of_picture(2)->checkState(), Qt::Checked);
+}
+
+TEST_F(PrintPageTest, ARefillAskedForWhilePicturesLoadRunsAfterTheFill) {
+    show(1);
+    // The fill lets window events run before each picture: one of them shows the
+    // next person and asks for a refill, which must neither nest nor be lost.
+    int asked = 0;
+    QTimer::singleShot(0, page, [&] {
+        ++asked;
+        app_state().current_record_id = 6;
+        page->refill_grids();
+    });
+    want_pictures();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(app_state().print_picture_rows, (9 + app_state().print_pictures_per_row - 1) / app_state().print_pictures_per_row);
+    int loaded = 0;
+    for (int r = 0; r < pictures()->rowCount(); ++r) {
+        for (int col = 0; col < pictures()->columnCount(); col += 3)
+            loaded += pictures()->item(r, col)->data(Qt::UserRole).toString().isEmpty() ? 0 : 1;
+    }
+    EXPECT_EQ(loaded, 9);
 }
 
 TEST_F(PrintPageTest, PathsThatAreNoPictureFilesLeaveEmptyCells) {
