@@ -212,6 +212,11 @@ TEST_F(PrintPageTest, FillsBothGridsForTheShownPerson) {
     EXPECT_FALSE(fields()->item(0, 2)->flags() & Qt::ItemIsUserCheckable);
     EXPECT_TRUE(fields()->item(1, 6)->flags() & Qt::ItemIsUserCheckable);
     EXPECT_FALSE(fields()->item(1, 4)->flags() & Qt::ItemIsEditable);
+    // Rows 0 to 2 centred (row 0 is the header), later rows as the grid aligns them.
+    EXPECT_EQ(fields()->horizontalHeaderItem(4)->textAlignment(), int(Qt::AlignCenter));
+    EXPECT_EQ(fields()->item(1, 5)->textAlignment(), int(Qt::AlignCenter));
+    EXPECT_NE(fields()->item(2, 0)->textAlignment(), int(Qt::AlignCenter));
+    EXPECT_EQ(fields()->columnWidth(0), fields()->width() * 8 / 35);
 
     // No pictures until they are wanted; then five pictures, P from the grid's width.
     EXPECT_EQ(pictures()->rowCount(), 0);
@@ -421,6 +426,19 @@ TEST_F(PrintPageTest, OnlyTickedCellsHoldingAPictureCount) {
     const QString pdf = press(u"打印图片按钮");
     EXPECT_EQ(pdf_pages(pdf), 1);
     EXPECT_TRUE(near(colour_at(pdf, 105, 10 + 900 * 180.0 / 950.0), kColours[0]));
+}
+
+TEST_F(PrintPageTest, SheetsReadOnlyTheCellsTheGridsHave) {
+    show(2);
+    want_pictures();
+    tick_pictures({1, 2});
+    // Counts in the state that disagree with the grids (left by an earlier fill).
+    app_state().print_picture_rows = 50;
+    app_state().print_pictures_per_row = 9;
+    app_state().print_field_rows = 99;
+    EXPECT_EQ(pdf_pages(press(u"打印图片按钮")), 1);
+    EXPECT_EQ(pdf_pages(press(u"打印资料按钮")), 1);
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(PrintPageTest, NoPicturesWantedNoPreview) {
