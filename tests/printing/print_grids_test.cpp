@@ -4,6 +4,9 @@
 #include "printing/print_picture_grid.h"
 
 #include "platform/dates.h"
+#include "tests/support/library_builder.h"
+
+#include <QTemporaryDir>
 
 #include "tests/printing/person_fields.h"
 
@@ -177,9 +180,24 @@ TEST(PrintFieldGrid, TicksLocksAndSavedCopies) {
     EXPECT_EQ(applied.mid(0, 7), (QList<bool>{true, true, true, false, true, true, false}));
 }
 
-TEST(PrintFieldGrid, PersonConditionMatchesTheNumber) {
-    // The condition only reads 项目编号; checked on the real engine by the page tests.
-    EXPECT_TRUE(static_cast<bool>(print_grid_person_condition(5)));
+TEST(PrintFieldGrid, PersonConditionFindsTheNumberAndAMissingOneReadsEmpty) {
+    QTemporaryDir dir;
+    db::Engine engine;
+    ASSERT_TRUE(nexalia::testing::make_library(engine, dir.path() + u"/l.edb"_s,
+                                               {{u"我", 0, -1, 1}, {u"甲", 1, 0, 3}, {u"乙", 2, 0, 5}}));
+    ASSERT_TRUE(engine.go_to(3));
+    ASSERT_TRUE(engine.write(u"昵称"_s, u"小乙"_s));
+    engine.go_first();
+    ASSERT_TRUE(engine.find(print_grid_person_condition(5)));
+    EXPECT_EQ(engine.record_count(), 3);
+    EXPECT_EQ(engine.read(u"项目名称"_s).toString(), u"乙"_s);
+    const PrintFieldGrid found = build_print_field_grid(record_reader(engine.current()), FieldListing::WithData);
+    ASSERT_EQ(found.rows(), 3);
+    EXPECT_EQ(found.item_at(3, true)->label, u"昵称"_s);
+    engine.go_first();
+    EXPECT_FALSE(engine.find(print_grid_person_condition(4)));
+    // Nobody found: the items of an empty record.
+    EXPECT_EQ(build_print_field_grid(record_reader(nullptr), FieldListing::WithData).rows(), 3);
 }
 
 TEST(PrintPictureGrid, PicturesPerRowAndColumns) {
