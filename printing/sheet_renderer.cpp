@@ -78,8 +78,12 @@ int render_sheet(const PersonPrintSheet &sheet, QPrinter &printer) {
     if (!painter.begin(&printer))
         return 0;
     const QRectF paint = printer.pageLayout().paintRectPixels(printer.resolution());
-    const double page_w = paint.width();
-    const double page_h = paint.height();
+    // The grid lines lie inside the printable area: the table fills it less one line width.
+    QPen pen(Qt::black);
+    pen.setWidthF(std::max(1.0, printer.resolution() / 300.0));
+    const double line = pen.widthF();
+    const double page_w = paint.width() - line;
+    const double page_h = paint.height() - line;
     const int rows = sheet.rows();
     const int columns = sheet.columns();
     double total_w = 0;
@@ -103,7 +107,7 @@ int render_sheet(const PersonPrintSheet &sheet, QPrinter &printer) {
         scale = std::min(scale, (page_h - title_h) / std::max(1.0, total_h_units));
         title_h = title_height(scale);
     }
-    const double offset_x = (page_w - total_w * scale) / 2;
+    const double offset_x = (page_w - total_w * scale) / 2 + line / 2;
 
     std::vector<double> x(columns + 1, 0.0);
     for (int c = 0; c < columns; ++c)
@@ -214,8 +218,6 @@ int render_sheet(const PersonPrintSheet &sheet, QPrinter &printer) {
         pages.emplace_back(0, total_h);
 
     const double picture_reduction = std::min(1.0, kMaxPictureDpi / std::max(1, printer.resolution()));
-    QPen pen(Qt::black);
-    pen.setWidthF(std::max(1.0, printer.resolution() / 300.0));
     for (size_t i = 0; i < pages.size(); ++i) {
         if (i > 0)
             printer.newPage();
@@ -223,13 +225,13 @@ int render_sheet(const PersonPrintSheet &sheet, QPrinter &printer) {
         if (i == 0 && title_h > 0) {
             painter.setFont(sheet_font(sheet.title_font, sheet.title_height * scale, sheet.title_bold));
             painter.setPen(Qt::black);
-            painter.drawText(QRectF(0, 0, page_w, title_h), Qt::AlignHCenter | Qt::AlignVCenter, sheet.title);
+            painter.drawText(QRectF(0, 0, paint.width(), title_h), Qt::AlignHCenter | Qt::AlignVCenter, sheet.title);
             top = title_h;
         }
         const auto [start, end] = pages[i];
         painter.save();
-        painter.setClipRect(QRectF(0, top, page_w, end - start + pen.widthF()));
-        painter.translate(offset_x, top - start);
+        painter.setClipRect(QRectF(0, top, paint.width(), end - start + line));
+        painter.translate(offset_x, top - start + line / 2);
         for (const Anchor &a : anchors) {
             const QRectF rect = cell_rect(a.span);
             if (rect.bottom() <= start || rect.top() >= end)
