@@ -175,16 +175,20 @@ int render_sheet(const PersonPrintSheet &sheet, QPrinter &printer) {
         for (int r = m.row + 1; r <= std::min(m.last_row, rows - 1); ++r)
             break_allowed[r] = false;
     }
-    std::vector<double> line_ends;
+    std::vector<std::pair<double, double>> lines;  // top and bottom of every text line
     for (const Anchor &a : anchors) {
         if (!a.text.layout)
             continue;
         const double top = text_top(a);
         for (int i = 0; i < a.text.layout->lineCount(); ++i) {
-            const QTextLine line = a.text.layout->lineAt(i);
-            line_ends.push_back(top + line.y() + line.height());
+            const QTextLine l = a.text.layout->lineAt(i);
+            lines.emplace_back(top + l.y(), top + l.y() + l.height());
         }
     }
+    const auto cuts_a_line = [&lines](double at) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [at](const auto &l) { return l.first < at - 0.5 && l.second > at + 0.5; });
+    };
     std::vector<std::pair<double, double>> pages;
     const double total_h = y[rows];
     double from = 0;
@@ -199,14 +203,20 @@ int render_sheet(const PersonPrintSheet &sheet, QPrinter &printer) {
                 to = y[r];
         }
         for (int r = rows; to < 0 && r > 0; --r) {
-            if (y[r] <= limit && y[r] > from + 0.5)
+            if (y[r] <= limit && y[r] > from + 0.5 && !cuts_a_line(y[r]))
                 to = y[r];
         }
         if (to < 0) {
-            for (double e : line_ends) {
-                if (e <= limit && e > from + 0.5)
-                    to = std::max(to, e);
+            // The lowest line end on the page that cuts no other line, else the lowest one.
+            double whole = -1, any = -1;
+            for (const auto &l : lines) {
+                if (l.second > limit || l.second <= from + 0.5)
+                    continue;
+                any = std::max(any, l.second);
+                if (!cuts_a_line(l.second))
+                    whole = std::max(whole, l.second);
             }
+            to = whole >= 0 ? whole : any;
         }
         if (to < 0)
             to = limit;
