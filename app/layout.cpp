@@ -138,12 +138,14 @@ QList<Placement> page_placements(int W, int H) {
     // Print page.
     const int grid = H - 248;
     b.at(QStringLiteral("资料高表"), 50, 40, W - 100, grid * 5 / 8);
-    b.at(QStringLiteral("打印图片单选框"), K, 40 + grid * 5 / 8 + 20, K, K);
-    b.at(QStringLiteral("不印图片单选框"), K, 40 + grid * 5 / 8 + 20, K, K);
-    b.at(QStringLiteral("图片高表标签"), K, grid * 5 / 8 + 140, K, K);
+    b.at(QStringLiteral("资料选择外形框"), 50, 48 + grid * 5 / 8, W - 100, K);
+    b.at(QStringLiteral("图片选择外形框"), 50, 96 + grid * 5 / 8, W - 100, K);
+    b.at(QStringLiteral("打印图片标签"), K, grid * 5 / 8 + 140, K, K);
     b.at(QStringLiteral("图片高表"), 50, grid * 5 / 8 + 162, W - 100, grid * 3 / 8);
-    b.at(QStringLiteral("打印预览按钮"), W / 2 - 107, H - 68, K, K);
-    b.at(QStringLiteral("打印按钮"), W / 2 + 25, H - 68, K, K);
+    b.at(QStringLiteral("资料打印预览按钮"), W / 2 - 200, H - 68, K, K);
+    b.at(QStringLiteral("打印资料按钮"), W / 2 - 110, H - 68, K, K);
+    b.at(QStringLiteral("图片打印预览按钮"), W / 2 + 28, H - 68, K, K);
+    b.at(QStringLiteral("打印图片按钮"), W / 2 + 118, H - 68, K, K);
 
     // Tools and export pages.
     for (const QString &n : {QStringLiteral("工具超文本浏览框"), QStringLiteral("超文本掩盖标签"),

@@ -8,7 +8,7 @@ PACKAGES=(
   libgl-dev libsqlcipher-dev sqlcipher libicu-dev libjpeg-dev libcurl4-openssl-dev
   libxlsxwriter-dev libfreexl-dev libzip-dev libsimpleini-dev
   googletest libgtest-dev libgmock-dev
-  fonts-noto-cjk xvfb imagemagick python3 python3-aiosmtpd python3-openpyxl python3-xlwt
+  fonts-noto-cjk xvfb imagemagick poppler-utils python3 python3-aiosmtpd python3-openpyxl python3-xlwt
   qtkeychain-qt6-dev openssl gnome-keyring dbus-daemon
 )
 [ $# -eq 0 ] || PACKAGES=("$@")

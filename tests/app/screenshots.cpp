@@ -1,7 +1,7 @@
 // Renders the main window with each of its eleven pages current, the start
 // choice and about windows, the new-library password window and the window
 // with a new library open, a person on the record pages in view and edit
-// mode, and saves one PNG each: app_screenshots <output folder> [width height]. Works
+// mode and on the print page, and saves one PNG each: app_screenshots <output folder> [width height]. Works
 // offscreen and under a virtual X server; the program runs in a scratch folder.
 #include "app/about_window.h"
 #include "state/app_state.h"
@@ -132,9 +132,15 @@ int main(int argc, char **argv) {
             }
         }
         w.session()->cancel_editing();
+        // The same person on the print page.
+        w.tabs()->setTabVisible(nexalia::people::kPrintPage, true);
+        w.tabs()->setCurrentIndex(nexalia::people::kPrintPage);
+        QApplication::processEvents();
+        if (w.grab().save(QStringLiteral("%1/person-print.png").arg(out)))
+            ++saved;
         nexalia::db::engine().close_all();
     }
     nexalia::free_globals_at_exit();
     printf("%d pages saved in %s\n", saved, qPrintable(out));
-    return saved == kPageCount + 4 + 8 ? 0 : 1;
+    return saved == kPageCount + 4 + 8 + 1 ? 0 : 1;
 }

@@ -16,7 +16,7 @@ LAYERS = [
     ["relations", "customers", "resources"],
     ["library"],
     ["people"],
-    ["state", "search", "exchange"],
+    ["state", "search", "exchange", "printing"],
     ["people/ui", "mailing"],
     ["relations/ui", "customers/ui", "search/ui", "printing/ui", "exchange/ui", "mailing/ui"],
     ["app"],
