@@ -117,15 +117,18 @@ int main(int argc, char **argv) {
         report("save a person of two nodes, pages shown again", save, 0.2);
 
         // The materials page with 100 photos.
-        if (people::go_to_position(engine, person))
-            engine.write(u"图片资料"_s, *people::materials::write_list(photos, s.program_drive));
+        const int number = s.current_record_id;
+        engine.replace([number](db::Database &d) { return d.read_int(field::kNumber) == number; },
+                       {{u"图片资料"_s, *people::materials::write_list(photos, s.program_drive)}});
         auto *materials = window.findChild<people::MaterialsPage *>();
         QElapsedTimer t;
         t.start();
         window.tabs()->setCurrentIndex(app::kMaterialsPage);
+        QElapsedTimer limit;
+        limit.start();
         do
             QApplication::processEvents();
-        while (materials->loading() || s.thumbnail_images.size() < photos.size());
+        while ((materials->loading() || s.thumbnail_images.size() < photos.size()) && limit.elapsed() < 120000);
         const double listed = seconds(t);
         report("materials page: 100 photos of 4000x3000 listed", listed, 5.0);
         std::printf("  %.1f ms per photo; events were handled between the files\n", listed / photos.size() * 1e3);

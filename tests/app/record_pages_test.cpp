@@ -6,6 +6,7 @@
 #include "people/tree_store.h"
 #include "people/ui/indicator_images.h"
 #include "people/ui/library_tree.h"
+#include "people/ui/materials_page.h"
 #include "people/ui/person_tree_widget.h"
 #include "people/ui/record_session.h"
 #include "people/ui/tree_images.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -432,6 +434,39 @@ TEST_F(RecordPagesTest, MaterialsAreAddedRemovedAndOpenedByPathOnly) {
     EXPECT_EQ(stored(2, u"图片资料"_s).toString(), u"◎/b c.png"_s);
     ui::set_desktop_open_handler({});
     ui::set_start_program_handler({});
+}
+
+TEST_F(RecordPagesTest, AMaterialsLoadAskedForDuringALoadStopsItAndLoadsAnew) {
+    QImage image(60, 40, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QStringList files;
+    for (int i = 0; i < 3; ++i) {
+        files << path(u"p%1.png"_s.arg(i));
+        ASSERT_TRUE(image.save(files.last(), "PNG"));
+    }
+    ASSERT_TRUE(db::engine().replace([](db::Database &d) { return d.read_int(field::kNumber) == 5; },
+                                     {{u"图片资料"_s, files.join(u"◆"_s)}}));
+    click(2);
+    auto *page = window->findChild<people::MaterialsPage *>();
+    ASSERT_TRUE(page);
+    int asked = 0;
+    // While the first load lets events through, the list is asked for again (twice).
+    QTimer::singleShot(0, page, [&] {
+        QTimer::singleShot(0, page, [&] { ++asked, page->load_related_materials(); });
+        QTimer::singleShot(0, page, [&] { ++asked, page->load_related_materials(); });
+    });
+    window->tabs()->setCurrentIndex(kMaterialsPage);
+    for (int i = 0; i < 50 && (page->loading() || asked < 2); ++i)
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(page->loading());
+    QTreeWidget *list = c<QTreeWidget>(u"影音超级列表框");
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    ASSERT_EQ(app_state().thumbnail_images.size(), 3);
+    ASSERT_EQ(app_state().material_paths, files);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(list->topLevelItem(k)->text(0), u"p%1.png"_s.arg(k));
 }
 
 } // namespace
