@@ -7,6 +7,7 @@
 //   bench_customers [work-folder]
 #include "app/main_window.h"
 #include "bench/sample_library.h"
+#include "bench/window_library.h"
 #include "customers/customer_records.h"
 #include "library/person_schema.h"
 #include "people/library_files.h"
@@ -67,8 +68,7 @@ int main(int argc, char **argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir tmp;
-    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
-    QDir().mkpath(dir);
+    const QString dir = bench::work_folder(argc, argv, tmp);
     const QString lib = dir + u"/customers.edb"_s;
     const QString picture = dir + u"/goods.jpg"_s;
     QImage big(1000, 1000, QImage::Format_RGB32);
@@ -108,10 +108,8 @@ int main(int argc, char **argv) {
         window.show();
         QApplication::processEvents();
         window.on_main_window_first_activated();
-        if (library::open_library_file(db::engine(), lib, QString()) != library::LibraryError::None)
+        if (!bench::open_in_window(window, lib))
             return 1;
-        app_state().library_open = 1;
-        window.library_tree()->rebuild_tree();
         window.tabs()->setTabVisible(5, true);
         auto *tree = window.tree1();
         auto click_person = [&](int pos) {

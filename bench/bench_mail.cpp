@@ -111,7 +111,7 @@ int main(int argc, char **argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir tmp;
-    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
+    const QString dir = bench::work_folder(argc, argv, tmp);
     QDir().mkpath(dir);
     Server server(dir);
     if (server.port() == 0) {

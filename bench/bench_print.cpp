@@ -6,6 +6,7 @@
 //   bench_print [work-folder]
 #include "state/app_state.h"
 #include "bench/sample_library.h"
+#include "bench/window_library.h"
 #include "app/main_window.h"
 #include "people/library_files.h"
 #include "people/ui/library_tree.h"
@@ -90,14 +91,9 @@ int main(int argc, char **argv) {
     window.resize(1024, 768);
     window.show();
     QApplication::processEvents();
-    if (library::open_library_file(db::engine(), lib, QString()) != library::LibraryError::None) {
-        std::fprintf(stderr, "could not open the library in the window\n");
+    if (!bench::open_in_window(window, lib))
         return 1;
-    }
-    app_state().library_open = 1;
-    app_state().library_path = lib;
     app_state().current_record_id = number;
-    window.library_tree()->rebuild_tree();
     ui::set_tab_shown(window.tabs(), people::kPrintPage, true);
     window.tabs()->setCurrentIndex(people::kPrintPage);
     auto *page = window.findChild<printing::PrintPage *>();

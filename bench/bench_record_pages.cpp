@@ -5,6 +5,7 @@
 //   bench_record_pages [work-folder [password]]
 #include "app/main_window.h"
 #include "bench/sample_library.h"
+#include "bench/window_library.h"
 #include "bench/sample_photos.h"
 #include "library/person_schema.h"
 #include "people/library_files.h"
@@ -68,13 +69,9 @@ int main(int argc, char **argv) {
         window.show();
         QApplication::processEvents();
         window.on_main_window_first_activated();
-        if (library::open_library_file(engine, lib, password) != library::LibraryError::None) {
-            std::fprintf(stderr, "could not open the library\n");
+        if (!bench::open_in_window(window, lib, password))
             return 1;
-        }
         AppState &s = app_state();
-        s.library_open = 1;
-        s.library_path = lib;
         // A person deep in the file, copied into the first group: one person, two nodes.
         const int last = people::last_position(engine);
         int person = last;

@@ -8,6 +8,7 @@
 //   bench_relations [work-folder [password]]
 #include "app/main_window.h"
 #include "bench/sample_library.h"
+#include "bench/window_library.h"
 #include "library/person_schema.h"
 #include "people/library_files.h"
 #include "people/ui/library_tree.h"
@@ -142,8 +143,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir tmp;
-    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
-    QDir().mkpath(dir);
+    const QString dir = bench::work_folder(argc, argv, tmp);
     const QString lib = dir + u"/relations.edb"_s;
     const QString password = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     clock::set_fixed_now(kFixedDay);
@@ -178,14 +178,9 @@ int main(int argc, char **argv)
     // 1. Open to tree view 1 shown, with ReminderWindow built.
     const double opened = best_of_three([&] {
         windows->close_windows();
-        db::engine().close(library::kLibraryAlias);
-        if (library::open_library_file(db::engine(), lib, password) != library::LibraryError::None) {
-            std::fprintf(stderr, "could not open the library\n");
+        if (!bench::open_in_window(window, lib, password))
             std::exit(1);
-        }
-        s.library_open = 1;
         s.current_record_id = 0;
-        window.library_tree()->rebuild_tree();
         window.tree1()->select_item(window.tree1()->item_at(0));
         window.session()->show_person_record(0);
         window.load_reminder_window();

@@ -5,6 +5,7 @@
 //   bench_search [work-folder]
 #include "state/app_state.h"
 #include "bench/sample_library.h"
+#include "bench/window_library.h"
 #include "app/main_window.h"
 #include "people/library_files.h"
 #include "people/ui/library_tree.h"
@@ -47,7 +48,7 @@ int main(int argc, char **argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir tmp;
-    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
+    const QString dir = bench::work_folder(argc, argv, tmp);
     QDir().mkpath(dir);
     const QString lib = dir + u"/search.edb"_s;
 
@@ -89,13 +90,8 @@ int main(int argc, char **argv) {
         window.resize(1024, 768);
         window.show();
         QApplication::processEvents();
-        if (library::open_library_file(db::engine(), lib, QString()) != library::LibraryError::None) {
-            std::fprintf(stderr, "could not open the library in the window\n");
+        if (!bench::open_in_window(window, lib))
             return 1;
-        }
-        app_state().library_open = 1;
-        app_state().library_path = lib;
-        window.library_tree()->rebuild_tree();
         window.tabs()->setCurrentIndex(6);
         window.findChild<QLineEdit *>(u"搜索编辑框"_s)->setText(u"1"_s);
         auto *list = window.findChild<QTreeWidget *>(u"搜索超级列表框"_s);

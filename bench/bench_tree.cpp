@@ -7,6 +7,7 @@
 //   bench_tree [work-folder [password]]
 #include "state/app_state.h"
 #include "bench/sample_library.h"
+#include "bench/window_library.h"
 #include "app/main_window.h"
 #include "people/ui/library_tree.h"
 #include "people/ui/record_session.h"
@@ -41,7 +42,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir tmp;
-    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
+    const QString dir = bench::work_folder(argc, argv, tmp);
     QDir().mkpath(dir);
     const QString lib = dir + u"/tree.edb"_s;
     // A second argument protects the library with that password.
@@ -122,14 +123,9 @@ int main(int argc, char **argv)
         QApplication::processEvents();
         double shown = 1e9, rebuilt = 1e9;
         for (int i = 0; i < 3; ++i) {
-            db::engine().close(library::kLibraryAlias);
             t.restart();
-            if (library::open_library_file(db::engine(), lib, password) != library::LibraryError::None) {
-                std::fprintf(stderr, "could not open the library in the window\n");
+            if (!bench::open_in_window(window, lib, password))
                 return 1;
-            }
-            app_state().library_open = 1;
-            window.library_tree()->rebuild_tree();
             window.tree1()->select_item(window.tree1()->item_at(0));
             window.session()->show_person_record(0);
             window.repaint();
