@@ -7,6 +7,7 @@
 #include "people/ui/record_session.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
+#include "platform/picture.h"
 #include "platform/text.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/event_filters.h"
@@ -18,7 +19,6 @@
 #include "state/settings.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
@@ -40,17 +40,10 @@ constexpr const char16_t *kCategoryBoxes[kCustomerCategoryCount] = {
     u"潜在供货选择框", u"竞争选择框", u"潜在竞争选择框", u"合作选择框", u"潜在合作选择框",
 };
 
-// A goods picture: only a regular file is read (a FIFO or device would
-// block or never end); anything else, or content that is no picture, gives
-// the empty picture.
-QImage read_picture_file(const QString &path) {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile())
-        return QImage();
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    return reader.read();
-}
+// A goods picture through the picture decoder: only a regular file of
+// bounded size is read (a FIFO or device would block or never end); anything
+// else, or content that is no picture, gives the empty picture.
+QImage read_picture_file(const QString &path) { return path.isEmpty() ? QImage() : picture::read_file(path); }
 
 // The value box takes digit characters only: every other typed character,
 // Backspace and control characters (Ctrl+V) among them, is discarded; keys

@@ -283,7 +283,7 @@ bool LibraryTree::on_tree1_label_edit_end(int n, const QString &text) {
     QTreeWidgetItem *item = tree->item_at(n);
     if (!item)
         return false;
-        if (is_add_code(code)) {
+    if (is_add_code(code)) {
         const int parent = tree->index_of(item->parent());
         const bool unnamed = text::remove_blanks(text).isEmpty();
         clipboard_.keep_as_copy();

@@ -317,8 +317,9 @@ protected:
         db::Engine &engine = db::engine();
         ASSERT_TRUE(library::create_library_file(engine, lib));
         ASSERT_TRUE(engine.open(lib, library::kLibraryAlias, db::kExclusive));
-        if (!password.isEmpty())
+        if (!password.isEmpty()) {
             ASSERT_TRUE(engine.set_password(password));
+        }
         app_state().library_open = 1;
         app_state().library_path = lib;
         app_state().library_password = password;

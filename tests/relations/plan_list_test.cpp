@@ -168,8 +168,9 @@ TEST(PlanSort, ExchangeOrderAndSelectionFollowsItsEntry)
         PlanList earliest;
         const int r = sort_reminders_by_date(source, earliest, selected);
         EXPECT_EQ(contents(earliest), QStringList({"a", "c", "b", "d"}));
-        if (selected != 0)
+        if (selected != 0) {
             EXPECT_EQ(earliest[r - 1].plan_content, source[selected - 1].plan_content);
+        }
     }
     // The plan pages sort a list into itself.
     PlanList in_place = source;
