@@ -1,18 +1,22 @@
 #include "app/about_window.h"
 
+#include "ui_about_window.h"
+
 #include "state/app_state.h"
 
 namespace nexalia::app {
 
-AboutWindow::AboutWindow(QWidget *parent) : QDialog(parent) {
-    ui.setupUi(this);
+AboutWindow::AboutWindow(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::AboutWindow>()) {
+    ui->setupUi(this);
     setModal(true);
     setFixedSize(width(), 125);
-    ui.软件标题标签->setText(app_state().window_title);
-    QFont f = ui.软件标题标签->font();
+    ui->软件标题标签->setText(app_state().window_title);
+    QFont f = ui->软件标题标签->font();
     f.setBold(true);
-    ui.软件标题标签->setFont(f);
-    connect(ui.按钮1, &QPushButton::clicked, this, &QDialog::accept);
+    ui->软件标题标签->setFont(f);
+    connect(ui->按钮1, &QPushButton::clicked, this, &QDialog::accept);
 }
+
+AboutWindow::~AboutWindow() = default;
 
 } // namespace nexalia::app

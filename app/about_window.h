@@ -1,9 +1,11 @@
 // The about box: the software title and the maker's credits.
 #pragma once
 
-#include "ui_about_window.h"
-
 #include <QDialog>
+
+#include <memory>
+
+namespace Ui { class AboutWindow; }
 
 namespace nexalia::app {
 
@@ -12,8 +14,11 @@ class AboutWindow : public QDialog {
 
 public:
     explicit AboutWindow(QWidget *parent = nullptr);
+    ~AboutWindow() override;
 
-    Ui::AboutWindow ui;
+
+private:
+    std::unique_ptr<Ui::AboutWindow> ui;
 };
 
 } // namespace nexalia::app

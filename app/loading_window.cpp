@@ -1,5 +1,7 @@
 #include "app/loading_window.h"
 
+#include "ui_loading_window.h"
+
 #include <QPainter>
 #include <QTimer>
 
@@ -27,8 +29,8 @@ QPixmap busy_frame(int f) {
 
 } // namespace
 
-LoadingWindow::LoadingWindow(QWidget *parent) : QDialog(parent) {
-    ui.setupUi(this);
+LoadingWindow::LoadingWindow(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::LoadingWindow>()) {
+    ui->setupUi(this);
     setModal(false);
     setFixedSize(size());
     timer_ = new QTimer(this);
@@ -38,8 +40,10 @@ LoadingWindow::LoadingWindow(QWidget *parent) : QDialog(parent) {
 }
 
 void LoadingWindow::next_frame() {
-    ui.动画图片框->setPixmap(busy_frame(frame_));
+    ui->动画图片框->setPixmap(busy_frame(frame_));
     frame_ = (frame_ + 1) % 8;
 }
+
+LoadingWindow::~LoadingWindow() = default;
 
 } // namespace nexalia::app

@@ -2,11 +2,13 @@
 // animation of eight frames.
 #pragma once
 
-#include "ui_loading_window.h"
-
 #include <QDialog>
 
+#include <memory>
+
 class QTimer;
+
+namespace Ui { class LoadingWindow; }
 
 namespace nexalia::app {
 
@@ -15,10 +17,11 @@ class LoadingWindow : public QDialog {
 
 public:
     explicit LoadingWindow(QWidget *parent = nullptr);
+    ~LoadingWindow() override;
 
-    Ui::LoadingWindow ui;
 
 private:
+    std::unique_ptr<Ui::LoadingWindow> ui;
     void next_frame();
     QTimer *timer_ = nullptr;
     int frame_ = 0;

@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "ui_main_window.h"
+
 #include "app/about_window.h"
 #include "app/exit_sequence.h"
 #include "app/layout.h"
@@ -93,18 +95,18 @@ void MainWindow::set_screen_size_provider(std::function<QSize()> provider) {
 }
 
 MainWindow::MainWindow(const QString &program_directory, QWidget *parent)
-    : QWidget(parent), program_directory_(program_directory) {
-    ui.setupUi(this);
-    ui.焦点框->setReadOnly(true);  // nothing typed may vanish into the invisible box
+    : QWidget(parent), ui(std::make_unique<Ui::MainWindow>()), program_directory_(program_directory) {
+    ui->setupUi(this);
+    ui->焦点框->setReadOnly(true);  // nothing typed may vanish into the invisible box
     session_ = new people::RecordSession(db::engine(), this);
     session_->set_dialog_parent(this);
     build_toolbar_and_menus();
     build_pages();
-    lock_ = new RecordLock(ui.焦点框, this);
-    library_tree_ = new people::LibraryTree(ui.树型框1, *session_, db::engine(), this);
-    selection_tree_ = new people::SelectionTree(ui.树型框2, this);
-    ui.开合按钮->raise();
-    connect(ui.开合按钮, &QToolButton::clicked, this, &MainWindow::on_tree_panel_toggle_clicked);
+    lock_ = new RecordLock(ui->焦点框, this);
+    library_tree_ = new people::LibraryTree(ui->树型框1, *session_, db::engine(), this);
+    selection_tree_ = new people::SelectionTree(ui->树型框2, this);
+    ui->开合按钮->raise();
+    connect(ui->开合按钮, &QToolButton::clicked, this, &MainWindow::on_tree_panel_toggle_clicked);
     connect(tabs(), &QTabWidget::currentChanged, this, &MainWindow::on_main_tab_changed);
     connect_pages();
     for (int i = 0; i < 5; ++i)
@@ -120,7 +122,7 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::build_pages() {
-    const people::PageContext context{db::engine(), app_state(), *session_, ui.焦点框, status_parts_[0]};
+    const people::PageContext context{db::engine(), app_state(), *session_, ui->焦点框, status_parts_[0]};
     general_page_ = new people::GeneralPage(context);
     personal_page_ = new people::PersonalPage(context);
     auto *occupation = new people::OccupationPage(context);
@@ -166,7 +168,7 @@ void MainWindow::connect_pages() {
     });
     connect(session_, &people::RecordSession::person_saved, library_tree_, &people::LibraryTree::refresh_item_images);
     connect(session_, &people::RecordSession::edit_mode_changed, this, [this](bool editing) {
-        ui.树型框1->setEnabled(!editing);
+        ui->树型框1->setEnabled(!editing);
         if (editing)
             unlock_record_boxes();
         else
@@ -238,10 +240,10 @@ void MainWindow::connect_pages() {
     connect(export_page()->imports(), &exchange::ImportCommands::tree_changed, library_tree_,
             &people::LibraryTree::rebuild_tree);
     connect(tools_page_, &ToolsPage::tree_two_requested, this, [this] {
-        ui.树型框1->hide();
+        ui->树型框1->hide();
         selection_tree_->set_use(people::SelectionTree::Use::Mailing);
-        selection_tree_->fill_from(ui.树型框1);
-        ui.树型框2->show();
+        selection_tree_->fill_from(ui->树型框1);
+        ui->树型框2->show();
     });
     connect(selection_tree_, &people::SelectionTree::command_chosen, this, [this](int command, int position) {
         mailing::MassMailPanel *panel = tools_page_->mail_panel();
@@ -363,6 +365,12 @@ void MainWindow::build_toolbar_and_menus() {
     }
 }
 
+PersonTreeWidget *MainWindow::tree1() const { return ui->树型框1; }
+PersonTreeWidget *MainWindow::tree2() const { return ui->树型框2; }
+QTabWidget *MainWindow::tabs() const { return ui->操作高级选择夹; }
+QWidget *MainWindow::focus_sink() const { return ui->焦点框; }
+QToolButton *MainWindow::tree_panel_toggle() const { return ui->开合按钮; }
+
 QWidget *MainWindow::page(int index) const { return tabs()->widget(index); }
 
 QAction *MainWindow::toolbar_action(int button) const {
@@ -374,7 +382,7 @@ QAction *MainWindow::toolbar_action(int button) const {
 QLabel *MainWindow::status_part(int part) const { return status_parts_[part == 0 ? 0 : 1]; }
 
 QWidget *MainWindow::skin_targets(int i) const {
-    QWidget *const targets[5] = {ui.皮肤标签, menu_bar_, toolbar_, ui.操作高级选择夹, status_bar_};
+    QWidget *const targets[5] = {ui->皮肤标签, menu_bar_, toolbar_, ui->操作高级选择夹, status_bar_};
     return targets[i];
 }
 
@@ -401,7 +409,7 @@ bool MainWindow::on_main_window_created() {
     if (QApplication::style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0)
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     setWindowState(windowState() | Qt::WindowMaximized);
-    ui.焦点框->setFocus(Qt::OtherFocusReason);
+    ui->焦点框->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
@@ -544,19 +552,19 @@ void MainWindow::on_main_window_resized() {
     menu_bar_->setGeometry(g.menu_bar);
     toolbar_->setGeometry(g.toolbar);
     status_bar_->setGeometry(g.status_bar);
-    ui.皮肤标签->setGeometry(g.skin);
-    ui.开合按钮->setGeometry(g.toggle);
-    ui.操作高级选择夹->setGeometry(g.tabs);
-    ui.树型框1->setGeometry(g.tree);
-    ui.树型框2->setGeometry(g.tree);
+    ui->皮肤标签->setGeometry(g.skin);
+    ui->开合按钮->setGeometry(g.toggle);
+    ui->操作高级选择夹->setGeometry(g.tabs);
+    ui->树型框1->setGeometry(g.tree);
+    ui->树型框2->setGeometry(g.tree);
     // The widened trees lie over the pages; narrowed, the pages are on top again.
     if (s.tree_panel_widened == 1) {
-        ui.树型框1->raise();
-        ui.树型框2->raise();
+        ui->树型框1->raise();
+        ui->树型框2->raise();
     } else {
-        ui.操作高级选择夹->raise();
+        ui->操作高级选择夹->raise();
     }
-    ui.开合按钮->raise();
+    ui->开合按钮->raise();
     if (s.tree_panel_widened != 1) {
         layout_pages(g.tabs.width(), g.tabs.height());
         if (tabs()->currentIndex() == kPrintPage)
@@ -565,7 +573,7 @@ void MainWindow::on_main_window_resized() {
 }
 
 void MainWindow::layout_pages(int W, int H) {
-    ui.操作高级选择夹->setGeometry(250, ui.操作高级选择夹->y(), W, H);
+    ui->操作高级选择夹->setGeometry(250, ui->操作高级选择夹->y(), W, H);
     for (const Placement &p : page_placements(W, H))
         if (QWidget *w = tabs()->findChild<QWidget *>(p.name))
             w->setGeometry(p.applied_to(w->geometry()));
@@ -575,7 +583,7 @@ void MainWindow::on_tree_panel_toggle_clicked() {
     AppState &s = app_state();
     s.tree_panel_widened = s.tree_panel_widened == 1 ? 0 : 1;
     on_main_window_resized();
-    ui.树型框1->setFocus(Qt::OtherFocusReason);
+    ui->树型框1->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- pages and toolbar ---------------------------------------------------------------
@@ -586,9 +594,9 @@ void MainWindow::apply_page_flags(int keep_visible) {
 }
 
 void MainWindow::show_tree_one() {
-    ui.树型框1->show();
-    ui.树型框2->hide();
-    ui.树型框2->clear();
+    ui->树型框1->show();
+    ui->树型框2->hide();
+    ui->树型框2->clear();
 }
 
 void MainWindow::on_toolbar_button(int button) {
@@ -618,15 +626,15 @@ void MainWindow::on_main_tab_changed() {
     show_person_path();
     apply_page_flags(page);
     if (page == kExportPage) {
-        ui.树型框1->hide();
+        ui->树型框1->hide();
         selection_tree_->set_use(people::SelectionTree::Use::Export);
-        selection_tree_->fill_from(ui.树型框1);
-        ui.树型框2->show();
+        selection_tree_->fill_from(ui->树型框1);
+        ui->树型框2->show();
     } else {
         show_tree_one();
     }
     QWidget *focus = page >= 0 ? pages_[page]->page_shown(app_state().edit_mode == 1) : nullptr;
-    (focus ? focus : ui.焦点框)->setFocus(Qt::OtherFocusReason);
+    (focus ? focus : ui->焦点框)->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- tray ----------------------------------------------------------------------------

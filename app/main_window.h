@@ -7,11 +7,12 @@
 #include "app/instance_lock.h"
 #include "app/start_choice_window.h"
 #include "people/ui/main_page.h"
-#include "ui_main_window.h"
-
+#include "people/ui/person_tree_widget.h"
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
+
+#include <memory>
 
 #include <functional>
 #include <optional>
@@ -22,7 +23,9 @@ class QMenu;
 class QMenuBar;
 class QStatusBar;
 class QSystemTrayIcon;
+class QTabWidget;
 class QToolBar;
+class QToolButton;
 
 namespace nexalia::people {
 class ContactPairs;
@@ -39,6 +42,8 @@ namespace nexalia::customers { class CustomersPage; }
 namespace nexalia::search { class SearchPage; }
 namespace nexalia::printing { class PrintPage; }
 namespace nexalia::exchange { class ExportPage; }
+
+namespace Ui { class MainWindow; }
 
 namespace nexalia::app {
 
@@ -78,11 +83,11 @@ public:
     people::RecordSession *session() const { return session_; }
     people::LibraryTree *library_tree() const { return library_tree_; }
     people::SelectionTree *selection_tree() const { return selection_tree_; }
-    PersonTreeWidget *tree1() const { return ui.树型框1; }
-    PersonTreeWidget *tree2() const { return ui.树型框2; }
+    PersonTreeWidget *tree1() const;
+    PersonTreeWidget *tree2() const;
 
     // Pages and commands.
-    QTabWidget *tabs() const { return ui.操作高级选择夹; }
+    QTabWidget *tabs() const;
     QWidget *page(int index) const;
     exchange::ExportPage *export_page() const;
     SettingsPage *settings_page() const { return settings_page_; }
@@ -122,8 +127,9 @@ public:
         return start_choice_ && !start_choice_->closed() ? start_choice_.data() : nullptr;
     }
 
-    // The main window's own form.
-    Ui::MainWindow ui;
+    // The focus sink 焦点框 and the tree panel's toggle.
+    QWidget *focus_sink() const;
+    QToolButton *tree_panel_toggle() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -132,6 +138,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    std::unique_ptr<Ui::MainWindow> ui;
     void build_pages();
     void build_toolbar_and_menus();
     void connect_pages();

@@ -19,6 +19,7 @@
 #include "platform/ui/password_box.h"
 
 #include <QApplication>
+#include <QTabWidget>
 #include <QFileInfo>
 #include <QLabel>
 

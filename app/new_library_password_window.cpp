@@ -1,5 +1,7 @@
 #include "app/new_library_password_window.h"
 
+#include "ui_new_library_password_window.h"
+
 #include "state/app_state.h"
 #include "library/person_schema.h"
 #include "db/record_db.h"
@@ -9,45 +11,45 @@
 
 namespace nexalia::app {
 
-NewLibraryPasswordWindow::NewLibraryPasswordWindow(QWidget *parent) : QDialog(parent) {
-    ui.setupUi(this);
+NewLibraryPasswordWindow::NewLibraryPasswordWindow(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::NewLibraryPasswordWindow>()) {
+    ui->setupUi(this);
     setModal(true);
     setFixedSize(width(), 132);
     // Going into an entry, by mouse or by keyboard, means setting a password:
     // otherwise a password typed with 不设登录密码 still checked would be dropped.
-    ui.编辑框1->installEventFilter(this);
-    ui.编辑框2->installEventFilter(this);
-    connect(ui.单选框2, &QRadioButton::clicked, this, &NewLibraryPasswordWindow::on_set_password_radio_clicked);
-    connect(ui.按钮1, &QPushButton::clicked, this, &NewLibraryPasswordWindow::on_new_password_ok_clicked);
-    ui.按钮1->setDefault(true);
-    ui.按钮1->setFocus(Qt::OtherFocusReason);
+    ui->编辑框1->installEventFilter(this);
+    ui->编辑框2->installEventFilter(this);
+    connect(ui->单选框2, &QRadioButton::clicked, this, &NewLibraryPasswordWindow::on_set_password_radio_clicked);
+    connect(ui->按钮1, &QPushButton::clicked, this, &NewLibraryPasswordWindow::on_new_password_ok_clicked);
+    ui->按钮1->setDefault(true);
+    ui->按钮1->setFocus(Qt::OtherFocusReason);
 }
 
 bool NewLibraryPasswordWindow::eventFilter(QObject *watched, QEvent *event) {
-    if ((watched == ui.编辑框1 || watched == ui.编辑框2)
+    if ((watched == ui->编辑框1 || watched == ui->编辑框2)
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn))
-        ui.单选框2->setChecked(true);  // the radios are exclusive: 单选框1 goes off
+        ui->单选框2->setChecked(true);  // the radios are exclusive: 单选框1 goes off
     return QDialog::eventFilter(watched, event);
 }
 
-void NewLibraryPasswordWindow::on_set_password_radio_clicked() { ui.编辑框1->setFocus(Qt::OtherFocusReason); }
+void NewLibraryPasswordWindow::on_set_password_radio_clicked() { ui->编辑框1->setFocus(Qt::OtherFocusReason); }
 
 void NewLibraryPasswordWindow::on_new_password_ok_clicked() {
-    if (ui.单选框1->isChecked()) {
+    if (ui->单选框1->isChecked()) {
         accept();
         return;
     }
-    const QString password = ui.编辑框1->text();
-    if (password != ui.编辑框2->text()) {
-        ui.编辑框1->clear();
-        ui.编辑框2->clear();
-        ui.编辑框1->setFocus(Qt::OtherFocusReason);
+    const QString password = ui->编辑框1->text();
+    if (password != ui->编辑框2->text()) {
+        ui->编辑框1->clear();
+        ui->编辑框2->clear();
+        ui->编辑框1->setFocus(Qt::OtherFocusReason);
         return;
     }
     // An empty password would leave the library unprotected; 不设登录密码 is the way to have none.
     if (password.isEmpty()) {
         ui::show_message(this, QStringLiteral("密码不能为空。"), QStringLiteral("提示"));
-        ui.编辑框1->setFocus(Qt::OtherFocusReason);
+        ui->编辑框1->setFocus(Qt::OtherFocusReason);
         return;
     }
     db::Engine &engine = db::engine();
@@ -59,5 +61,7 @@ void NewLibraryPasswordWindow::on_new_password_ok_clicked() {
     app_state().library_password = password;
     accept();
 }
+
+NewLibraryPasswordWindow::~NewLibraryPasswordWindow() = default;
 
 } // namespace nexalia::app

@@ -3,9 +3,11 @@
 // that was just created.
 #pragma once
 
-#include "ui_new_library_password_window.h"
-
 #include <QDialog>
+
+#include <memory>
+
+namespace Ui { class NewLibraryPasswordWindow; }
 
 namespace nexalia::app {
 
@@ -14,14 +16,17 @@ class NewLibraryPasswordWindow : public QDialog {
 
 public:
     explicit NewLibraryPasswordWindow(QWidget *parent = nullptr);
+    ~NewLibraryPasswordWindow() override;
 
     void on_set_password_radio_clicked();
     void on_new_password_ok_clicked();
 
-    Ui::NewLibraryPasswordWindow ui;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::unique_ptr<Ui::NewLibraryPasswordWindow> ui;
 };
 
 } // namespace nexalia::app

@@ -1,5 +1,7 @@
 #include "app/start_choice_window.h"
 
+#include "ui_start_choice_window.h"
+
 #include "state/app_state.h"
 
 #include <QCloseEvent>
@@ -7,17 +9,17 @@
 
 namespace nexalia::app {
 
-StartChoiceWindow::StartChoiceWindow(QWidget *parent) : QDialog(parent) {
-    ui.setupUi(this);
+StartChoiceWindow::StartChoiceWindow(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::StartChoiceWindow>()) {
+    ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setFixedSize(width(), 100);
-    ui.标签1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
-    ui.不要登录窗选择框->setChecked(app_state().show_start_window != 1);
+    ui->标签1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
+    ui->不要登录窗选择框->setChecked(app_state().show_start_window != 1);
     app_state().start_window_visible = 1;
-    connect(ui.新建按钮, &QPushButton::clicked, this, &StartChoiceWindow::new_library_requested);
-    connect(ui.打开按钮, &QPushButton::clicked, this, &StartChoiceWindow::open_library_requested);
-    connect(ui.不要登录窗选择框, &QCheckBox::clicked, this, &StartChoiceWindow::start_window_disabled);
+    connect(ui->新建按钮, &QPushButton::clicked, this, &StartChoiceWindow::new_library_requested);
+    connect(ui->打开按钮, &QPushButton::clicked, this, &StartChoiceWindow::open_library_requested);
+    connect(ui->不要登录窗选择框, &QCheckBox::clicked, this, &StartChoiceWindow::start_window_disabled);
 }
 
 // Closing ends the window: the flag drops now, not at the deferred deletion,

@@ -1,9 +1,11 @@
 // The window offered at start: create a new library or open one.
 #pragma once
 
-#include "ui_start_choice_window.h"
-
 #include <QDialog>
+
+#include <memory>
+
+namespace Ui { class StartChoiceWindow; }
 
 namespace nexalia::app {
 
@@ -17,7 +19,6 @@ public:
     // True once the window was closed (it is then deleted soon).
     bool closed() const { return closed_; }
 
-    Ui::StartChoiceWindow ui;
 
 signals:
     void new_library_requested();
@@ -29,6 +30,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    std::unique_ptr<Ui::StartChoiceWindow> ui;
     bool closed_ = false;
 };
 

@@ -11,7 +11,13 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/password_box.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QDir>
 #include <QTemporaryDir>
 

@@ -2,6 +2,7 @@
 #include "app_fixture.h"
 
 #include <QTextBrowser>
+#include <QToolButton>
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -94,26 +95,26 @@ TEST_F(Layout, WidenedTreePanelMovesOnlyTreesAndToggle) {
     const QRect browser = control<QTextBrowser>(w, u"工具超文本浏览框"_s)->geometry();
     w.on_tree_panel_toggle_clicked();
     EXPECT_EQ(app_state().tree_panel_widened, 1);
-    EXPECT_EQ(w.ui.树型框1->width(), 1024 - 14);
-    EXPECT_EQ(w.ui.开合按钮->x(), 1024 - 16);
+    EXPECT_EQ(control<nexalia::people::PersonTreeWidget>(w, u"树型框1"_s)->width(), 1024 - 14);
+    EXPECT_EQ(control<QToolButton>(w, u"开合按钮"_s)->x(), 1024 - 16);
     w.resize(1200, 900);
-    EXPECT_EQ(w.ui.树型框1->width(), 1200 - 14);
-    EXPECT_EQ(w.ui.树型框1->height(), 900 - 102);
+    EXPECT_EQ(control<nexalia::people::PersonTreeWidget>(w, u"树型框1"_s)->width(), 1200 - 14);
+    EXPECT_EQ(control<nexalia::people::PersonTreeWidget>(w, u"树型框1"_s)->height(), 900 - 102);
     EXPECT_EQ(control<QTextBrowser>(w, u"工具超文本浏览框"_s)->geometry(), browser);  // pages wait
     // Widened, the tree is what a click over the pages reaches; the toggle stays on top of it.
     auto on_top = [&w](const QPoint &p) {
         QWidget *hit = w.childAt(p);
-        while (hit && hit != w.ui.树型框1 && hit != w.tabs() && hit != w.ui.开合按钮)
+        while (hit && hit != control<nexalia::people::PersonTreeWidget>(w, u"树型框1"_s) && hit != w.tabs() && hit != control<QToolButton>(w, u"开合按钮"_s))
             hit = hit->parentWidget();
         return hit;
     };
     const QPoint over_pages = w.tabs()->geometry().center();
-    EXPECT_EQ(on_top(over_pages), w.ui.树型框1);
-    EXPECT_EQ(on_top(w.ui.开合按钮->geometry().center()), w.ui.开合按钮);
+    EXPECT_EQ(on_top(over_pages), control<nexalia::people::PersonTreeWidget>(w, u"树型框1"_s));
+    EXPECT_EQ(on_top(control<QToolButton>(w, u"开合按钮"_s)->geometry().center()), control<QToolButton>(w, u"开合按钮"_s));
     w.on_tree_panel_toggle_clicked();
     EXPECT_EQ(on_top(over_pages), w.tabs());
-    EXPECT_EQ(w.ui.树型框1->width(), 236);
-    EXPECT_EQ(w.ui.开合按钮->x(), 243);
+    EXPECT_EQ(control<nexalia::people::PersonTreeWidget>(w, u"树型框1"_s)->width(), 236);
+    EXPECT_EQ(control<QToolButton>(w, u"开合按钮"_s)->x(), 243);
     EXPECT_EQ(control<QTextBrowser>(w, u"工具超文本浏览框"_s)->geometry(), QRect(30, 66, 1200 - 258 - 60, 900 - 102 - 110));
     EXPECT_EQ(w.tabs()->geometry(), QRect(250, 78, 1200 - 258, 900 - 102));
 }

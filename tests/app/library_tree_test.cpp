@@ -69,7 +69,7 @@ protected:
     // A new library through toolbar button 1, no password set.
     void create(const QString &name) {
         chosen = path(name);
-        when_password_window([](NewLibraryPasswordWindow *w) { w->ui.按钮1->click(); });
+        when_password_window([](NewLibraryPasswordWindow *w) { control<QPushButton>(*w, u"按钮1"_s)->click(); });
         window->toolbar_action(1)->trigger();
     }
     // Opening through toolbar button 2.
@@ -158,7 +158,7 @@ TEST_F(LibraryTreeTest, NewLibraryFromEveryPlaceHasTheRootAndTheDefaultGroups) {
     const std::function<void()> places[] = {
         [this] { window->toolbar_action(1)->trigger(); },
         [this] { window->file_menu()->findChild<QAction *>(QStringLiteral("菜单_新建人际数据库"))->trigger(); },
-        [this] { window->start_choice_window()->ui.新建按钮->click(); },
+        [this] { control<QPushButton>(*window->start_choice_window(), u"新建按钮"_s)->click(); },
     };
     int i = 0;
     for (const auto &place : places) {
@@ -166,7 +166,7 @@ TEST_F(LibraryTreeTest, NewLibraryFromEveryPlaceHasTheRootAndTheDefaultGroups) {
         window->load_start_choice_window();
         chosen = path(QStringLiteral("new%1.edb").arg(++i));
         requests.clear();
-        when_password_window([](NewLibraryPasswordWindow *w) { w->ui.按钮1->click(); });
+        when_password_window([](NewLibraryPasswordWindow *w) { control<QPushButton>(*w, u"按钮1"_s)->click(); });
         place();
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].kind, ui::FileDialogKind::Save);
@@ -214,7 +214,7 @@ TEST_F(LibraryTreeTest, CancelledDialogKeepsTheOpenLibraryAndTheSuffixIsAddedWit
     EXPECT_EQ(app_state().library_path, path(QStringLiteral("first.edb")));
     EXPECT_EQ(app_state().library_open, 1);
     chosen = path(QStringLiteral("second"));
-    when_password_window([](NewLibraryPasswordWindow *w) { w->ui.按钮1->click(); });
+    when_password_window([](NewLibraryPasswordWindow *w) { control<QPushButton>(*w, u"按钮1"_s)->click(); });
     window->toolbar_action(1)->trigger();
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(app_state().library_path, path(QStringLiteral("second.edb")));
@@ -227,20 +227,20 @@ TEST_F(LibraryTreeTest, NewLibraryPasswordMustBeTypedTwiceAlike) {
     bool still_open = false, masked = false;
     chosen = path(QStringLiteral("secret.edb"));
     when_password_window([&](NewLibraryPasswordWindow *w) {
-        masked = w->ui.编辑框1->echoMode() == QLineEdit::Password && w->ui.编辑框2->echoMode() == QLineEdit::Password;
-        EXPECT_TRUE(w->ui.单选框1->isChecked());
-        QTest::mouseClick(w->ui.编辑框1, Qt::LeftButton);
-        EXPECT_TRUE(w->ui.单选框2->isChecked());
-        EXPECT_FALSE(w->ui.单选框1->isChecked());
-        w->ui.编辑框1->setText(QStringLiteral("甲1"));
-        w->ui.编辑框2->setText(QStringLiteral("甲2"));
-        w->ui.按钮1->click();
-        after_mismatch1 = w->ui.编辑框1->text();
-        after_mismatch2 = w->ui.编辑框2->text();
+        masked = control<QLineEdit>(*w, u"编辑框1"_s)->echoMode() == QLineEdit::Password && control<QLineEdit>(*w, u"编辑框2"_s)->echoMode() == QLineEdit::Password;
+        EXPECT_TRUE(control<QRadioButton>(*w, u"单选框1"_s)->isChecked());
+        QTest::mouseClick(control<QLineEdit>(*w, u"编辑框1"_s), Qt::LeftButton);
+        EXPECT_TRUE(control<QRadioButton>(*w, u"单选框2"_s)->isChecked());
+        EXPECT_FALSE(control<QRadioButton>(*w, u"单选框1"_s)->isChecked());
+        control<QLineEdit>(*w, u"编辑框1"_s)->setText(QStringLiteral("甲1"));
+        control<QLineEdit>(*w, u"编辑框2"_s)->setText(QStringLiteral("甲2"));
+        control<QPushButton>(*w, u"按钮1"_s)->click();
+        after_mismatch1 = control<QLineEdit>(*w, u"编辑框1"_s)->text();
+        after_mismatch2 = control<QLineEdit>(*w, u"编辑框2"_s)->text();
         still_open = w->isVisible();
-        w->ui.编辑框1->setText(QStringLiteral("甲1"));
-        w->ui.编辑框2->setText(QStringLiteral("甲1"));
-        w->ui.按钮1->click();
+        control<QLineEdit>(*w, u"编辑框1"_s)->setText(QStringLiteral("甲1"));
+        control<QLineEdit>(*w, u"编辑框2"_s)->setText(QStringLiteral("甲1"));
+        control<QPushButton>(*w, u"按钮1"_s)->click();
     });
     window->toolbar_action(1)->trigger();
     EXPECT_TRUE(masked);
@@ -750,10 +750,10 @@ TEST_F(LibraryTreeTest, ANewLibraryAfterAProtectedOneHasNoPassword) {
     const QString locked = path(QStringLiteral("locked.edb"));
     chosen = locked;
     when_password_window([](NewLibraryPasswordWindow *w) {
-        w->ui.单选框2->click();
-        w->ui.编辑框1->setText(QStringLiteral("pw"));
-        w->ui.编辑框2->setText(QStringLiteral("pw"));
-        w->ui.按钮1->click();
+        control<QRadioButton>(*w, u"单选框2"_s)->click();
+        control<QLineEdit>(*w, u"编辑框1"_s)->setText(QStringLiteral("pw"));
+        control<QLineEdit>(*w, u"编辑框2"_s)->setText(QStringLiteral("pw"));
+        control<QPushButton>(*w, u"按钮1"_s)->click();
     });
     window->toolbar_action(1)->trigger();
     ASSERT_EQ(app_state().library_password, QStringLiteral("pw"));

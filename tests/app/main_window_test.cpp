@@ -61,7 +61,7 @@ TEST_F(MainWindowTest, FirstStartWithoutSettings) {
     ASSERT_TRUE(w.start_choice_window());
     EXPECT_TRUE(w.start_choice_window()->isVisible());
     EXPECT_EQ(s.start_window_visible, 1);
-    EXPECT_FALSE(w.start_choice_window()->ui.不要登录窗选择框->isChecked());
+    EXPECT_FALSE(control<QCheckBox>(*w.start_choice_window(), u"不要登录窗选择框"_s)->isChecked());
     // Library directory: the default, created, shown with a trailing "/".
     EXPECT_TRUE(QDir(path(QStringLiteral("Nexalia数据库"))).exists());
     EXPECT_EQ(s.initial_library_directory, QString());
@@ -182,7 +182,7 @@ TEST_F(MainWindowTest, SettingsWrittenByThePageReadBackAfterRestart) {
     EXPECT_EQ(s.initial_library_directory, data);
     EXPECT_EQ(control<QLabel>(again, u"数据库初始目录标签"_s)->text(), data + QLatin1Char('/'));
     EXPECT_TRUE(control<QRadioButton>(again, u"自定义色单选框"_s)->isChecked());
-    EXPECT_EQ(again.ui.皮肤标签->palette().color(QPalette::Window), from_windows_colour(skin));
+    EXPECT_EQ(control<QLabel>(again, u"皮肤标签"_s)->palette().color(QPalette::Window), from_windows_colour(skin));
 
     // Back to the defaults: the written values read back as the defaults.
     control<QRadioButton>(again, u"默认底色单选框"_s)->click();
@@ -240,16 +240,16 @@ TEST_F(MainWindowTest, ToolbarPageButtonsAndExportPage) {
     EXPECT_FALSE(control<QRadioButton>(w, u"国际区号单选框"_s)->isChecked());
     EXPECT_TRUE(w.tools_page()->shown_reference_file().endsWith(QStringLiteral("国际区号.htm")));  // the browser keeps its page
     // The export page shows tree view 2 with the items of tree view 1 and goes with the next page change.
-    w.ui.树型框1->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("我")}));
+    control<nexalia::people::PersonTreeWidget>(w, u"树型框1"_s)->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("我")}));
     w.tabs()->setTabVisible(kExportPage, true);
     w.tabs()->setCurrentIndex(kExportPage);
-    EXPECT_TRUE(w.ui.树型框2->isVisibleTo(&w));
-    EXPECT_FALSE(w.ui.树型框1->isVisibleTo(&w));
-    EXPECT_EQ(w.ui.树型框2->topLevelItemCount(), 1);
+    EXPECT_TRUE(control<nexalia::people::PersonTreeWidget>(w, u"树型框2"_s)->isVisibleTo(&w));
+    EXPECT_FALSE(control<nexalia::people::PersonTreeWidget>(w, u"树型框1"_s)->isVisibleTo(&w));
+    EXPECT_EQ(control<nexalia::people::PersonTreeWidget>(w, u"树型框2"_s)->topLevelItemCount(), 1);
     w.tabs()->setCurrentIndex(kGeneralPage);
     EXPECT_FALSE(tab_visible(w, kExportPage));
-    EXPECT_TRUE(w.ui.树型框1->isVisibleTo(&w));
-    EXPECT_EQ(w.ui.树型框2->topLevelItemCount(), 0);
+    EXPECT_TRUE(control<nexalia::people::PersonTreeWidget>(w, u"树型框1"_s)->isVisibleTo(&w));
+    EXPECT_EQ(control<nexalia::people::PersonTreeWidget>(w, u"树型框2"_s)->topLevelItemCount(), 0);
 }
 
 TEST_F(MainWindowTest, InterpersonalSubPagesFollowTheShownRecord) {
@@ -434,7 +434,7 @@ TEST_F(WithLibrary, TrayExitAsksToSaveOnlyInEditMode) {
 TEST_F(MainWindowTest, StartChoiceCheckBoxTurnsTheWindowOff) {
     MainWindow &w = start();
     ASSERT_TRUE(w.start_choice_window());
-    w.start_choice_window()->ui.不要登录窗选择框->click();
+    control<QCheckBox>(*w.start_choice_window(), u"不要登录窗选择框"_s)->click();
     EXPECT_EQ(ini::read_value(settings_file(program_dir), "Login", "setup"), QStringLiteral("1"));
     EXPECT_FALSE(control<QCheckBox>(w, u"选择框_弹出窗口"_s)->isChecked());
     EXPECT_EQ(app_state().show_start_window, 0);
@@ -448,7 +448,7 @@ TEST_F(MainWindowTest, StartChoiceCheckBoxTurnsTheWindowOff) {
     QTest::mouseClick(control<QLabel>(w, u"数据库加密透明标签"_s), Qt::LeftButton);
     ASSERT_TRUE(w.start_choice_window());
     EXPECT_TRUE(w.start_choice_window()->isVisible());
-    EXPECT_TRUE(w.start_choice_window()->ui.不要登录窗选择框->isChecked());
+    EXPECT_TRUE(control<QCheckBox>(*w.start_choice_window(), u"不要登录窗选择框"_s)->isChecked());
 }
 
 TEST_F(MainWindowTest, HelpPageIsWrittenAgainWhenDeleted) {
@@ -469,7 +469,7 @@ TEST_F(MainWindowTest, AboutWindowShowsTheTitle) {
     MainWindow &w = start();
     app_state().window_title = QStringLiteral("标题");
     AboutWindow about(&w);
-    EXPECT_EQ(about.ui.软件标题标签->text(), QStringLiteral("标题"));
+    EXPECT_EQ(control<QLabel>(about, u"软件标题标签"_s)->text(), QStringLiteral("标题"));
     EXPECT_EQ(about.windowTitle(), QStringLiteral("关于"));
 }
 

@@ -30,16 +30,16 @@ TEST_F(PasswordWindowTest, TwoEmptyEntriesAreRefusedUntilNoPasswordIsChosen) {
         const char *way;
         std::function<void(NewLibraryPasswordWindow &)> confirm;
     } ways[] = {
-        {"确定 clicked", [](NewLibraryPasswordWindow &w) { w.ui.按钮1->click(); }},
-        {"Enter in the second entry", [](NewLibraryPasswordWindow &w) { QTest::keyClick(w.ui.编辑框2, Qt::Key_Return); }},
+        {"确定 clicked", [](NewLibraryPasswordWindow &w) { control<QPushButton>(w, u"按钮1"_s)->click(); }},
+        {"Enter in the second entry", [](NewLibraryPasswordWindow &w) { QTest::keyClick(control<QLineEdit>(w, u"编辑框2"_s), Qt::Key_Return); }},
     };
     for (const auto &way : ways) {
         SCOPED_TRACE(way.way);
         messages.clear();
         NewLibraryPasswordWindow w;
         w.show();
-        QTest::mouseClick(w.ui.编辑框1, Qt::LeftButton);  // 我要设置密码
-        ASSERT_TRUE(w.ui.单选框2->isChecked());
+        QTest::mouseClick(control<QLineEdit>(w, u"编辑框1"_s), Qt::LeftButton);  // 我要设置密码
+        ASSERT_TRUE(control<QRadioButton>(w, u"单选框2"_s)->isChecked());
         way.confirm(w);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].kind, ui::MessageKind::Information);
@@ -49,8 +49,8 @@ TEST_F(PasswordWindowTest, TwoEmptyEntriesAreRefusedUntilNoPasswordIsChosen) {
         EXPECT_EQ(w.result(), QDialog::Rejected);  // not answered yet
         EXPECT_FALSE(db::Engine::is_encrypted(file));
 
-        w.ui.单选框1->click();  // 不设登录密码
-        w.ui.按钮1->click();
+        control<QRadioButton>(w, u"单选框1"_s)->click();  // 不设登录密码
+        control<QPushButton>(w, u"按钮1"_s)->click();
         EXPECT_EQ(messages.size(), 1u);
         EXPECT_FALSE(w.isVisible());
         EXPECT_EQ(w.result(), QDialog::Accepted);

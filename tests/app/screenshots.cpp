@@ -15,6 +15,7 @@
 #include "platform/ui/file_dialogs.h"
 #include "tests/support/library_builder.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
@@ -86,7 +87,7 @@ int main(int argc, char **argv) {
         when_password_window([&](NewLibraryPasswordWindow *p) {
             if (p->grab().save(out + QStringLiteral("/new-password.png")))
                 ++saved;
-            p->ui.按钮1->click();
+            p->findChild<QAbstractButton *>(QStringLiteral("按钮1"))->click();
         });
         w.toolbar_action(1)->trigger();
         w.tabs()->setCurrentIndex(0);

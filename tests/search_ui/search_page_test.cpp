@@ -15,6 +15,7 @@
 #include "search/ui/search_page.h"
 #include "tests/support/library_builder.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
