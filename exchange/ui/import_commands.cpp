@@ -4,6 +4,7 @@
 #include "exchange/import_rules.h"
 #include "exchange/workbook.h"
 #include "people/ui/record_session.h"
+#include "platform/ui/wait_cursor.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/message_box.h"
 #include "state/app_state.h"
@@ -15,12 +16,6 @@
 namespace nexalia::exchange {
 
 namespace {
-// The wait cursor from the file's choice to the end of the import.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 const QString kTip = QStringLiteral("提示");
 } // namespace
 
@@ -48,7 +43,7 @@ void ImportCommands::import_csv_address_book() {
                                             QStringLiteral("CSV文件(*.csv)|*.csv"));
     if (path.isEmpty())
         return;
-    WaitCursor wait;
+    ui::WaitCursor wait;
     QFile file(path);
     const QList<QStringList> lines = read_address_book(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
     file.close();
@@ -63,7 +58,7 @@ void ImportCommands::import_excel_person_list() {
                                             QStringLiteral("Excel文件(*.xls;*.xlsx)|*.xls;*.xlsx"));
     if (path.isEmpty())
         return;
-    WaitCursor wait;
+    ui::WaitCursor wait;
     const SheetCells cells = read_name_list_workbook(path);
     const ImportHeader header = make_import_header(name_list_header(cells));
     const int n = int(header.texts.size());

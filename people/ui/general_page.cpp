@@ -5,6 +5,7 @@
 #include "db/record_db.h"
 #include "people/ui/indicator_images.h"
 #include "people/ui/record_session.h"
+#include "people/ui/text_fields.h"
 #include "people/ui/star_widget.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
@@ -31,16 +32,10 @@ using namespace Qt::Literals::StringLiterals;
 const QString kPictureFilter = u"图片|*.bmp;*.jpg;*gif;*.ico;*.cur"_s;
 
 // The plain text fields of this page and their boxes.
-struct TextField {
-    const char16_t *field;
-    const char16_t *box;
-};
 constexpr TextField kTextFields[] = {
     {u"称呼称谓", u"称呼称谓编辑框"}, {u"与己关系", u"与己关系编辑框"}, {u"居住地址", u"居住地址编辑框"},
     {u"工作地址", u"工作地址编辑框"}, {u"通讯地址", u"通讯地址编辑框"},
 };
-
-QString text_of(const char16_t *name) { return QString::fromUtf16(name); }
 
 } // namespace
 
@@ -85,8 +80,7 @@ void GeneralPage::show_fields(const db::Database &rec) {
     ui->性别组合框1->setCurrentIndex(rec.read_int(u"性别"_s));
     ui->婚姻组合框->setCurrentIndex(rec.read_int(u"婚姻"_s));
     show_age(rec.read(u"出生日"_s).toDouble());
-    for (const TextField &f : kTextFields)
-        findChild<QLineEdit *>(text_of(f.box))->setText(rec.read_text(text_of(f.field)));
+    show_text_fields(this, kTextFields, rec);
     ui->常规备注编辑框->setPlainText(rec.read_text(u"常规备注"_s));
     stored_photo_ = rec.read(u"照片"_s).toByteArray();
     set_photo(stored_photo_);
@@ -211,8 +205,7 @@ bool GeneralPage::write_record(db::Database &rec, bool) {
         && rec.write(u"姓名"_s, ui->姓名编辑框1->text()) && rec.write(u"性别"_s, gender)
         && rec.write(u"婚姻"_s, ui->婚姻组合框->currentIndex())
         && rec.write(u"常规备注"_s, ui->常规备注编辑框->toPlainText());
-    for (const TextField &f : kTextFields)
-        ok = ok && rec.write(text_of(f.field), findChild<QLineEdit *>(text_of(f.box))->text());
+    ok = ok && write_text_fields(this, kTextFields, rec);
     if (ok && photo_ != stored_photo_)
         ok = rec.write(u"照片"_s, photo_);
     return ok;
@@ -224,8 +217,7 @@ void GeneralPage::clear() {
     stored_photo_.clear();
     ui->性别组合框1->setCurrentIndex(0);
     ui->婚姻组合框->setCurrentIndex(0);
-    for (const TextField &f : kTextFields)
-        findChild<QLineEdit *>(text_of(f.box))->clear();
+    clear_text_fields(this, kTextFields);
     ui->姓名编辑框1->clear();
     ui->年龄编辑框->clear();
     ui->常规备注编辑框->clear();

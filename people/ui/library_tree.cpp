@@ -7,6 +7,7 @@
 #include "people/ui/record_session.h"
 #include "people/ui/tree_images.h"
 #include "platform/text.h"
+#include "platform/ui/wait_cursor.h"
 #include "platform/ui/message_box.h"
 #include "state/app_state.h"
 
@@ -21,12 +22,6 @@
 namespace nexalia::people {
 
 namespace {
-
-// The wait cursor for the length of a tree action.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 const QString kNewItemLabel = QStringLiteral("   ");  // three half-width blanks until the label is typed
 
@@ -316,7 +311,7 @@ void LibraryTree::on_add_common_groups() {
     const int n = tree_->selected_index();
     if (n < 0)
         return;
-    WaitCursor wait;
+    ui::WaitCursor wait;
     clipboard_.keep_as_copy();
     if (!insert_common_groups(engine_, n, app_state().custom_default_groups))
         edit_failed();
@@ -329,7 +324,7 @@ void LibraryTree::on_copy_subtree() {
     const int n = tree_->selected_index();
     if (n < 0)
         return;
-    WaitCursor wait;
+    ui::WaitCursor wait;
     if (copy_subtree_to_clipboard(engine_, clipboard_, n)) {
         app_state().tree_clipboard_cut = 0;
         rebuild_tree();  // no longer shown as cut
@@ -358,7 +353,7 @@ void LibraryTree::on_cut_subtree() {
     const int n = tree_->selected_index();
     if (n < 0)
         return;
-    WaitCursor wait;
+    ui::WaitCursor wait;
     if (is_protected_root(engine_, n))
         return;
     if (!cut_subtree(engine_, clipboard_, n)) {
@@ -379,7 +374,7 @@ void LibraryTree::paste(PastePlace place) {
         ui::show_message(dialog_parent_, QStringLiteral("不能粘贴到被剪切的项目之中。"), QStringLiteral("提示"));
         return;
     }
-    WaitCursor wait;
+    ui::WaitCursor wait;
     int target = n;
     if (!paste_subtree(engine_, clipboard_, n, place, &target)) {
         edit_failed();
@@ -404,7 +399,7 @@ void LibraryTree::on_delete_subtree() {
         ui::show_message(dialog_parent_, QStringLiteral("“我”是您本人的资料，不能删除。"), QStringLiteral("提示"));
         return;
     }
-    WaitCursor wait;
+    ui::WaitCursor wait;
     clipboard_.keep_as_copy();
     const DeleteResult result = delete_subtree(engine_, n, app_state().current_record_id);
     if (result.deleted)
@@ -419,7 +414,7 @@ void LibraryTree::set_gender(int gender) {
     const int n = tree_->selected_index();
     if (n < 0)
         return;
-    WaitCursor wait;
+    ui::WaitCursor wait;
     const int image = gender == 2 ? kFemaleImage : kMaleImage;
     const QList<int> positions = set_person_gender(engine_, n, gender);
     if (positions.isEmpty()) {

@@ -9,6 +9,7 @@
 #include "people/ui/record_session.h"
 #include "platform/picture.h"
 #include "platform/text.h"
+#include "platform/ui/wait_cursor.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/message_box.h"
@@ -29,11 +30,6 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 namespace mat = materials;
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // An icon drawn into the list's 64×64 square.
 QImage icon_square(const QIcon &icon) {
@@ -235,7 +231,7 @@ void MaterialsPage::on_add_clicked() {
         ui::show_message(window(), u"以下文件的路径中含有“◆”，无法记录：\n"_s + refused.join(u'\n'), u"提示"_s);
         return;
     }
-    WaitCursor wait;
+    ui::WaitCursor wait;
     store_paths(*paths + chosen);
     load_related_materials();
 }
@@ -251,7 +247,7 @@ void MaterialsPage::on_remove_clicked() {
     if (rows.isEmpty())
         return;
     std::sort(rows.begin(), rows.end());
-    WaitCursor wait;
+    ui::WaitCursor wait;
     // The rows stand for the first files of the stored list; each removal moves the later ones up.
     QStringList paths = *stored;
     for (int i = 0; i < rows.size(); ++i)

@@ -5,6 +5,7 @@
 #include "db/record_db.h"
 #include "people/occupation_labels.h"
 #include "people/ui/record_session.h"
+#include "people/ui/text_fields.h"
 #include "platform/ui/event_filters.h"
 #include "state/app_state.h"
 
@@ -14,18 +15,12 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-struct TextField {
-    const char16_t *field;
-    const char16_t *box;
-};
 constexpr TextField kTextFields[] = {
     {u"单位名称", u"单位名称编辑框"}, {u"单位邮编", u"单位邮编编辑框"}, {u"单位地址", u"单位地址编辑框"},
     {u"职业", u"职业编辑框"},         {u"职位", u"职位编辑框"},         {u"部门", u"部门编辑框"},
     {u"办公室", u"办公室编辑框"},     {u"领导", u"领导编辑框"},         {u"同事", u"同事编辑框"},
     {u"工作内容", u"工作内容编辑框"},
 };
-
-QString text_of(const char16_t *name) { return QString::fromUtf16(name); }
 
 } // namespace
 
@@ -52,8 +47,7 @@ QWidget *OccupationPage::page_shown(bool edit_mode) { return edit_mode ? ui->职
 
 void OccupationPage::show_fields(const db::Database &rec) {
     ui->职业类型组合框->setCurrentIndex(rec.read_int(u"职业类型"_s));
-    for (const TextField &f : kTextFields)
-        findChild<QLineEdit *>(text_of(f.box))->setText(rec.read_text(text_of(f.field)));
+    show_text_fields(this, kTextFields, rec);
     ui->职业备注编辑框->setPlainText(rec.read_text(u"职业备注"_s));
 }
 
@@ -79,15 +73,13 @@ void OccupationPage::set_edit_mode(bool editing) {
 bool OccupationPage::write_record(db::Database &rec, bool) {
     bool ok = rec.write(u"职业类型"_s, std::max(ui->职业类型组合框->currentIndex(), 0))
         && rec.write(u"职业备注"_s, ui->职业备注编辑框->toPlainText());
-    for (const TextField &f : kTextFields)
-        ok = ok && rec.write(text_of(f.field), findChild<QLineEdit *>(text_of(f.box))->text());
+    ok = ok && write_text_fields(this, kTextFields, rec);
     return ok;
 }
 
 void OccupationPage::clear() {
     ui->职业类型组合框->setCurrentIndex(0);
-    for (const TextField &f : kTextFields)
-        findChild<QLineEdit *>(text_of(f.box))->clear();
+    clear_text_fields(this, kTextFields);
     ui->职业备注编辑框->clear();
     apply_occupation_labels(0);
 }

@@ -6,6 +6,7 @@
 #include "people/library_files.h"
 #include "people/tree_store.h"
 #include "people/ui/record_session.h"
+#include "people/ui/text_fields.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
 #include "platform/ui/event_filters.h"
@@ -19,10 +20,6 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-struct TextField {
-    const char16_t *field;
-    const char16_t *box;
-};
 constexpr TextField kTextFields[] = {
     {u"身高体重", u"身高体重编辑框"}, {u"爱好", u"爱好编辑框"},       {u"特长", u"特长编辑框"},
     {u"学历", u"学历编辑框"},         {u"毕业院校", u"毕业院校编辑框"}, {u"配偶", u"配偶编辑框"},
@@ -32,8 +29,6 @@ constexpr TextField kTextFields[] = {
 
 // The further names in the order their label cycles upwards.
 const QString kAliases[3] = {u"英文名"_s, u"昵称"_s, u"网名"_s};
-
-QString text_of(const char16_t *name) { return QString::fromUtf16(name); }
 
 double date_value(const QDateTime &dt) { return dates::from_qdatetime(dt); }
 
@@ -68,8 +63,7 @@ void PersonalPage::show_fields(const db::Database &rec) {
     showing_ = true;
     ui->姓名编辑框2->setText(rec.read_text(u"姓名"_s));
     ui->性别组合框2->setCurrentIndex(rec.read_int(u"性别"_s));
-    for (const TextField &f : kTextFields)
-        findChild<QLineEdit *>(text_of(f.box))->setText(rec.read_text(text_of(f.field)));
+    show_text_fields(this, kTextFields, rec);
     ui->个人备注编辑框->setPlainText(rec.read_text(u"个人备注"_s));
     const double birth = rec.read(u"出生日"_s).toDouble();
     show_birth_date(birth);
@@ -243,8 +237,7 @@ void PersonalPage::set_edit_mode(bool editing) {
 
 bool PersonalPage::write_record(db::Database &rec, bool) {
     bool ok = rec.write(u"个人备注"_s, ui->个人备注编辑框->toPlainText());
-    for (const TextField &f : kTextFields)
-        ok = ok && rec.write(text_of(f.field), findChild<QLineEdit *>(text_of(f.box))->text());
+    ok = ok && write_text_fields(this, kTextFields, rec);
     // A date box left at today keeps the stored birth date.
     const QDate chosen = ui->生日日期框->date();
     if (ok && chosen != dates::to_qdate(clock::today()))
@@ -257,8 +250,7 @@ void PersonalPage::clear() {
     ui->性别组合框2->setCurrentIndex(0);
     ui->姓名编辑框2->clear();
     ui->英文名编辑框->clear();
-    for (const TextField &f : kTextFields)
-        findChild<QLineEdit *>(text_of(f.box))->clear();
+    clear_text_fields(this, kTextFields);
     ui->个人备注编辑框->clear();
     ui->生日日期框->set_value(dates::to_qdatetime(clock::now()));
     ui->准确生日选择框->setChecked(false);

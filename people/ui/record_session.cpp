@@ -2,6 +2,7 @@
 
 #include "library/person_schema.h"
 #include "people/tree_store.h"
+#include "platform/ui/wait_cursor.h"
 #include "platform/ui/message_box.h"
 #include "state/app_state.h"
 #include "state/person_state.h"
@@ -13,11 +14,6 @@ namespace nexalia::people {
 namespace {
 
 const QString kMe = QStringLiteral("我");
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -35,9 +31,11 @@ void RecordSession::show_person_record(int n) {
         new_person = number != s.current_record_id;
         person_state::load_person_lists(s, rec, new_person);
         s.current_record_id = number;
+        const int record = rec.record_number();
         for (RecordPart *part : parts_) {
             part->show_record(rec, new_person);
-            go_to_position(engine_, n);  // a part may have moved the cursor
+            open_library_db(engine_);  // a part may have moved the cursor or made another database current
+            rec.go_to(record);
         }
         s.materials_load_abort = 1;
         s.current_person_path = tree_item_path(engine_, n);
@@ -59,8 +57,10 @@ void RecordSession::redisplay_current_record() {
     if (!rec)
         return;
     person_state::reload_committed_plans(app_state(), *rec);
+    const int record = rec->record_number();
     for (RecordPart *part : parts_) {
-        find_shown_record();
+        open_library_db(engine_);  // the shown person's record is current for each part
+        rec->go_to(record);
         part->redisplay();
     }
 }
@@ -98,7 +98,7 @@ void RecordSession::toggle_edit_mode() {
 void RecordSession::cancel_editing() {
     if (!editing())
         return;
-    WaitCursor wait;
+    ui::WaitCursor wait;
     person_state::restore_person_lists(app_state());
     for (RecordPart *part : parts_)
         part->restore_working();

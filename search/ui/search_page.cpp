@@ -3,6 +3,7 @@
 #include "ui_search_page.h"
 
 #include "people/ui/record_session.h"
+#include "platform/ui/wait_cursor.h"
 #include "platform/ui/message_box.h"
 #include "state/app_state.h"
 #include "state/settings.h"
@@ -47,11 +48,6 @@ QString gender_text(int gender) {
     default: return QStringLiteral("未知");
     }
 }
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -130,7 +126,7 @@ void SearchPage::search_persons() {
     bool found = false;
     {
         // The run processes no window events: the window waits until it ends.
-        WaitCursor wait;
+        ui::WaitCursor wait;
         const QList<SearchHit> hits = search_library(context().engine, keyword, scope());
         for (const SearchHit &hit : hits)
             append_search_hit(hit);
