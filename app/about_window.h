@@ -5,7 +5,9 @@
 
 #include <memory>
 
-namespace Ui { class AboutWindow; }
+namespace Ui {
+class AboutWindow;
+}
 
 namespace nexalia::app {
 
@@ -15,7 +17,6 @@ class AboutWindow : public QDialog {
 public:
     explicit AboutWindow(QWidget *parent = nullptr);
     ~AboutWindow() override;
-
 
 private:
     std::unique_ptr<Ui::AboutWindow> ui;

@@ -2,8 +2,8 @@
 // database closed, the scratch library files deleted.
 #pragma once
 
-#include "state/app_state.h"
 #include "db/record_db.h"
+#include "state/app_state.h"
 
 namespace nexalia::app {
 

@@ -26,7 +26,8 @@ bool InstanceLock::acquire(const QString &run_directory) {
             ::close(fd);
             return false;
         }
-        struct stat held {}, named {};
+        struct stat held {
+        }, named{};
         if (::fstat(fd, &held) == 0 && ::stat(name.constData(), &named) == 0 && held.st_dev == named.st_dev
             && held.st_ino == named.st_ino) {
             fd_ = fd;

@@ -21,7 +21,7 @@ public:
     void release();
     bool held() const { return fd_ >= 0; }
 
-    static QString lock_file(const QString &run_directory);  // run_directory + "/Nexalia.lock"
+    static QString lock_file(const QString &run_directory); // run_directory + "/Nexalia.lock"
 
 private:
     int fd_ = -1;

@@ -33,7 +33,7 @@ QStringList numbered(const QString &stem, int from, int to) {
 
 QList<Placement> page_placements(int W, int H) {
     Builder b;
-    const int right = W - 416;       // right-hand column of the record pages
+    const int right = W - 416; // right-hand column of the record pages
     const int right_box = right + 64;
     // Backgrounds and the edit buttons of the record pages.
     for (const QString &n : numbered(QStringLiteral("底色标签"), 1, 7))
@@ -103,11 +103,11 @@ QList<Placement> page_placements(int W, int H) {
              QStringLiteral("编辑商品分组框")},
             inner - 40);
     b.width({QStringLiteral("客户评估柱状图控件")}, inner - 60);
-    b.left({QStringLiteral("客户评估颜色选择器")}, inner - 220);  // over the chart's top right, its legend box
+    b.left({QStringLiteral("客户评估颜色选择器")}, inner - 220); // over the chart's top right, its legend box
     b.at(QStringLiteral("客户概况编辑框"), K, K, inner - 40, H - 520);
     b.at(QStringLiteral("商品超级列表框"), K, K, inner - 40, H - 468);
     b.at(QStringLiteral("编辑商品分组框"), K, H - 428, inner - 40, K);
-    const int orders = (H - 336) / 2;  // the order list and the item list share what the edit tabs leave
+    const int orders = (H - 336) / 2; // the order list and the item list share what the edit tabs leave
     b.at(QStringLiteral("订单超级列表框"), 24, K, W - 96, orders);
     b.at(QStringLiteral("订单详情透明标签"), K, orders + 34, K, K);
     b.at(QStringLiteral("订单详情超级列表框"), 24, orders + 56, W - 96, orders);
@@ -121,8 +121,9 @@ QList<Placement> page_placements(int W, int H) {
 
     // Settings page: the eight frames and what sits at their right ends.
     const int fw = W - 79;
-    b.width({QStringLiteral("登陆设置外形框"), QStringLiteral("快捷方式设置外形框"), QStringLiteral("软件名称设置外形框"),
-             QStringLiteral("选择夹设置外形框"), QStringLiteral("数据库设密外形框"), QStringLiteral("数据库初始目录外形框"),
+    b.width({QStringLiteral("登陆设置外形框"), QStringLiteral("快捷方式设置外形框"),
+             QStringLiteral("软件名称设置外形框"), QStringLiteral("选择夹设置外形框"),
+             QStringLiteral("数据库设密外形框"), QStringLiteral("数据库初始目录外形框"),
              QStringLiteral("默认分组外形框"), QStringLiteral("皮肤颜色外形框")},
             fw);
     b.width({QStringLiteral("软件名称编辑框")}, fw - 200);
@@ -131,8 +132,9 @@ QList<Placement> page_placements(int W, int H) {
            fw - 96);
     b.width({QStringLiteral("数据库全路径标签")}, fw - 110);
     b.width({QStringLiteral("数据库加密透明标签")}, fw - 4);
-    b.width({QStringLiteral("数据库初始目录标签"), QStringLiteral("自定分组编辑框"), QStringLiteral("自定分组透明标签")},
-            fw - 130);
+    b.width(
+        {QStringLiteral("数据库初始目录标签"), QStringLiteral("自定分组编辑框"), QStringLiteral("自定分组透明标签")},
+        fw - 130);
     b.width({QStringLiteral("彩条标签")}, fw - 360);
 
     // Print page.
@@ -148,8 +150,8 @@ QList<Placement> page_placements(int W, int H) {
     b.at(QStringLiteral("打印图片按钮"), W / 2 + 118, H - 68, K, K);
 
     // Tools and export pages.
-    for (const QString &n : {QStringLiteral("工具超文本浏览框"), QStringLiteral("超文本掩盖标签"),
-                             QStringLiteral("邮件群发外形框")})
+    for (const QString &n :
+         {QStringLiteral("工具超文本浏览框"), QStringLiteral("超文本掩盖标签"), QStringLiteral("邮件群发外形框")})
         b.at(n, 30, 66, W - 60, H - 110);
     b.at(QStringLiteral("导出项目选择列表框"), 32, 64, W - 64, H - 140);
     return b.list;
@@ -158,7 +160,7 @@ QList<Placement> page_placements(int W, int H) {
 ShellGeometry shell_geometry(int CW, int CH, bool widened) {
     ShellGeometry g;
     const int W = CW - 258, H = CH - 102;
-    const int top = 78;  // below the menu bar and the toolbar
+    const int top = 78; // below the menu bar and the toolbar
     g.skin = QRect(0, 0, CW, CH);
     g.menu_bar = QRect(0, 0, CW + 20, 24);
     g.toolbar = QRect(0, 24, CW + 20, 52);

@@ -8,7 +8,9 @@
 
 class QTimer;
 
-namespace Ui { class LoadingWindow; }
+namespace Ui {
+class LoadingWindow;
+}
 
 namespace nexalia::app {
 
@@ -18,7 +20,6 @@ class LoadingWindow : public QDialog {
 public:
     explicit LoadingWindow(QWidget *parent = nullptr);
     ~LoadingWindow() override;
-
 
 private:
     std::unique_ptr<Ui::LoadingWindow> ui;

@@ -12,8 +12,8 @@
 #include "customers/ui/customers_page.h"
 #include "exchange/ui/export_page.h"
 #include "exchange/ui/import_commands.h"
-#include "mailing/ui/mass_mail_panel.h"
 #include "library/person_schema.h"
+#include "mailing/ui/mass_mail_panel.h"
 #include "people/library_files.h"
 #include "people/ui/contact_pairs.h"
 #include "people/ui/general_page.h"
@@ -24,18 +24,18 @@
 #include "people/ui/personal_page.h"
 #include "people/ui/record_session.h"
 #include "people/ui/selection_tree.h"
-#include "printing/ui/print_page.h"
-#include "relations/ui/interpersonal_page.h"
-#include "relations/ui/relation_windows.h"
-#include "search/ui/search_page.h"
-#include "state/app_state.h"
-#include "state/paths.h"
-#include "state/settings.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/password_box.h"
 #include "platform/ui/tabs.h"
+#include "printing/ui/print_page.h"
+#include "relations/ui/interpersonal_page.h"
+#include "relations/ui/relation_windows.h"
 #include "resources/reference_pages.h"
+#include "search/ui/search_page.h"
+#include "state/app_state.h"
+#include "state/paths.h"
+#include "state/settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -97,7 +97,7 @@ void MainWindow::set_screen_size_provider(std::function<QSize()> provider) {
 MainWindow::MainWindow(const QString &program_directory, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::MainWindow>()), program_directory_(program_directory) {
     ui->setupUi(this);
-    ui->焦点框->setReadOnly(true);  // nothing typed may vanish into the invisible box
+    ui->焦点框->setReadOnly(true); // nothing typed may vanish into the invisible box
     session_ = new people::RecordSession(db::engine(), this);
     session_->set_dialog_parent(this);
     build_toolbar_and_menus();
@@ -133,24 +133,33 @@ void MainWindow::build_pages() {
     settings_page_ = new SettingsPage(context);
     tools_page_ = new ToolsPage(context);
     search_page_ = new search::SearchPage(context);
-    pages_ = {general_page_, personal_page_, occupation, materials, interpersonal_page_, customers_page_,
-              search_page_, settings_page_, print_page_, tools_page_,
+    pages_ = {general_page_,
+              personal_page_,
+              occupation,
+              materials,
+              interpersonal_page_,
+              customers_page_,
+              search_page_,
+              settings_page_,
+              print_page_,
+              tools_page_,
               new exchange::ExportPage(context)};
     for (int i = 0; i < kPageCount; ++i) {
         tabs()->addTab(pages_[i], QString::fromUtf8(kPageCaptions[i]));
-        pages_[i]->setMinimumSize(0, 0);  // the designed page size is only the design's
+        pages_[i]->setMinimumSize(0, 0); // the designed page size is only the design's
     }
     // The contact pairs of the first three pages work as one.
-    contact_pairs_ = new people::ContactPairs(db::engine(), [this] { return tabs()->currentIndex(); }, this);
+    contact_pairs_ = new people::ContactPairs(
+        db::engine(), [this] { return tabs()->currentIndex(); }, this);
     contact_pairs_->attach_page(kGeneralPage, general_page_);
     contact_pairs_->attach_page(kPersonalPage, personal_page_);
     contact_pairs_->attach_page(kOccupationPage, occupation);
     connect(occupation, &people::OccupationPage::occupation_type_changed, contact_pairs_,
             &people::ContactPairs::apply_vocabulary);
     // The record pages take part in showing and saving a person, in page order.
-    for (people::RecordPart *part : std::initializer_list<people::RecordPart *>{
-             general_page_, personal_page_, occupation, contact_pairs_, materials, interpersonal_page_,
-             customers_page_})
+    for (people::RecordPart *part :
+         std::initializer_list<people::RecordPart *>{general_page_, personal_page_, occupation, contact_pairs_,
+                                                     materials, interpersonal_page_, customers_page_})
         session_->add_part(part);
 }
 
@@ -161,7 +170,7 @@ exchange::ExportPage *MainWindow::export_page() const {
 // The calls that cross pages, trees and the session.
 void MainWindow::connect_pages() {
     connect(session_, &people::RecordSession::person_shown, this, [this](int, bool new_person) {
-        if (new_person)  // another person always starts on the general page
+        if (new_person) // another person always starts on the general page
             tabs()->setCurrentIndex(kGeneralPage);
         tabs()->show();
         show_person_path();
@@ -205,11 +214,12 @@ void MainWindow::connect_pages() {
         ui::set_tab_shown(tabs(), kCustomersPage, true);
         tabs()->setCurrentIndex(kCustomersPage);
     });
-    connect(general_page_, &people::GeneralPage::customer_icon_hovered, this, [this] {
-        status_parts_[0]->setText(QStringLiteral(" 注：双击此图标可显示客户处理子选择夹"));
-    });
-    relation_windows_ = new relations::RelationWindows({db::engine(), app_state(), *session_, status_parts_[1], this}, this);
-    connect(relation_windows_, &relations::RelationWindows::auto_remind_set, settings_page_, &SettingsPage::show_auto_remind);
+    connect(general_page_, &people::GeneralPage::customer_icon_hovered, this,
+            [this] { status_parts_[0]->setText(QStringLiteral(" 注：双击此图标可显示客户处理子选择夹")); });
+    relation_windows_ =
+        new relations::RelationWindows({db::engine(), app_state(), *session_, status_parts_[1], this}, this);
+    connect(relation_windows_, &relations::RelationWindows::auto_remind_set, settings_page_,
+            &SettingsPage::show_auto_remind);
     connect(settings_page_, &SettingsPage::auto_remind_changed, relation_windows_,
             &relations::RelationWindows::auto_remind_changed);
     connect(interpersonal_page_, &relations::InterpersonalPage::relation_level_window_requested, relation_windows_,
@@ -289,7 +299,8 @@ void MainWindow::build_toolbar_and_menus() {
         a->setObjectName(QStringLiteral("菜单_") + text);
         return a;
     };
-    connect(item(file_menu_, QStringLiteral("新建人际数据库")), &QAction::triggered, this, &MainWindow::create_new_library);
+    connect(item(file_menu_, QStringLiteral("新建人际数据库")), &QAction::triggered, this,
+            &MainWindow::create_new_library);
     connect(item(file_menu_, QStringLiteral("打开人际数据库")), &QAction::triggered, this, &MainWindow::open_library);
     file_menu_->addSeparator();
     connect(item(file_menu_, QStringLiteral("隐藏到托盘")), &QAction::triggered, this, [this] { hide_to_tray(false); });
@@ -328,7 +339,10 @@ void MainWindow::build_toolbar_and_menus() {
     toolbar_->setIconSize(QSize(24, 24));
     toolbar_->setMovable(false);
     toolbar_->setAutoFillBackground(true);
-    struct Button { const char *caption, *tip; QStyle::StandardPixmap icon; };
+    struct Button {
+        const char *caption, *tip;
+        QStyle::StandardPixmap icon;
+    };
     const Button buttons[] = {
         {nullptr, nullptr, {}},
         {"新建", "新建一个人际库", QStyle::SP_FileIcon},
@@ -389,7 +403,7 @@ QWidget *MainWindow::skin_targets(int i) const {
 // ---- creation and first activation -------------------------------------------------
 
 bool MainWindow::on_main_window_created() {
-    const QSize screen = screen_size_provider() ? screen_size_provider()()
+    const QSize screen = screen_size_provider()             ? screen_size_provider()()
                          : QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size()
                                                             : QSize(1024, 768);
     if (screen.width() < 1024 || screen.height() < 768) {
@@ -439,7 +453,7 @@ void MainWindow::on_main_window_first_activated() {
         return;
     first_activated_ = true;
     AppState &s = app_state();
-    if (s.run_directory.isEmpty())  // created without the creation step (tests)
+    if (s.run_directory.isEmpty()) // created without the creation step (tests)
         s.run_directory = paths::choose_run_directory(
             program_directory_.isEmpty() ? QCoreApplication::applicationDirPath() : program_directory_);
     // Colours first, then the exit button the toolbar gets only now.
@@ -604,7 +618,10 @@ void MainWindow::on_toolbar_button(int button) {
     case 1: create_new_library(); break;
     case 2: open_library(); break;
     case 3: hide_to_tray(true); break;
-    case 5: case 6: case 7: case 8: {
+    case 5:
+    case 6:
+    case 7:
+    case 8: {
         const int page = button == 8 ? kToolsPage : button + 1;
         apply_page_flags(page);
         tabs()->setCurrentIndex(page);
@@ -702,9 +719,9 @@ void MainWindow::closeEvent(QCloseEvent *event) {
 void MainWindow::run_exit_sequence(bool from_tray) {
     exiting_ = true;
     AppState &s = app_state();
-    library_tree_->finish_label_edit();  // a name being typed is kept
-    if (from_tray && s.library_open == 1 && s.edit_mode == 1 &&
-        ui::ask_yes_no(this, QStringLiteral("是否保存对当前资料的修改？"), QStringLiteral("询问")))
+    library_tree_->finish_label_edit(); // a name being typed is kept
+    if (from_tray && s.library_open == 1 && s.edit_mode == 1
+        && ui::ask_yes_no(this, QStringLiteral("是否保存对当前资料的修改？"), QStringLiteral("询问")))
         session_->toggle_edit_mode();
     if (from_tray && tray_)
         tray_->hide();

@@ -37,13 +37,26 @@ class LibraryTree;
 class SelectionTree;
 class RecordSession;
 } // namespace nexalia::people
-namespace nexalia::relations { class InterpersonalPage; class RelationWindows; }
-namespace nexalia::customers { class CustomersPage; }
-namespace nexalia::search { class SearchPage; }
-namespace nexalia::printing { class PrintPage; }
-namespace nexalia::exchange { class ExportPage; }
+namespace nexalia::relations {
+class InterpersonalPage;
+class RelationWindows;
+} // namespace nexalia::relations
+namespace nexalia::customers {
+class CustomersPage;
+}
+namespace nexalia::search {
+class SearchPage;
+}
+namespace nexalia::printing {
+class PrintPage;
+}
+namespace nexalia::exchange {
+class ExportPage;
+}
 
-namespace Ui { class MainWindow; }
+namespace Ui {
+class MainWindow;
+}
 
 namespace nexalia::app {
 
@@ -97,7 +110,7 @@ public:
     void on_main_tab_changed();
     void on_tree_panel_toggle_clicked();
     void layout_pages(int W, int H);
-    QAction *toolbar_action(int button) const;  // nullptr for a separator or none
+    QAction *toolbar_action(int button) const; // nullptr for a separator or none
     QMenu *file_menu() const { return file_menu_; }
     QMenu *help_menu() const { return help_menu_; }
     QMenu *tray_menu() const { return tray_menu_; }
@@ -161,11 +174,11 @@ private:
     bool exiting_ = false;
     bool hidden_to_tray_ = false;
     bool restoring_ = false;
-    QMenuBar *menu_bar_ = nullptr;   // 菜单工具条
-    QToolBar *toolbar_ = nullptr;    // 工具条1
-    QStatusBar *status_bar_ = nullptr;  // 状态条1
+    QMenuBar *menu_bar_ = nullptr;     // 菜单工具条
+    QToolBar *toolbar_ = nullptr;      // 工具条1
+    QStatusBar *status_bar_ = nullptr; // 状态条1
     QLabel *status_parts_[2] = {nullptr, nullptr};
-    QList<QAction *> toolbar_actions_;  // by button index; separators included
+    QList<QAction *> toolbar_actions_; // by button index; separators included
     QMenu *file_menu_ = nullptr;
     QMenu *help_menu_ = nullptr;
     QMenu *tray_menu_ = nullptr;
@@ -176,12 +189,12 @@ private:
     people::RecordSession *session_ = nullptr;
     people::LibraryTree *library_tree_ = nullptr;
     people::SelectionTree *selection_tree_ = nullptr;
-    QList<people::MainPage *> pages_;  // in tab order
+    QList<people::MainPage *> pages_; // in tab order
     people::ContactPairs *contact_pairs_ = nullptr;
     people::GeneralPage *general_page_ = nullptr;
     people::PersonalPage *personal_page_ = nullptr;
     relations::InterpersonalPage *interpersonal_page_ = nullptr;
-    relations::RelationWindows *relation_windows_ = nullptr;  // the reminder and relationship-level windows
+    relations::RelationWindows *relation_windows_ = nullptr; // the reminder and relationship-level windows
     customers::CustomersPage *customers_page_ = nullptr;
     search::SearchPage *search_page_ = nullptr;
     printing::PrintPage *print_page_ = nullptr;

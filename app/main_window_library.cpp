@@ -10,18 +10,18 @@
 #include "people/library_files.h"
 #include "people/ui/library_tree.h"
 #include "people/ui/record_session.h"
+#include "platform/ui/file_dialogs.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/password_box.h"
 #include "relations/ui/interpersonal_page.h"
 #include "relations/ui/relation_windows.h"
 #include "state/app_state.h"
 #include "state/paths.h"
-#include "platform/ui/file_dialogs.h"
-#include "platform/ui/message_box.h"
-#include "platform/ui/password_box.h"
 
 #include <QApplication>
-#include <QTabWidget>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTabWidget>
 
 namespace nexalia::app {
 
@@ -39,10 +39,10 @@ std::optional<QString> MainWindow::choose_library_file(bool create) {
     const QString folder = s.initial_library_directory.isEmpty() ? paths::default_library_directory(s.run_directory)
                                                                  : s.initial_library_directory;
     status_part(0)->setText(QStringLiteral(" 默认目录：") + paths::with_trailing_slash(folder));
-    const QStringList chosen = ui::run_file_dialog(
-        this, {create ? ui::FileDialogKind::Save : ui::FileDialogKind::Open,
-               create ? QStringLiteral("新建人际数据库") : QStringLiteral("打开人际数据库"), folder,
-               QStringLiteral("数据库文件（*.edb 、*.edt）|*.edb")});
+    const QStringList chosen =
+        ui::run_file_dialog(this, {create ? ui::FileDialogKind::Save : ui::FileDialogKind::Open,
+                                   create ? QStringLiteral("新建人际数据库") : QStringLiteral("打开人际数据库"), folder,
+                                   QStringLiteral("数据库文件（*.edb 、*.edt）|*.edb")});
     if (chosen.isEmpty())
         return std::nullopt;
     QString path = chosen.first();
@@ -62,12 +62,12 @@ std::optional<QString> MainWindow::choose_library_file(bool create) {
 // settings page, the start choice out of the way.
 void MainWindow::reset_for_library(const QString &path) {
     AppState &s = app_state();
-    library_tree_->finish_label_edit();  // a name being typed goes to the library it was typed in
+    library_tree_->finish_label_edit(); // a name being typed goes to the library it was typed in
     db::engine().close(library::kLibraryAlias);
     session_->clear_record_pages();
     s.current_record_id = 0;
     s.library_open = 0;
-    s.export_selection.clear();  // its numbers name other persons in another library
+    s.export_selection.clear(); // its numbers name other persons in another library
     tabs()->setCurrentIndex(kGeneralPage);
     status_part(0)->clear();
     status_part(1)->clear();
@@ -79,7 +79,7 @@ void MainWindow::reset_for_library(const QString &path) {
     settings_page_->show_library(path);
     if (s.start_window_visible == 1 && start_choice_)
         start_choice_->hide();
-    relation_windows_->close_windows();  // their rows belong to the old library
+    relation_windows_->close_windows(); // their rows belong to the old library
 }
 
 // A failed creation or opening: no library is open, the start choice comes back.
@@ -100,7 +100,7 @@ void MainWindow::show_loaded_library() {
 }
 
 void MainWindow::create_new_library() {
-    if (!session_->confirm_leave_edit_mode())  // the edits of the shown person first
+    if (!session_->confirm_leave_edit_mode()) // the edits of the shown person first
         return;
     const std::optional<QString> path = choose_library_file(true);
     if (!path)
@@ -125,7 +125,7 @@ void MainWindow::create_new_library() {
 }
 
 void MainWindow::open_library() {
-    if (!session_->confirm_leave_edit_mode())  // the edits of the shown person first
+    if (!session_->confirm_leave_edit_mode()) // the edits of the shown person first
         return;
     const std::optional<QString> path = choose_library_file(false);
     if (!path)
@@ -139,7 +139,7 @@ void MainWindow::open_library() {
     s.library_password.clear();
     if (db::Engine::is_encrypted(*path)) {
         const std::optional<QString> password = ui::ask_password(this);
-        if (!password) {  // cancelled: nothing to try, nothing to tell
+        if (!password) { // cancelled: nothing to try, nothing to tell
             loading->close();
             library_failed(QString());
             return;

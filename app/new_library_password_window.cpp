@@ -2,16 +2,17 @@
 
 #include "ui_new_library_password_window.h"
 
-#include "state/app_state.h"
-#include "library/person_schema.h"
 #include "db/record_db.h"
+#include "library/person_schema.h"
 #include "platform/ui/message_box.h"
+#include "state/app_state.h"
 
 #include <QEvent>
 
 namespace nexalia::app {
 
-NewLibraryPasswordWindow::NewLibraryPasswordWindow(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::NewLibraryPasswordWindow>()) {
+NewLibraryPasswordWindow::NewLibraryPasswordWindow(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::NewLibraryPasswordWindow>()) {
     ui->setupUi(this);
     setModal(true);
     setFixedSize(width(), 132);
@@ -28,7 +29,7 @@ NewLibraryPasswordWindow::NewLibraryPasswordWindow(QWidget *parent) : QDialog(pa
 bool NewLibraryPasswordWindow::eventFilter(QObject *watched, QEvent *event) {
     if ((watched == ui->编辑框1 || watched == ui->编辑框2)
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn))
-        ui->单选框2->setChecked(true);  // the radios are exclusive: 单选框1 goes off
+        ui->单选框2->setChecked(true); // the radios are exclusive: 单选框1 goes off
     return QDialog::eventFilter(watched, event);
 }
 

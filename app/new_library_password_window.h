@@ -7,7 +7,9 @@
 
 #include <memory>
 
-namespace Ui { class NewLibraryPasswordWindow; }
+namespace Ui {
+class NewLibraryPasswordWindow;
+}
 
 namespace nexalia::app {
 
@@ -20,7 +22,6 @@ public:
 
     void on_set_password_radio_clicked();
     void on_new_password_ok_clicked();
-
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

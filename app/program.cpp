@@ -1,7 +1,7 @@
 #include "app/program.h"
 
-#include "state/app_state.h"
 #include "app/main_window.h"
+#include "state/app_state.h"
 
 #include <QApplication>
 #include <QFont>

@@ -65,8 +65,7 @@ bool RecordLock::eventFilter(QObject *watched, QEvent *event) {
         if (event->type() != QEvent::MouseMove && sink_)
             sink_->setFocus(Qt::OtherFocusReason);
         return true;
-    default:
-        return QObject::eventFilter(watched, event);
+    default: return QObject::eventFilter(watched, event);
     }
 }
 

@@ -3,9 +3,9 @@
 // the focus sink.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QList>
 
 class QWidget;
 
@@ -25,7 +25,7 @@ protected:
 private:
     QPointer<QWidget> sink_;
     QList<QPointer<QWidget>> boxes_;
-    QList<QPointer<QObject>> watched_;  // the boxes and their viewports
+    QList<QPointer<QObject>> watched_; // the boxes and their viewports
 };
 
 } // namespace nexalia::app

@@ -4,14 +4,14 @@
 
 #include "db/record_db.h"
 #include "library/person_schema.h"
-#include "state/app_state.h"
-#include "state/paths.h"
-#include "state/settings.h"
 #include "platform/text.h"
 #include "platform/ui/event_filters.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/shortcuts.h"
+#include "state/app_state.h"
+#include "state/paths.h"
+#include "state/settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,8 +35,8 @@ SettingsPage::SettingsPage(const people::PageContext &context, QWidget *parent)
     : MainPage(context, parent), ui(std::make_unique<Ui::SettingsPage>()) {
     ui->setupUi(this);
     auto &p = *ui;
-    for (QCheckBox *box : {p.选择框_隐藏人际, p.选择框_隐藏客户, p.选择框_隐藏搜索, p.选择框_隐藏设置, p.选择框_隐藏打印,
-                           p.选择框_隐藏工具})
+    for (QCheckBox *box : {p.选择框_隐藏人际, p.选择框_隐藏客户, p.选择框_隐藏搜索, p.选择框_隐藏设置,
+                           p.选择框_隐藏打印, p.选择框_隐藏工具})
         connect(box, &QCheckBox::clicked, this, [this, box] { on_page_box_clicked(box); });
     connect(p.选择框_弹出窗口, &QCheckBox::clicked, this, &SettingsPage::on_popup_window_box_clicked);
     connect(p.选择框_显示提醒, &QCheckBox::clicked, this, &SettingsPage::on_remind_box_clicked);
@@ -53,7 +53,7 @@ SettingsPage::SettingsPage(const people::PageContext &context, QWidget *parent)
     connect(p.浏览目录按钮, &QPushButton::clicked, this, &SettingsPage::on_browse_directory_clicked);
     connect(p.确定密码按钮, &QPushButton::clicked, this, &SettingsPage::on_confirm_password_clicked);
     new ui::PressFilter(p.数据库加密透明标签, [this](const QPoint &) { emit start_choice_requested(); });
-    p.数据库加密透明标签->show();  // no library is open at start
+    p.数据库加密透明标签->show(); // no library is open at start
     new ui::MaskFilter(p.数据库加密透明标签, {p.原密码编辑框, p.新密码编辑框, p.重密码编辑框, p.确定密码按钮});
     new ui::MaskFilter(p.自定分组透明标签, {p.自定分组编辑框});
     // The quick-launch bar has no counterpart on this desktop.
@@ -65,9 +65,16 @@ SettingsPage::SettingsPage(const people::PageContext &context, QWidget *parent)
 void SettingsPage::on_page_box_clicked(QCheckBox *box) {
     AppState &s = context().state;
     const bool checked = box->isChecked();
-    struct Entry { QCheckBox *box; const settings::Entry &setting; int page; int *flag; bool reversed; };
+    struct Entry {
+        QCheckBox *box;
+        const settings::Entry &setting;
+        int page;
+        int *flag;
+        bool reversed;
+    };
     const Entry entries[] = {
-        {ui->选择框_隐藏人际, settings::kHideInterpersonalPage, people::kInterpersonalPage, &s.hide_interpersonal_page, true},
+        {ui->选择框_隐藏人际, settings::kHideInterpersonalPage, people::kInterpersonalPage, &s.hide_interpersonal_page,
+         true},
         {ui->选择框_隐藏客户, settings::kShowCustomersPage, people::kCustomersPage, &s.hide_customers_page, false},
         {ui->选择框_隐藏搜索, settings::kShowSearchPage, people::kSearchPage, &s.hide_search_page, false},
         {ui->选择框_隐藏设置, settings::kShowSettingsPage, people::kSettingsPage, &s.hide_settings_page, false},
@@ -127,7 +134,8 @@ void SettingsPage::on_colour_strip_pressed(const QPoint &pos) {
     const QPoint at(qBound(0, pos.x(), strip.width() - 1), qBound(0, pos.y(), strip.height() - 1));
     const QColor colour = strip.pixelColor(at);
     emit skin_colour_chosen(colour);
-    settings::write(context().state.run_directory, settings::kSkinColour, QString::number(settings::to_windows_colour(colour)));
+    settings::write(context().state.run_directory, settings::kSkinColour,
+                    QString::number(settings::to_windows_colour(colour)));
 }
 
 void SettingsPage::on_default_colour_chosen() {
@@ -191,12 +199,13 @@ void SettingsPage::on_confirm_groups_clicked() {
 
 void SettingsPage::on_browse_directory_clicked() {
     AppState &s = context().state;
-    const QString folder = ui::choose_folder(window(), QStringLiteral("设置数据库存放地址"), s.initial_library_directory);
+    const QString folder =
+        ui::choose_folder(window(), QStringLiteral("设置数据库存放地址"), s.initial_library_directory);
     if (!folder.isEmpty()) {
         s.initial_library_directory = paths::internal_path(folder);
         ui->数据库初始目录标签->setText(paths::with_trailing_slash(s.initial_library_directory));
         settings::write(s.run_directory, settings::kLibraryDirectory,
-                      paths::portable_directory(s.initial_library_directory, s.program_drive));
+                        paths::portable_directory(s.initial_library_directory, s.program_drive));
         return;
     }
     s.initial_library_directory.clear();

@@ -10,7 +10,9 @@
 #include <memory>
 
 class QCheckBox;
-namespace Ui { class SettingsPage; }
+namespace Ui {
+class SettingsPage;
+}
 
 namespace nexalia::app {
 
@@ -54,7 +56,7 @@ public:
     static QString shortcut_target();
 
 signals:
-    void skin_colour_chosen(const QColor &colour);  // invalid colour: the designed colours
+    void skin_colour_chosen(const QColor &colour); // invalid colour: the designed colours
     void title_changed(const QString &title);
     // A page's hide setting changed; the page goes or comes at once unless it is current.
     void page_flag_changed(int page, bool hidden);

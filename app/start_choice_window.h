@@ -5,7 +5,9 @@
 
 #include <memory>
 
-namespace Ui { class StartChoiceWindow; }
+namespace Ui {
+class StartChoiceWindow;
+}
 
 namespace nexalia::app {
 
@@ -18,7 +20,6 @@ public:
 
     // True once the window was closed (it is then deleted soon).
     bool closed() const { return closed_; }
-
 
 signals:
     void new_library_requested();

@@ -3,9 +3,9 @@
 #include "ui_tools_page.h"
 
 #include "mailing/ui/mass_mail_panel.h"
-#include "state/app_state.h"
 #include "platform/text.h"
 #include "resources/reference_pages.h"
+#include "state/app_state.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -114,8 +114,8 @@ QWidget *ToolsPage::page_shown(bool) {
 
 void ToolsPage::select_capitals() {
     ui->各国首都单选框->setChecked(true);
-    for (QRadioButton *r : {ui->国际区号单选框, ui->省巿简称单选框, ui->求助电话单选框, ui->邮编区号单选框,
-                            ui->邮件群发单选框}) {
+    for (QRadioButton *r :
+         {ui->国际区号单选框, ui->省巿简称单选框, ui->求助电话单选框, ui->邮编区号单选框, ui->邮件群发单选框}) {
         r->setAutoExclusive(false);
         r->setChecked(false);
         r->setAutoExclusive(true);

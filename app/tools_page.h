@@ -6,8 +6,12 @@
 
 #include <memory>
 
-namespace Ui { class ToolsPage; }
-namespace nexalia::mailing { class MassMailPanel; }
+namespace Ui {
+class ToolsPage;
+}
+namespace nexalia::mailing {
+class MassMailPanel;
+}
 
 namespace nexalia::app {
 

@@ -117,7 +117,9 @@ int main(int argc, char **argv) {
             tree->scrollToItem(item);
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
         };
-        auto control = [&window](const char16_t *name) { return window.findChild<QWidget *>(QString::fromUtf16(name)); };
+        auto control = [&window](const char16_t *name) {
+            return window.findChild<QWidget *>(QString::fromUtf16(name));
+        };
         auto press = [&](const char16_t *name) {
             auto *b = qobject_cast<QAbstractButton *>(control(name));
             if (!b || !b->isEnabled())

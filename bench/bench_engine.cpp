@@ -23,8 +23,7 @@ namespace {
 
 const QString kTool = u"/usr/bin/sqlcipher"_s;
 
-double run_tool(const QString &db_path, const QByteArray &script)
-{
+double run_tool(const QString &db_path, const QByteArray &script) {
     QElapsedTimer t;
     t.start();
     QProcess p;
@@ -36,15 +35,13 @@ double run_tool(const QString &db_path, const QByteArray &script)
     return seconds(t);
 }
 
-void report(const char *what, double ours, double tool)
-{
+void report(const char *what, double ours, double tool) {
     std::printf("%-44s engine %8.3f s   sqlcipher %8.3f s   ratio %5.2f\n", what, ours, tool, ours / tool);
 }
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir tmp;
     const QString dir = bench::work_folder(argc, argv, tmp);
@@ -83,15 +80,16 @@ int main(int argc, char **argv)
         for (int n = 1; n <= engine.record_count(); ++n) {
             engine.go_to(n);
             checksum += engine.read(u"项目索引"_s).toInt() + engine.read(u"父项索引"_s).toInt()
-                + engine.read(u"项目名称"_s).toString().size() + engine.read(u"图片索引"_s).toInt()
-                + engine.read(u"出生日"_s).toDouble();
+                        + engine.read(u"项目名称"_s).toString().size() + engine.read(u"图片索引"_s).toInt()
+                        + engine.read(u"出生日"_s).toDouble();
         }
         const double s = seconds(t);
         engine.close_all();
         return s;
     });
     const double scan_tool = best([&] {
-        return run_tool(lib, "SELECT \"项目索引\", \"父项索引\", \"项目名称\", \"图片索引\", \"出生日\" FROM records;\n");
+        return run_tool(lib,
+                        "SELECT \"项目索引\", \"父项索引\", \"项目名称\", \"图片索引\", \"出生日\" FROM records;\n");
     });
     report("open + full scan reading 5 fields", scan, scan_tool);
 
@@ -112,9 +110,10 @@ int main(int argc, char **argv)
     });
     const double append_tool = best([&] {
         library::create_library_file(engine, target);
-        return run_tool(target, "ATTACH '" + lib.toUtf8() + "' AS src KEY '';\nBEGIN;\n"
-                                "INSERT INTO records SELECT * FROM src.records;\n"
-                                "INSERT INTO byte_sets SELECT * FROM src.byte_sets;\nCOMMIT;\n");
+        return run_tool(target, "ATTACH '" + lib.toUtf8()
+                                    + "' AS src KEY '';\nBEGIN;\n"
+                                      "INSERT INTO records SELECT * FROM src.records;\n"
+                                      "INSERT INTO byte_sets SELECT * FROM src.byte_sets;\nCOMMIT;\n");
     });
     report("bulk append of 10,000 records", append, append_tool);
 
@@ -130,10 +129,11 @@ int main(int argc, char **argv)
     });
     const double sort_tool = best([&] {
         remove(sorted);
-        return run_tool(lib, "ATTACH '" + sorted.toUtf8() + "' AS dst KEY '';\nBEGIN;\n"
-                             "CREATE TABLE dst.fields AS SELECT * FROM fields;\n"
-                             "CREATE TABLE dst.records AS SELECT * FROM records ORDER BY \"姓名\";\n"
-                             "CREATE TABLE dst.byte_sets AS SELECT * FROM byte_sets;\nCOMMIT;\n");
+        return run_tool(lib, "ATTACH '" + sorted.toUtf8()
+                                 + "' AS dst KEY '';\nBEGIN;\n"
+                                   "CREATE TABLE dst.fields AS SELECT * FROM fields;\n"
+                                   "CREATE TABLE dst.records AS SELECT * FROM records ORDER BY \"姓名\";\n"
+                                   "CREATE TABLE dst.byte_sets AS SELECT * FROM byte_sets;\nCOMMIT;\n");
     });
     report("sort by 姓名 into a new file", sort, sort_tool);
     std::printf("(checksum %lld)\n", checksum);

@@ -25,8 +25,7 @@ using bench::seconds;
 
 namespace {
 
-void report(const char *what, double s, double goal)
-{
+void report(const char *what, double s, double goal) {
     if (goal > 0)
         std::printf("%-52s %8.3f s   (goal < %.1f s) %s\n", what, s, goal, s < goal ? "ok" : "MISSED");
     else
@@ -35,8 +34,7 @@ void report(const char *what, double s, double goal)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir tmp;
     const QString dir = bench::work_folder(argc, argv, tmp);
@@ -49,7 +47,8 @@ int main(int argc, char **argv)
     QStringList titles;
     for (const exchange::ExportField &f : exchange::export_fields())
         numbers << f.number, titles << QString::fromUtf16(f.title);
-    const QList<int> everyone = exchange::build_export_selection(engine, exchange::ExportSelectionRule::PersonAndBranches, 0);
+    const QList<int> everyone =
+        exchange::build_export_selection(engine, exchange::ExportSelectionRule::PersonAndBranches, 0);
     std::printf("persons chosen: %lld\n", static_cast<long long>(everyone.size()));
 
     QElapsedTimer t;
@@ -84,8 +83,8 @@ int main(int argc, char **argv)
     const exchange::ImportHeader header = exchange::make_import_header(exchange::name_list_header(cells));
     const int n = int(header.texts.size());
     const int last = exchange::name_list_last_row(cells, n);
-    const int g2 = exchange::import_person_rows(engine, u"新导入Excel名单"_s, header,
-                                                exchange::name_list_rows(cells, n, last), exchange::ImportVariant::Excel);
+    const int g2 = exchange::import_person_rows(
+        engine, u"新导入Excel名单"_s, header, exchange::name_list_rows(cells, n, last), exchange::ImportVariant::Excel);
     report("Excel import, 10,000 rows (columns A to Z)", seconds(t), 0);
     std::printf("groups at %d and %d, %d records\n", g, g2, engine.record_count());
     return g < 0 || g2 < 0 ? 1 : 0;

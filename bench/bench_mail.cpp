@@ -129,7 +129,7 @@ int main(int argc, char **argv) {
 
     mailing::MailSendJob job;
     job.subject = u"月度通讯"_s;
-    job.body = u"<自动替换为收件人>，您好！\n"_s + QString(500, QChar(u'文')) + u"\n"_s;  // about 1.5 KB in UTF-8
+    job.body = u"<自动替换为收件人>，您好！\n"_s + QString(500, QChar(u'文')) + u"\n"_s; // about 1.5 KB in UTF-8
     job.sender_name = u"发件人"_s;
     job.sender_address = u"me@example.com"_s;
     job.smtp_server = u"127.0.0.1"_s;
@@ -141,24 +141,24 @@ int main(int argc, char **argv) {
         job.attachments = with_attachment ? QStringList{attachment} : QStringList{};
         QElapsedTimer t;
         t.start();
-        const mailing::MailRunResult r = mailing::send_all(job, nullptr, [](mailing::RunProgress, int, int) {},
-                                                           [](int) { return true; });
+        const mailing::MailRunResult r = mailing::send_all(
+            job, nullptr, [](mailing::RunProgress, int, int) {}, [](int) { return true; });
         const double run = seconds(t);
         QList<QByteArray> parts;
         if (with_attachment)
             parts.append(*mailing::attachment_part(attachment));
         QList<QByteArray> mails;
         for (const MailRecipient &rcpt : job.recipients) {
-            mailing::MailContent content{job.sender_name, job.sender_address, rcpt.name, rcpt.address, job.subject,
-                                         job.body};
+            mailing::MailContent content{job.sender_name, job.sender_address, rcpt.name,
+                                         rcpt.address,    job.subject,        job.body};
             mails.append(mailing::compose_mail(content, parts, 0));
         }
         t.restart();
         const int bare = bare_curl_loop(server.port(), mails);
         const double loop = seconds(t);
         std::printf("%s: %d of 1000 sent by the run, %d by the bare loop (mail of %lld bytes)\n",
-                    with_attachment ? "with a 20 KB attachment" : "without attachment",
-                    1000 - int(r.failed.size()), bare, static_cast<long long>(mails.first().size()));
+                    with_attachment ? "with a 20 KB attachment" : "without attachment", 1000 - int(r.failed.size()),
+                    bare, static_cast<long long>(mails.first().size()));
         report(with_attachment ? "1,000 mails composed and sent (20 KB attachment)" : "1,000 mails without attachment",
                run, with_attachment ? 3.0 : 0);
         report("  bare libcurl loop of the pre-built mails", loop, 0);

@@ -4,8 +4,8 @@
 // size for comparison. The files come from the page cache (freshly written,
 // or kept in the work folder from an earlier run).
 //   bench_picture [work-folder] [count]
-#include "platform/picture.h"
 #include "bench/sample_photos.h"
+#include "platform/picture.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -56,7 +56,8 @@ int main(int argc, char **argv) {
     }
     const double total = seconds(all);
     std::sort(times.begin(), times.end());
-    std::printf("64x64 thumbnails of %d files: total %.3f s, per file mean %.1f ms, median %.1f ms, min %.1f ms, max %.1f ms%s\n",
+    std::printf("64x64 thumbnails of %d files: total %.3f s, per file mean %.1f ms, median %.1f ms, min %.1f ms, max "
+                "%.1f ms%s\n",
                 count, total, total / count * 1e3, times[times.size() / 2] * 1e3, times.front() * 1e3,
                 times.back() * 1e3, empty ? " (some thumbnails empty!)" : "");
 

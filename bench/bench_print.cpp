@@ -4,15 +4,15 @@
 // eight-picture sheet to a PDF, through the real page (offscreen).
 // Goals: refill < 0.5 s, data sheet < 1 s, picture sheet < 3 s.
 //   bench_print [work-folder]
-#include "state/app_state.h"
+#include "app/main_window.h"
 #include "bench/sample_library.h"
 #include "bench/window_library.h"
-#include "app/main_window.h"
 #include "people/library_files.h"
 #include "people/ui/library_tree.h"
 #include "people/ui/main_page.h"
 #include "platform/ui/tabs.h"
 #include "printing/ui/print_page.h"
+#include "state/app_state.h"
 #include "tests/support/test_pictures.h"
 
 #include <QApplication>

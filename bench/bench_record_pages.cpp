@@ -5,8 +5,8 @@
 //   bench_record_pages [work-folder [password]]
 #include "app/main_window.h"
 #include "bench/sample_library.h"
-#include "bench/window_library.h"
 #include "bench/sample_photos.h"
+#include "bench/window_library.h"
 #include "library/person_schema.h"
 #include "people/library_files.h"
 #include "people/material_list.h"
@@ -35,7 +35,6 @@ namespace {
 
 namespace field = people::field;
 
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -49,7 +48,8 @@ int main(int argc, char **argv) {
     db::Engine &engine = db::engine();
     if (!QFileInfo::exists(lib)) {
         std::printf("building the sample library ...\n");
-        if (!bench::build_sample_library(engine, lib, 10000) || (!password.isEmpty() && !engine.set_password(password))) {
+        if (!bench::build_sample_library(engine, lib, 10000)
+            || (!password.isEmpty() && !engine.set_password(password))) {
             std::fprintf(stderr, "could not build the sample library\n");
             return 1;
         }
@@ -75,8 +75,9 @@ int main(int argc, char **argv) {
         // A person deep in the file, copied into the first group: one person, two nodes.
         const int last = people::last_position(engine);
         int person = last;
-        while (person > 0 && !(people::go_to_position(engine, person)
-                               && people::is_person_image(engine.read(field::kImage).toInt())))
+        while (
+            person > 0
+            && !(people::go_to_position(engine, person) && people::is_person_image(engine.read(field::kImage).toInt())))
             --person;
         people::TreeClipboard clipboard;
         if (!people::copy_subtree_to_clipboard(engine, clipboard, person)
@@ -84,7 +85,7 @@ int main(int argc, char **argv) {
             std::fprintf(stderr, "could not make the second copy\n");
             return 1;
         }
-        person += 1;  // moved down by the copy pasted above it
+        person += 1; // moved down by the copy pasted above it
         window.library_tree()->rebuild_tree();
 
         // A click on the person, another person between the rounds so that each is a change of person.

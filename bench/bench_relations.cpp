@@ -41,16 +41,14 @@ namespace {
 
 const dates::DateTime kFixedDay = dates::from_ymd_hms(2024, 5, 2, 9, 0, 0);
 
-void report(const char *what, double s, double goal)
-{
+void report(const char *what, double s, double goal) {
     if (goal > 0)
         std::printf("%-58s %8.3f s   (goal < %.1f s) %s\n", what, s, goal, s < goal ? "ok" : "MISSED");
     else
         std::printf("%-58s %8.3f s\n", what, s);
 }
 
-double best_of_three(const std::function<void()> &run)
-{
+double best_of_three(const std::function<void()> &run) {
     double best = 1e9;
     QElapsedTimer t;
     for (int i = 0; i < 3; ++i) {
@@ -61,8 +59,7 @@ double best_of_three(const std::function<void()> &run)
     return best;
 }
 
-relations::PlanList plans_for(int i, QRandomGenerator &rng)
-{
+relations::PlanList plans_for(int i, QRandomGenerator &rng) {
     relations::PlanList plans;
     for (int k = 0, n = 1 + rng.bounded(4); k < n; ++k) {
         // Within a week of the fixed day, so that some are due.
@@ -76,8 +73,7 @@ relations::PlanList plans_for(int i, QRandomGenerator &rng)
 }
 
 // The relations' share of the sample: plans, birthdays, levels, second copies.
-bool add_relations_data(db::Engine &engine)
-{
+bool add_relations_data(db::Engine &engine) {
     QRandomGenerator rng(7);
     db::Database *db = engine.current();
     const QList<relations::EvaluationScale> &scales = relations::all_scales();
@@ -90,9 +86,11 @@ bool add_relations_data(db::Engine &engine)
         if (image != 0 && image != 2)
             continue;
         const int number = db->read_int(u"项目编号"_s);
-        bool ok = db->write(u"事件提醒"_s, number % 3 == 0 || number == 1 ? relations::serialize_plan_list(plans_for(number, rng)) : QString())
-            && db->write(u"生日准确"_s, true) && db->write(u"显示农历"_s, number % 5 == 0)
-            && db->write(u"出生日"_s, dates::from_ymd(1950 + rng.bounded(50), 5, 1 + rng.bounded(10)));
+        bool ok = db->write(u"事件提醒"_s, number % 3 == 0 || number == 1
+                                               ? relations::serialize_plan_list(plans_for(number, rng))
+                                               : QString())
+                  && db->write(u"生日准确"_s, true) && db->write(u"显示农历"_s, number % 5 == 0)
+                  && db->write(u"出生日"_s, dates::from_ymd(1950 + rng.bounded(50), 5, 1 + rng.bounded(10)));
         for (relations::EvaluationScale s : scales) {
             const QStringList levels = relations::level_texts(s);
             ok = ok && db->write(relations::scale_field_name(s), levels.at(rng.bounded(int(levels.size()))));
@@ -137,8 +135,7 @@ bool add_relations_data(db::Engine &engine)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -193,19 +190,24 @@ int main(int argc, char **argv)
     report("open to tree view 1 shown with ReminderWindow built", opened, 0.5);
 
     // 2. The three lists alone: read, rules, filling.
-    report("the three reminder lists (read, rules, filling)", best_of_three([&] { window.load_reminder_window(); }), 0.2);
+    report("the three reminder lists (read, rules, filling)", best_of_three([&] { window.load_reminder_window(); }),
+           0.2);
 
     // 3. The records read alone, and the own relation energy.
-    report("  of which one read of every record", best_of_three([&] { relations::read_library_records(db::engine()); }), 0);
+    report("  of which one read of every record", best_of_three([&] { relations::read_library_records(db::engine()); }),
+           0);
     relations::MyRelationEnergy energy;
     report("own relation energy (read and rules)", best_of_three([&] {
-        energy = relations::compute_my_relation_energy(relations::evaluated_records(relations::read_library_records(db::engine())));
-    }), 0);
+               energy = relations::compute_my_relation_energy(
+                   relations::evaluated_records(relations::read_library_records(db::engine())));
+           }),
+           0);
     std::printf("related persons: %d\n", energy.related_person_count);
 
     // 4. The relationship-level window.
     s.development_intention = 1;
-    report("relationship-level window built and filled", best_of_three([&] { windows->open_relation_level_window(1); }), 0);
+    report("relationship-level window built and filled", best_of_three([&] { windows->open_relation_level_window(1); }),
+           0);
 
     windows->close_windows();
     window.close();

@@ -3,14 +3,14 @@
 // repeated run, then the click on 搜索 up to the filled result list through
 // the real page (offscreen). Goals: each run under 0.1 s, the click under 0.5 s.
 //   bench_search [work-folder]
-#include "state/app_state.h"
+#include "app/main_window.h"
 #include "bench/sample_library.h"
 #include "bench/window_library.h"
-#include "app/main_window.h"
+#include "library/person_schema.h"
 #include "people/library_files.h"
 #include "people/ui/library_tree.h"
-#include "library/person_schema.h"
 #include "search/person_search.h"
+#include "state/app_state.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,8 +37,8 @@ double thread_seconds() {
 }
 
 void report(const QString &what, int hits, double s, double cpu, double goal) {
-    std::printf("%-40s %6d hits %8.3f s (processor %.3f s)  (goal < %.1f s) %s\n", qPrintable(what), hits, s, cpu,
-                goal, s < goal ? "ok" : "MISSED");
+    std::printf("%-40s %6d hits %8.3f s (processor %.3f s)  (goal < %.1f s) %s\n", qPrintable(what), hits, s, cpu, goal,
+                s < goal ? "ok" : "MISSED");
 }
 
 } // namespace

@@ -5,16 +5,16 @@
 // (0.15 s encrypted, 0.04 s of it key derivation), each edit under 0.1 s
 // (0.15 s encrypted), the window shown under 0.5 s.
 //   bench_tree [work-folder [password]]
-#include "state/app_state.h"
+#include "app/main_window.h"
 #include "bench/sample_library.h"
 #include "bench/window_library.h"
-#include "app/main_window.h"
-#include "people/ui/library_tree.h"
-#include "people/ui/record_session.h"
-#include "people/library_files.h"
 #include "library/person_schema.h"
+#include "people/library_files.h"
 #include "people/tree_edit.h"
 #include "people/tree_store.h"
+#include "people/ui/library_tree.h"
+#include "people/ui/record_session.h"
+#include "state/app_state.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,8 +36,7 @@ namespace field = people::field;
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -110,8 +109,8 @@ int main(int argc, char **argv)
     const bool deleted = people::delete_subtree(engine, second_group, 0).deleted;
     report("delete the pasted 100-node subtree", seconds(t), quick);
 
-    std::printf("%d records pasted; %d records at the end\n",
-                engine.database(library::kTempAlias)->record_count(), engine.record_count());
+    std::printf("%d records pasted; %d records at the end\n", engine.database(library::kTempAlias)->record_count(),
+                engine.record_count());
     // 5. Opening in the main window: the library opened, tree view 1 filled,
     // its first item selected and the window painted; the best of three.
     engine.close_all();

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (write(fd, data, size) != ssize_t(size))
         abort();
     close(fd);
-    const nexalia::exchange::SheetCells cells = nexalia::exchange::read_xls_in_this_process(QString::fromLocal8Bit(name));
+    const nexalia::exchange::SheetCells cells =
+        nexalia::exchange::read_xls_in_this_process(QString::fromLocal8Bit(name));
     (void)cells.cell(1, 1);
     unlink(name);
 #endif

@@ -21,13 +21,15 @@ namespace {
 
 std::unique_ptr<QTemporaryDir> scratch;
 
-void write_seeds(const QString &folder)
-{
+void write_seeds(const QString &folder) {
     QDir().mkpath(folder);
     const QList<QList<FieldDef>> shapes = {
         {{u"名称"_s, FieldType::Text, 10}, {u"编号"_s, FieldType::Integer, 20}, {u"照片"_s, FieldType::Bytes, 20}},
-        {{u"项目索引"_s, FieldType::Integer, 20}, {u"父项目索引"_s, FieldType::Integer, 20},
-         {u"金额"_s, FieldType::Real, 20}, {u"标记"_s, FieldType::Logical, 20}, {u"日期"_s, FieldType::DateTime, 20},
+        {{u"项目索引"_s, FieldType::Integer, 20},
+         {u"父项目索引"_s, FieldType::Integer, 20},
+         {u"金额"_s, FieldType::Real, 20},
+         {u"标记"_s, FieldType::Logical, 20},
+         {u"日期"_s, FieldType::DateTime, 20},
          {u"备注"_s, FieldType::Memo, 20}},
     };
     for (int s = 0; s < shapes.size(); ++s) {
@@ -50,8 +52,7 @@ void write_seeds(const QString &folder)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     if (const char *seeds = std::getenv("NEXALIA_FUZZ_SEEDS")) {
         write_seeds(QString::fromLocal8Bit(seeds));
         std::exit(0);
@@ -62,8 +63,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const QString file = scratch->filePath(u"fuzz.edb"_s);
     QFile::remove(file + u"-journal"_s);
     {

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     static int argc = 1;
     static char name[] = "fuzz_picture";
     static char *argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);  // Qt's image readers as the program has them
+    static QGuiApplication app(argc, argv); // Qt's image readers as the program has them
     return 0;
 }
 

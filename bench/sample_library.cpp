@@ -10,28 +10,29 @@ namespace nexalia::bench {
 
 namespace {
 
-QString person_name(QRandomGenerator &rng)
-{
-    static const QString family = u"王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗郑梁谢宋唐许韩冯邓曹彭曾肖田董袁潘于蒋蔡余杜叶程苏魏吕丁任沈姚卢姜崔钟谭陆汪范金石廖贾夏韦付方白邹孟熊秦邱江尹薛闫段雷侯龙史陶黎贺顾毛郝龚邵万钱严覃武戴莫孔向汤"_s;
-    static const QString given = u"伟芳娜秀英敏静丽强磊军洋勇艳杰娟涛明超秀兰霞平刚桂英华玉兰萍红建国志文斌辉鹏宇浩然子涵梓萱欣怡"_s;
+QString person_name(QRandomGenerator &rng) {
+    static const QString family =
+        u"王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗郑梁谢宋唐许韩冯邓曹彭曾肖田董袁潘于蒋蔡余杜叶程苏魏吕丁任沈姚卢姜崔钟谭陆汪范金石廖贾夏韦付方白邹孟熊秦邱江尹薛闫段雷侯龙史陶黎贺顾毛郝龚邵万钱严覃武戴莫孔向汤"_s;
+    static const QString given =
+        u"伟芳娜秀英敏静丽强磊军洋勇艳杰娟涛明超秀兰霞平刚桂英华玉兰萍红建国志文斌辉鹏宇浩然子涵梓萱欣怡"_s;
     QString n = family.at(rng.bounded(family.size()));
     for (int i = 0, k = 1 + rng.bounded(2); i < k; ++i)
         n += given.at(rng.bounded(given.size()));
     return n;
 }
 
-QString plan_list(QRandomGenerator &rng)
-{
+QString plan_list(QRandomGenerator &rng) {
     QString s;
     for (int i = 0, k = rng.bounded(4); i < k; ++i)
-        s += u"%1年%2月%3日■拜访★生日★□★■■3■1■0■◎"_s.arg(2020 + rng.bounded(7)).arg(1 + rng.bounded(12)).arg(1 + rng.bounded(28));
+        s += u"%1年%2月%3日■拜访★生日★□★■■3■1■0■◎"_s.arg(2020 + rng.bounded(7))
+                 .arg(1 + rng.bounded(12))
+                 .arg(1 + rng.bounded(28));
     return s;
 }
 
 } // namespace
 
-bool build_sample_library(db::Engine &engine, const QString &path, int persons, int first_group)
-{
+bool build_sample_library(db::Engine &engine, const QString &path, int persons, int first_group) {
     if (!library::create_library_file(engine, path) || !engine.open(path, library::kLibraryAlias))
         return false;
     QRandomGenerator rng(42);
@@ -58,7 +59,8 @@ bool build_sample_library(db::Engine &engine, const QString &path, int persons, 
     for (int g = 0; g < groups; ++g) {
         const int group = node(u"分组%1"_s.arg(g + 1), 0, 4);
         const int members = first_group == 0 ? persons / groups
-            : g == 0 ? first_group : (persons - first_group) / (groups - 1);
+                            : g == 0         ? first_group
+                                             : (persons - first_group) / (groups - 1);
         for (int p = 0; p < members; ++p) {
             const QString name = person_name(rng);
             node(name, group, rng.bounded(2) * 2);

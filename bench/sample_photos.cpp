@@ -40,7 +40,7 @@ QStringList write_sample_photos(const QString &folder, int count, qint64 *total_
     qint64 total = 0;
     for (int i = 0; i < count; ++i) {
         const QString path = QDir(folder).filePath(QStringLiteral("photo_%1.jpg").arg(i, 3, 10, QLatin1Char('0')));
-        if (QFileInfo(path).size() == 0) {  // else kept from an earlier run in the same folder
+        if (QFileInfo(path).size() == 0) { // else kept from an earlier run in the same folder
             QFile f(path);
             const QByteArray jpeg =
                 test_pictures::encode_jpeg(photo(4000, 3000, quint32(i)), {test_pictures::JpegKind::Rgb, 90});

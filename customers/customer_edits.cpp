@@ -67,15 +67,25 @@ QString item_field_from_box(const QString &typed) {
 }
 
 GoodsRecord goods_from_boxes(const GoodsRecord &t) {
-    return {list_field_from_box(t.number), list_field_from_box(t.name), list_field_from_box(t.spec),
-            list_field_from_box(t.cost),   list_field_from_box(t.price), list_field_from_box(t.unit),
-            t.picture_path,                list_field_from_box(t.description)};
+    return {list_field_from_box(t.number),
+            list_field_from_box(t.name),
+            list_field_from_box(t.spec),
+            list_field_from_box(t.cost),
+            list_field_from_box(t.price),
+            list_field_from_box(t.unit),
+            t.picture_path,
+            list_field_from_box(t.description)};
 }
 
 OrderRecord order_from_boxes(const OrderRecord &t) {
-    return {list_field_from_box(t.number),     list_field_from_box(t.title),  t.date_text,
-            list_field_from_box(t.amount_due), list_field_from_box(t.amount_paid), list_field_from_box(t.status),
-            list_field_from_box(t.buyer),      t.items_text};
+    return {list_field_from_box(t.number),
+            list_field_from_box(t.title),
+            t.date_text,
+            list_field_from_box(t.amount_due),
+            list_field_from_box(t.amount_paid),
+            list_field_from_box(t.status),
+            list_field_from_box(t.buyer),
+            t.items_text};
 }
 
 OrderItemRecord item_from_boxes(const OrderItemRecord &t) {

@@ -61,8 +61,7 @@ bool picture_path_storable(const QString &path);
 inline int first_selection(qsizetype count) { return count > 0 ? 1 : 0; }
 
 // Appends and selects the new last entry.
-template <class T>
-void append_selected(QList<T> &list, int &selected, const T &record) {
+template <class T> void append_selected(QList<T> &list, int &selected, const T &record) {
     list.append(record);
     selected = int(list.size());
 }
@@ -70,8 +69,7 @@ void append_selected(QList<T> &list, int &selected, const T &record) {
 // An empty list gets the record as its first entry (selected); otherwise the
 // selected entry is replaced. False, and nothing changed, when the selection
 // names no entry.
-template <class T>
-bool replace_selected(QList<T> &list, int &selected, const T &record) {
+template <class T> bool replace_selected(QList<T> &list, int &selected, const T &record) {
     if (list.isEmpty()) {
         append_selected(list, selected, record);
         return true;
@@ -85,8 +83,7 @@ bool replace_selected(QList<T> &list, int &selected, const T &record) {
 // Removes the selected entry (nothing when the selection is 0 or beyond the
 // list); the first entry becomes selected, 0 when none remains. False when
 // the selection was 0 (nothing to do).
-template <class T>
-bool remove_selected(QList<T> &list, int &selected) {
+template <class T> bool remove_selected(QList<T> &list, int &selected) {
     if (selected <= 0)
         return false;
     if (selected <= list.size())

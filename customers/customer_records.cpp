@@ -13,27 +13,23 @@ constexpr int kItemFieldCount = 7;
 
 const QString kProgramDriveMark = QStringLiteral("⊙");
 
-QList<QStringList> list_records(const QString &text)
-{
+QList<QStringList> list_records(const QString &text) {
     return parse_packed_records(text, kListFieldCount, kListFieldSep, kListRecordSep);
 }
 
-QString list_text(const QList<QStringList> &records)
-{
+QString list_text(const QList<QStringList> &records) {
     return serialize_packed_records(records, kListFieldCount, kListFieldSep, kListRecordSep);
 }
 
 } // namespace
 
-bool has_customer_category(const CustomerCategoryText &categories, int d)
-{
+bool has_customer_category(const CustomerCategoryText &categories, int d) {
     if (d < 0 || d > 9)
         return false;
     return text::to_half_width(text::remove_blanks(categories)).contains(QChar(u'0' + d));
 }
 
-QStringList parse_customer_evaluation(const CustomerEvaluationText &text)
-{
+QStringList parse_customer_evaluation(const CustomerEvaluationText &text) {
     QStringList values;
     if (!text.isEmpty()) {
         values = text::split_keep_empty(text::remove_blanks(text), kListRecordSep);
@@ -46,8 +42,7 @@ QStringList parse_customer_evaluation(const CustomerEvaluationText &text)
     return values;
 }
 
-CustomerEvaluationText serialize_customer_evaluation(const QStringList &values)
-{
+CustomerEvaluationText serialize_customer_evaluation(const QStringList &values) {
     if (values.isEmpty())
         return QString();
     QString text;
@@ -56,62 +51,53 @@ CustomerEvaluationText serialize_customer_evaluation(const QStringList &values)
     return text;
 }
 
-QList<GoodsRecord> parse_goods_list(const QString &text)
-{
+QList<GoodsRecord> parse_goods_list(const QString &text) {
     QList<GoodsRecord> goods;
     for (const QStringList &f : list_records(text))
         goods.append({f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]});
     return goods;
 }
 
-QString serialize_goods_list(const QList<GoodsRecord> &goods)
-{
+QString serialize_goods_list(const QList<GoodsRecord> &goods) {
     QList<QStringList> records;
     for (const GoodsRecord &g : goods)
         records.append({g.number, g.name, g.spec, g.cost, g.price, g.unit, g.picture_path, g.description});
     return list_text(records);
 }
 
-QList<OrderRecord> parse_order_list(const QString &text)
-{
+QList<OrderRecord> parse_order_list(const QString &text) {
     QList<OrderRecord> orders;
     for (const QStringList &f : list_records(text))
         orders.append({f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]});
     return orders;
 }
 
-QString serialize_order_list(const QList<OrderRecord> &orders)
-{
+QString serialize_order_list(const QList<OrderRecord> &orders) {
     QList<QStringList> records;
     for (const OrderRecord &o : orders)
-        records.append({o.number, o.title, o.date_text, o.amount_due, o.amount_paid, o.status, o.buyer,
-                        o.items_text});
+        records.append({o.number, o.title, o.date_text, o.amount_due, o.amount_paid, o.status, o.buyer, o.items_text});
     return list_text(records);
 }
 
-QList<OrderItemRecord> parse_order_items(const QString &text)
-{
+QList<OrderItemRecord> parse_order_items(const QString &text) {
     QList<OrderItemRecord> items;
     for (const QStringList &f : parse_packed_records(text, kItemFieldCount, kItemFieldSep, kItemRecordSep))
         items.append({f[0], f[1], f[2], f[3], f[4], f[5], f[6]});
     return items;
 }
 
-QString serialize_order_items(const QList<OrderItemRecord> &items)
-{
+QString serialize_order_items(const QList<OrderItemRecord> &items) {
     QList<QStringList> records;
     for (const OrderItemRecord &i : items)
         records.append({i.goods_number, i.name, i.unit, i.spec, i.unit_price, i.quantity, i.seller});
     return serialize_packed_records(records, kItemFieldCount, kItemFieldSep, kItemRecordSep);
 }
 
-QString goods_picture_to_stored(const QString &path, const QString &program_drive)
-{
+QString goods_picture_to_stored(const QString &path, const QString &program_drive) {
     return portable_path::to_stored(path, program_drive, kProgramDriveMark);
 }
 
-QString goods_picture_from_stored(const QString &stored, const QString &program_drive)
-{
+QString goods_picture_from_stored(const QString &stored, const QString &program_drive) {
     return portable_path::from_stored(stored, program_drive, kProgramDriveMark);
 }
 

@@ -34,41 +34,41 @@ CustomerEvaluationText serialize_customer_evaluation(const QStringList &values);
 
 // One goods entry of a goods list (需求商品, 经销商品, 供货商品).
 struct GoodsRecord {
-    QString number;        // 商品编号
-    QString name;          // 名称
-    QString spec;          // 规格
-    QString cost;          // 成本
-    QString price;         // 报价
-    QString unit;          // 单位
-    QString picture_path;  // picture file path, program drive written as "⊙"
-    QString description;   // 简介
+    QString number;       // 商品编号
+    QString name;         // 名称
+    QString spec;         // 规格
+    QString cost;         // 成本
+    QString price;        // 报价
+    QString unit;         // 单位
+    QString picture_path; // picture file path, program drive written as "⊙"
+    QString description;  // 简介
 
     bool operator==(const GoodsRecord &) const = default;
 };
 
 // One item of an order.
 struct OrderItemRecord {
-    QString goods_number;  // 商品编号
-    QString name;          // 名称
-    QString unit;          // 单位
-    QString spec;          // 规格
-    QString unit_price;    // 销售单价
-    QString quantity;      // 数量
-    QString seller;        // 卖方人员
+    QString goods_number; // 商品编号
+    QString name;         // 名称
+    QString unit;         // 单位
+    QString spec;         // 规格
+    QString unit_price;   // 销售单价
+    QString quantity;     // 数量
+    QString seller;       // 卖方人员
 
     bool operator==(const OrderItemRecord &) const = default;
 };
 
 // One order of an order list (未结订单, 已结订单).
 struct OrderRecord {
-    QString number;       // 订单编号
-    QString title;        // 订单标题
-    QString date_text;    // order date text
-    QString amount_due;   // 应付金额
-    QString amount_paid;  // 实付金额
-    QString status;       // 处理情况
-    QString buyer;        // 买方人员
-    QString items_text;   // the order's items, packed with "□" and "⊙"
+    QString number;      // 订单编号
+    QString title;       // 订单标题
+    QString date_text;   // order date text
+    QString amount_due;  // 应付金额
+    QString amount_paid; // 实付金额
+    QString status;      // 处理情况
+    QString buyer;       // 买方人员
+    QString items_text;  // the order's items, packed with "□" and "⊙"
 
     bool operator==(const OrderRecord &) const = default;
 };

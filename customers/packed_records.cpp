@@ -5,8 +5,7 @@
 namespace nexalia::customers {
 
 QList<QStringList> parse_packed_records(const QString &text, int n, const QString &field_sep,
-                                        const QString &record_sep)
-{
+                                        const QString &record_sep) {
     QList<QStringList> records;
     if (n <= 0)
         return records;
@@ -24,9 +23,8 @@ QList<QStringList> parse_packed_records(const QString &text, int n, const QStrin
     return records;
 }
 
-QString serialize_packed_records(const QList<QStringList> &records, int n,
-                                 const QString &field_sep, const QString &record_sep)
-{
+QString serialize_packed_records(const QList<QStringList> &records, int n, const QString &field_sep,
+                                 const QString &record_sep) {
     QString text;
     for (const QStringList &record : records) {
         for (int i = 0; i < n; ++i) {

@@ -17,7 +17,7 @@ QList<QStringList> parse_packed_records(const QString &text, int n, const QStrin
 
 // Every record's first n fields each followed by field_sep, then record_sep.
 // A record holding fewer than n fields is written with empty texts for the rest.
-QString serialize_packed_records(const QList<QStringList> &records, int n,
-                                 const QString &field_sep, const QString &record_sep);
+QString serialize_packed_records(const QList<QStringList> &records, int n, const QString &field_sep,
+                                 const QString &record_sep);
 
 } // namespace nexalia::customers

@@ -6,8 +6,7 @@
 
 namespace nexalia::db {
 
-void Database::Impl::close()
-{
+void Database::Impl::close() {
     if (!conn)
         return;
     // Closed amid the engine's transaction: its changes to this file are kept.
@@ -20,33 +19,29 @@ void Database::Impl::close()
     sqlite3_close(conn);
     conn = nullptr;
     if (opened)
-        know_sound(path);  // as this process leaves it: its next opening needs no check
+        know_sound(path); // as this process leaves it: its next opening needs no check
 }
 
-void Database::Impl::forget_statements()
-{
+void Database::Impl::forget_statements() {
     for (sqlite3_stmt *st : std::as_const(statements))
         sqlite3_finalize(st);
     statements.clear();
 }
 
-Stmt Database::Impl::cached(const QByteArray &sql)
-{
+Stmt Database::Impl::cached(const QByteArray &sql) {
     sqlite3_stmt *&st = statements[sql];
     if (!st)
         sqlite3_prepare_v2(conn, sql.constData(), -1, &st, nullptr);
     return Stmt(st);
 }
 
-void Database::Impl::index_fields()
-{
+void Database::Impl::index_fields() {
     field_index.clear();
     for (int i = 0; i < fields.size(); ++i)
         field_index.insert(fields[i].name.toLower(), i);
 }
 
-bool Database::Impl::load()
-{
+bool Database::Impl::load() {
     forget_statements();
     QList<FieldDef> defs;
     Stmt fs(conn, "SELECT name, type, length FROM fields ORDER BY no");
@@ -96,8 +91,7 @@ bool Database::Impl::load()
     return true;
 }
 
-bool Database::Impl::load_columns(QList<int> wanted)
-{
+bool Database::Impl::load_columns(QList<int> wanted) {
     wanted.removeIf([&](int k) { return column_loaded[size_t(k)] || !is_stored_in_row(fields[k]); });
     if (wanted.isEmpty())
         return true;
@@ -123,8 +117,7 @@ bool Database::Impl::load_columns(QList<int> wanted)
     return read;
 }
 
-QVariant Database::Impl::value(size_t row, int k)
-{
+QVariant Database::Impl::value(size_t row, int k) {
     Row &r = rows[row];
     if (r.values[k].isValid())
         return r.values[k];
@@ -133,15 +126,16 @@ QVariant Database::Impl::value(size_t row, int k)
         st.bind(1, r.id, FieldType::Integer);
         st.bind(2, k + 1, FieldType::Integer);
         const int rc = st.step();
-        return rc == SQLITE_ROW ? st.column(0, FieldType::Bytes) : rc == SQLITE_DONE ? QVariant(QByteArray()) : QVariant();
+        return rc == SQLITE_ROW    ? st.column(0, FieldType::Bytes)
+               : rc == SQLITE_DONE ? QVariant(QByteArray())
+                                   : QVariant();
     }
     if (!column_loaded[size_t(k)])
         load_columns({k});
     return r.values[k];
 }
 
-bool Database::Impl::join_engine_transaction()
-{
+bool Database::Impl::join_engine_transaction() {
     if (engine->tx.failed || (in_transaction && !transaction_alive()))
         return false;
     if (!in_transaction) {
@@ -152,8 +146,7 @@ bool Database::Impl::join_engine_transaction()
     return true;
 }
 
-bool Database::Impl::write_transaction(const std::function<bool()> &work)
-{
+bool Database::Impl::write_transaction(const std::function<bool()> &work) {
     if (engine->tx.open) {
         if (join_engine_transaction() && work() && transaction_alive())
             return true;
@@ -169,8 +162,7 @@ bool Database::Impl::write_transaction(const std::function<bool()> &work)
     return false;
 }
 
-void Database::Impl::reload()
-{
+void Database::Impl::reload() {
     stale = !load();
     if (stale) {
         rows.clear();
@@ -178,8 +170,7 @@ void Database::Impl::reload()
     }
 }
 
-void Database::Impl::refresh()
-{
+void Database::Impl::refresh() {
     if (stale)
         reload();
 }
@@ -187,8 +178,7 @@ void Database::Impl::refresh()
 // Every commit advances the file's user_version. When COMMIT reports a
 // failure after its commit point (the sync that follows it failed), the
 // number read back says that the transaction did take effect.
-bool Database::Impl::commit_file()
-{
+bool Database::Impl::commit_file() {
     const Database *failing = engine->fail_commit_of.isEmpty() ? nullptr : engine->find(engine->fail_commit_of);
     if (failing && failing->d.get() == this) {
         engine->fail_commit_of.clear();
@@ -208,14 +198,12 @@ bool Database::Impl::commit_file()
     return user_version() == ((version + 1) & 0x7fffffff);
 }
 
-void Database::Impl::rollback_file()
-{
+void Database::Impl::rollback_file() {
     if (transaction_alive())
         exec(conn, "ROLLBACK");
 }
 
-bool Database::Impl::store_byte_sets(Row &r, const QList<int> &which)
-{
+bool Database::Impl::store_byte_sets(Row &r, const QList<int> &which) {
     for (int k : which) {
         if (is_stored_in_row(fields[k]) || !r.values[k].isValid())
             continue;
@@ -233,8 +221,7 @@ bool Database::Impl::store_byte_sets(Row &r, const QList<int> &which)
     return true;
 }
 
-bool Database::Impl::store_row(Row &r)
-{
+bool Database::Impl::store_row(Row &r) {
     QList<int> cols;
     if (r.inserted) {
         Stmt st = cached(full_insert(fields, "records"));
@@ -273,16 +260,14 @@ bool Database::Impl::store_row(Row &r)
     return true;
 }
 
-bool Database::Impl::flush()
-{
+bool Database::Impl::flush() {
     for (Row &r : rows)
         if ((r.inserted || !r.dirty.isEmpty()) && !store_row(r))
             return false;
     return true;
 }
 
-bool Database::Impl::write_field(int k, const QVariant &value)
-{
+bool Database::Impl::write_field(int k, const QVariant &value) {
     refresh();
     if (cursor < 0 || k < 0 || k >= fields.size())
         return false;
@@ -301,8 +286,7 @@ bool Database::Impl::write_field(int k, const QVariant &value)
     return false;
 }
 
-bool Database::Impl::append_row(QList<QVariant> values)
-{
+bool Database::Impl::append_row(QList<QVariant> values) {
     if (engine->tx.open && !join_engine_transaction())
         return false;
     Row r;
@@ -330,8 +314,7 @@ bool Database::Impl::append_row(QList<QVariant> values)
     return true;
 }
 
-QList<QVariant> Database::Impl::blank_values() const
-{
+QList<QVariant> Database::Impl::blank_values() const {
     QList<QVariant> v;
     v.reserve(fields.size());
     for (const FieldDef &f : fields)
@@ -345,26 +328,22 @@ Database::~Database() = default;
 const QString &Database::path() const { return d->path; }
 const QString &Database::alias() const { return d->alias; }
 bool Database::encrypted() const { return !d->key.isEmpty(); }
-const QList<FieldDef> &Database::fields() const
-{
+const QList<FieldDef> &Database::fields() const {
     d->refresh();
     return d->fields;
 }
 
-int Database::field_index(const QString &name) const
-{
+int Database::field_index(const QString &name) const {
     d->refresh();
     return d->field_index.value(name.toLower(), -1);
 }
-int Database::record_count() const
-{
+int Database::record_count() const {
     d->refresh();
     return int(d->rows.size());
 }
 int Database::record_number() const { return d->cursor + 1; }
 
-bool Database::go_to(int n)
-{
+bool Database::go_to(int n) {
     d->refresh();
     if (n < 1 || n > int(d->rows.size()))
         return false;
@@ -374,8 +353,7 @@ bool Database::go_to(int n)
 
 bool Database::go_first() { return go_to(1); }
 
-bool Database::go_next()
-{
+bool Database::go_next() {
     d->refresh();
     if (d->cursor + 1 >= int(d->rows.size()))
         return false;
@@ -385,16 +363,14 @@ bool Database::go_next()
 
 QVariant Database::read(const QString &field) const { return read(field_index(field) + 1); }
 
-QVariant Database::read(int number) const
-{
+QVariant Database::read(int number) const {
     d->refresh();
     if (d->cursor < 0 || number < 1 || number > d->fields.size())
         return QVariant();
     return d->value(size_t(d->cursor), number - 1);
 }
 
-bool Database::load_columns(const QList<int> &numbers)
-{
+bool Database::load_columns(const QList<int> &numbers) {
     d->refresh();
     QList<int> wanted;
     for (int n : numbers)

@@ -19,12 +19,12 @@ namespace nexalia::db {
 // invalid QVariant is a value not loaded (byte sets are never kept, except
 // while a change to them waits for the end of a transaction).
 struct Row {
-    qint64 order = 0;        // file order
-    qint64 id = 0;           // the record's identity in the byte-set table
+    qint64 order = 0; // file order
+    qint64 id = 0;    // the record's identity in the byte-set table
     QList<QVariant> values;
-    QList<int> dirty;        // fields changed in memory, not yet in the file
+    QList<int> dirty; // fields changed in memory, not yet in the file
     bool deleted = false;
-    bool inserted = false;   // the whole record is not yet in the file
+    bool inserted = false; // the whole record is not yet in the file
 };
 
 // The engine's transaction: open from begin() to commit() or rollback();
@@ -41,17 +41,17 @@ struct Database::Impl {
     QString alias;
     QByteArray key;
     int share_mode = kShared;
-    FileLock lock;                    // beside the file, held while it is open
+    FileLock lock; // beside the file, held while it is open
     QList<FieldDef> fields;
-    QHash<QString, int> field_index;  // lower-case name -> 0-based index
+    QHash<QString, int> field_index; // lower-case name -> 0-based index
     std::vector<Row> rows;
     std::vector<bool> column_loaded;
-    int cursor = -1;                  // 0-based, -1 when the table is empty
+    int cursor = -1; // 0-based, -1 when the table is empty
     qint64 next_id = 1;
-    bool in_transaction = false;      // this file takes part in the engine's transaction
-    bool stale = false;               // memory could not be read again from the file
-    bool opened = false;              // the opening went through: the file is sound
-    Engine::Impl *engine = nullptr;   // the engine that opened it
+    bool in_transaction = false;    // this file takes part in the engine's transaction
+    bool stale = false;             // memory could not be read again from the file
+    bool opened = false;            // the opening went through: the file is sound
+    Engine::Impl *engine = nullptr; // the engine that opened it
     QHash<QByteArray, sqlite3_stmt *> statements;
 
     ~Impl() { close(); }
@@ -122,8 +122,8 @@ struct Engine::Impl {
     std::vector<std::unique_ptr<Database>> open;
     Database *current = nullptr;
     EngineTransaction tx;
-    QString fail_commit_of;  // a test asked the next COMMIT of this database to fail
-    int last_error = SQLITE_OK;  // SQLite's code for the latest failure
+    QString fail_commit_of;     // a test asked the next COMMIT of this database to fail
+    int last_error = SQLITE_OK; // SQLite's code for the latest failure
 
     // Notes SQLite's code for a failure on `conn`; returns false.
     bool note_failure(sqlite3 *conn);
@@ -145,9 +145,7 @@ struct Engine::Impl {
 
     // Runs `cond` once per record of db with that record current; the
     // cursor is restored afterwards.
-    template <typename F>
-    static void for_each_matching(Database &db, const Condition &cond, F &&f)
-    {
+    template <typename F> static void for_each_matching(Database &db, const Condition &cond, F &&f) {
         const int saved = db.d->cursor;
         for (int i = 0; i < int(db.d->rows.size()); ++i) {
             db.d->cursor = i;
@@ -168,8 +166,8 @@ struct Engine::Impl {
                             const QString &target, const QByteArray &key, const char *kind);
     // The same as a file that replaces target atomically, holding target's
     // lock: a target held open elsewhere is not replaced.
-    bool write_file(Database &src, const std::vector<int> &order, const QList<int> &field_idx,
-                    const QString &target, const QByteArray &key);
+    bool write_file(Database &src, const std::vector<int> &order, const QList<int> &field_idx, const QString &target,
+                    const QByteArray &key);
 };
 
 } // namespace nexalia::db

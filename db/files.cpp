@@ -17,14 +17,13 @@ namespace nexalia::db {
 
 namespace {
 
-bool rename_fails = false;  // asked for by a test
+bool rename_fails = false; // asked for by a test
 
 QByteArray native(const QString &path) { return QFile::encodeName(path); }
 
 } // namespace
 
-void fsync_directory_of(const QString &path)
-{
+void fsync_directory_of(const QString &path) {
     const int fd = ::open(native(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
         ::fsync(fd);
@@ -32,15 +31,13 @@ void fsync_directory_of(const QString &path)
     }
 }
 
-QString canonical(const QString &path)
-{
+QString canonical(const QString &path) {
     const QFileInfo fi(path);
     const QString c = fi.canonicalFilePath();
     return c.isEmpty() ? fi.absoluteFilePath() : c;
 }
 
-FileLock &FileLock::operator=(FileLock &&other) noexcept
-{
+FileLock &FileLock::operator=(FileLock &&other) noexcept {
     if (this != &other) {
         release();
         fd_ = other.fd_;
@@ -51,8 +48,7 @@ FileLock &FileLock::operator=(FileLock &&other) noexcept
     return *this;
 }
 
-bool FileLock::acquire(const QString &library, Mode mode)
-{
+bool FileLock::acquire(const QString &library, Mode mode) {
     release();
     fd_ = ::open(native(canonical(library) + u".lock"_s).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd_ >= 0 && ::flock(fd_, (mode == Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
@@ -64,30 +60,26 @@ bool FileLock::acquire(const QString &library, Mode mode)
     return true;
 }
 
-bool FileLock::make_exclusive()
-{
+bool FileLock::make_exclusive() {
     if (!held_ || fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) == 0)
         return held_;
     held_ = ::flock(fd_, LOCK_SH | LOCK_NB) == 0;
     return false;
 }
 
-void FileLock::make_shared()
-{
+void FileLock::make_shared() {
     if (held_ && fd_ >= 0)
         ::flock(fd_, LOCK_SH);
 }
 
-void FileLock::release()
-{
+void FileLock::release() {
     if (fd_ >= 0)
-        ::close(fd_);  // closing the last descriptor ends the flock
+        ::close(fd_); // closing the last descriptor ends the flock
     fd_ = -1;
     held_ = false;
 }
 
-QString new_private_file(const QString &target, const char *kind)
-{
+QString new_private_file(const QString &target, const char *kind) {
     const QString name = target + u'.' + QLatin1String(kind) + u'-' + QUuid::createUuid().toString(QUuid::Id128);
     const int fd = ::open(native(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
@@ -96,8 +88,7 @@ QString new_private_file(const QString &target, const char *kind)
     return name;
 }
 
-void remove_leftovers(const QString &library)
-{
+void remove_leftovers(const QString &library) {
     const QFileInfo fi(library);
     const QString base = fi.fileName();
     const QStringList left = fi.dir().entryList({base + u".tmp-*"_s, base + u".rekey-*"_s}, QDir::Files | QDir::Hidden);
@@ -107,8 +98,7 @@ void remove_leftovers(const QString &library)
 
 // A journal left beside target belongs to the file being replaced and must
 // not be applied to the new one.
-bool replace_file(const QString &finished, const QString &target)
-{
+bool replace_file(const QString &finished, const QString &target) {
     QFile::remove(target + u"-journal"_s);
     const bool renamed = !rename_fails && ::rename(native(finished).constData(), native(target).constData()) == 0;
     rename_fails = false;
@@ -117,7 +107,7 @@ bool replace_file(const QString &finished, const QString &target)
         return false;
     }
     fsync_directory_of(target);
-    know_sound(target);  // written by this process
+    know_sound(target); // written by this process
     return true;
 }
 

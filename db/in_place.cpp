@@ -11,8 +11,7 @@ namespace nexalia::db {
 
 // Orders the record indices `order` of db by the keys (stable). Text keys
 // compare by their GB18030 bytes, each encoded once.
-void Engine::sort_rows(Database &db, const QList<int> &key_idx, const QList<bool> &ascending, std::vector<int> &order)
-{
+void Engine::sort_rows(Database &db, const QList<int> &key_idx, const QList<bool> &ascending, std::vector<int> &order) {
     std::vector<std::vector<QVariant>> sort_keys(db.d->rows.size());
     for (int i : order)
         for (int k : key_idx) {
@@ -35,28 +34,25 @@ void Engine::sort_rows(Database &db, const QList<int> &key_idx, const QList<bool
     });
 }
 
-
 // Changes waiting in memory go into the file first unless `rebuild` takes
 // them itself. On failure the file is left as it was (inside the engine's
 // transaction: the whole transaction is rolled back); memory is read again
 // from the file unless `rebuild` has brought it up to date itself.
-bool Engine::rewrite_in_place(const std::function<bool(Database &)> &rebuild, bool takes_pending)
-{
+bool Engine::rewrite_in_place(const std::function<bool(Database &)> &rebuild, bool takes_pending) {
     Database *db = d->current_db();
     if (!db)
         return false;
     Database::Impl &x = *db->d;
-    x.forget_statements();  // the tables they name are about to change
+    x.forget_statements(); // the tables they name are about to change
     const bool ok = x.write_transaction([&] { return (takes_pending || x.flush()) && rebuild(*db); });
     if (!ok && d->tx.open)
-        d->fail_transaction();  // every file of the transaction read again
+        d->fail_transaction(); // every file of the transaction read again
     else if (!ok || !takes_pending)
         x.reload();
     return ok;
 }
 
-bool Engine::sort_in_place(const QStringList &keys, const QList<bool> &ascending)
-{
+bool Engine::sort_in_place(const QStringList &keys, const QList<bool> &ascending) {
     Database *db = d->current_db();
     QList<int> key_idx;
     if (!db || !Impl::key_fields(*db, keys, key_idx))
@@ -67,97 +63,104 @@ bool Engine::sort_in_place(const QStringList &keys, const QList<bool> &ascending
     // its changes still waiting in memory, so a caller that shifted many
     // records and then re-sorts writes each record once. Byte sets stay where
     // they are: they belong to the record's identity, not to its place.
-    return rewrite_in_place([&](Database &db) {
-        Database::Impl &x = *db.d;
-        if (!exec_in_transaction(x.conn, create_table_sql("records_new", x.fields)))
-            return false;
-        QByteArray cols;
-        for (const FieldDef &f : x.fields)
-            if (is_stored_in_row(f))
-                cols += quoted(f.name) + ", ";
-        cols += QByteArray(kIdColumn) + ", " + kOrderColumn;
-        // A record whose fields `dirty` changed: those come from memory, the
-        // rest from the old table; record k of the new order gets order k * kOrderGap.
-        // An ordered map: QHash would hash an empty list through a null pointer.
-        std::map<QList<int>, std::unique_ptr<Stmt>> copies;
-        auto copy_for = [&](const QList<int> &dirty) -> Stmt & {
-            std::unique_ptr<Stmt> &st = copies[dirty];
-            if (!st) {
-                QByteArray select;
-                for (int k = 0; k < x.fields.size(); ++k)
-                    if (is_stored_in_row(x.fields[k]))
-                        select += (dirty.contains(k) ? QByteArray("?") : quoted(x.fields[k].name)) + ", ";
-                st = std::make_unique<Stmt>(x.conn, "INSERT INTO records_new (" + cols + ") SELECT " + select
-                                                        + kIdColumn + ", ? FROM records WHERE " + kOrderColumn + " = ?");
-            }
-            return *st;
-        };
-        Stmt insert(x.conn, full_insert(x.fields, "records_new"));
-        std::vector<Row> sorted;
-        sorted.reserve(order.size());
-        qint64 position = 1;
-        for (int i : order) {
-            Row &r = x.rows[size_t(i)];
-            std::sort(r.dirty.begin(), r.dirty.end());
-            Stmt &st = r.inserted ? insert : copy_for(r.dirty);
-            int p = 1;
-            for (int k = 0; k < x.fields.size(); ++k)
-                if (is_stored_in_row(x.fields[k]) && (r.inserted || r.dirty.contains(k)))
-                    st.bind(p++, r.values[k], x.fields[k].type);
-            if (r.inserted)
-                st.bind(p++, r.id, FieldType::Integer);
-            st.bind(p++, position * kOrderGap, FieldType::Integer);
-            if (!r.inserted)
-                st.bind(p, r.order, FieldType::Integer);
-            const bool stored = st.step() == SQLITE_DONE
-                && x.store_byte_sets(r, r.inserted ? identity_map(int(x.fields.size())) : r.dirty);
-            st.reset();
-            if (!stored)
+    return rewrite_in_place(
+        [&](Database &db) {
+            Database::Impl &x = *db.d;
+            if (!exec_in_transaction(x.conn, create_table_sql("records_new", x.fields)))
                 return false;
-            Row moved = r;  // a copy: on failure the rows stay as they were
-            moved.order = position++ * kOrderGap;
-            moved.inserted = false;
-            moved.dirty.clear();
-            sorted.push_back(std::move(moved));
-        }
-        if (!exec_in_transaction(x.conn, "DROP TABLE records") || !exec_in_transaction(x.conn, "ALTER TABLE records_new RENAME TO records"))
-            return false;
-        x.rows = std::move(sorted);
-        x.cursor = x.rows.empty() ? -1 : 0;
-        return true;
-    }, true);
+            QByteArray cols;
+            for (const FieldDef &f : x.fields)
+                if (is_stored_in_row(f))
+                    cols += quoted(f.name) + ", ";
+            cols += QByteArray(kIdColumn) + ", " + kOrderColumn;
+            // A record whose fields `dirty` changed: those come from memory, the
+            // rest from the old table; record k of the new order gets order k * kOrderGap.
+            // An ordered map: QHash would hash an empty list through a null pointer.
+            std::map<QList<int>, std::unique_ptr<Stmt>> copies;
+            auto copy_for = [&](const QList<int> &dirty) -> Stmt & {
+                std::unique_ptr<Stmt> &st = copies[dirty];
+                if (!st) {
+                    QByteArray select;
+                    for (int k = 0; k < x.fields.size(); ++k)
+                        if (is_stored_in_row(x.fields[k]))
+                            select += (dirty.contains(k) ? QByteArray("?") : quoted(x.fields[k].name)) + ", ";
+                    st = std::make_unique<Stmt>(x.conn, "INSERT INTO records_new (" + cols + ") SELECT " + select
+                                                            + kIdColumn + ", ? FROM records WHERE " + kOrderColumn
+                                                            + " = ?");
+                }
+                return *st;
+            };
+            Stmt insert(x.conn, full_insert(x.fields, "records_new"));
+            std::vector<Row> sorted;
+            sorted.reserve(order.size());
+            qint64 position = 1;
+            for (int i : order) {
+                Row &r = x.rows[size_t(i)];
+                std::sort(r.dirty.begin(), r.dirty.end());
+                Stmt &st = r.inserted ? insert : copy_for(r.dirty);
+                int p = 1;
+                for (int k = 0; k < x.fields.size(); ++k)
+                    if (is_stored_in_row(x.fields[k]) && (r.inserted || r.dirty.contains(k)))
+                        st.bind(p++, r.values[k], x.fields[k].type);
+                if (r.inserted)
+                    st.bind(p++, r.id, FieldType::Integer);
+                st.bind(p++, position * kOrderGap, FieldType::Integer);
+                if (!r.inserted)
+                    st.bind(p, r.order, FieldType::Integer);
+                const bool stored = st.step() == SQLITE_DONE
+                                    && x.store_byte_sets(r, r.inserted ? identity_map(int(x.fields.size())) : r.dirty);
+                st.reset();
+                if (!stored)
+                    return false;
+                Row moved = r; // a copy: on failure the rows stay as they were
+                moved.order = position++ * kOrderGap;
+                moved.inserted = false;
+                moved.dirty.clear();
+                sorted.push_back(std::move(moved));
+            }
+            if (!exec_in_transaction(x.conn, "DROP TABLE records")
+                || !exec_in_transaction(x.conn, "ALTER TABLE records_new RENAME TO records"))
+                return false;
+            x.rows = std::move(sorted);
+            x.cursor = x.rows.empty() ? -1 : 0;
+            return true;
+        },
+        true);
 }
 
-bool Engine::restructure(const QList<FieldDef> &fields)
-{
+bool Engine::restructure(const QList<FieldDef> &fields) {
     if (!valid_field_list(fields))
         return false;
-    return rewrite_in_place([&](Database &db) {
-        Database::Impl &x = *db.d;
-        const QList<int> map = field_map(fields, x.fields);
-        if (!exec_in_transaction(x.conn, create_table_sql("records_new", fields)) || !exec_in_transaction(x.conn, byte_set_table_sql("byte_sets_new")))
-            return false;
-        Stmt sel(x.conn, mapped_select(fields, x.fields, map));
-        Stmt ins(x.conn, full_insert(fields, "records_new"));
-        ByteSetCopier byte_sets(x.conn, x.conn, fields, map, "byte_sets_new");
-        const bool copied = for_each_row(sel, [&](Stmt &sel) {
-            const int p = bind_mapped(ins, sel, fields, x.fields, map);
-            const qint64 id = sqlite3_column_int64(sel.get(), 1);
-            ins.bind(p, id, FieldType::Integer);
-            ins.bind(p + 1, sqlite3_column_int64(sel.get(), 0), FieldType::Integer);
-            const bool ok = ins.step() == SQLITE_DONE && byte_sets.copy(id, id);
-            ins.reset();
-            return ok;
-        });
-        // A failed read is never the end of the records: the old tables stay.
-        return copied && exec_in_transaction(x.conn, "DROP TABLE records") && exec_in_transaction(x.conn, "ALTER TABLE records_new RENAME TO records")
-            && exec_in_transaction(x.conn, "DROP TABLE byte_sets") && exec_in_transaction(x.conn, "ALTER TABLE byte_sets_new RENAME TO byte_sets")
-            && write_field_table(x.conn, fields);
-    }, false);
+    return rewrite_in_place(
+        [&](Database &db) {
+            Database::Impl &x = *db.d;
+            const QList<int> map = field_map(fields, x.fields);
+            if (!exec_in_transaction(x.conn, create_table_sql("records_new", fields))
+                || !exec_in_transaction(x.conn, byte_set_table_sql("byte_sets_new")))
+                return false;
+            Stmt sel(x.conn, mapped_select(fields, x.fields, map));
+            Stmt ins(x.conn, full_insert(fields, "records_new"));
+            ByteSetCopier byte_sets(x.conn, x.conn, fields, map, "byte_sets_new");
+            const bool copied = for_each_row(sel, [&](Stmt &sel) {
+                const int p = bind_mapped(ins, sel, fields, x.fields, map);
+                const qint64 id = sqlite3_column_int64(sel.get(), 1);
+                ins.bind(p, id, FieldType::Integer);
+                ins.bind(p + 1, sqlite3_column_int64(sel.get(), 0), FieldType::Integer);
+                const bool ok = ins.step() == SQLITE_DONE && byte_sets.copy(id, id);
+                ins.reset();
+                return ok;
+            });
+            // A failed read is never the end of the records: the old tables stay.
+            return copied && exec_in_transaction(x.conn, "DROP TABLE records")
+                   && exec_in_transaction(x.conn, "ALTER TABLE records_new RENAME TO records")
+                   && exec_in_transaction(x.conn, "DROP TABLE byte_sets")
+                   && exec_in_transaction(x.conn, "ALTER TABLE byte_sets_new RENAME TO byte_sets")
+                   && write_field_table(x.conn, fields);
+        },
+        false);
 }
 
-bool Engine::rename_field(const QString &old_name, const QString &new_name)
-{
+bool Engine::rename_field(const QString &old_name, const QString &new_name) {
     Database *db = d->current_db();
     if (!db)
         return false;
@@ -170,12 +173,16 @@ bool Engine::rename_field(const QString &old_name, const QString &new_name)
     if ((clash >= 0 && clash != i) || !valid_field_list(renamed))
         return false;
     // This SQLite has no RENAME COLUMN: the table is rebuilt.
-    return rewrite_in_place([&](Database &target) {
-        sqlite3 *c = target.d->conn;
-        return exec_in_transaction(c, create_table_sql("records_new", renamed))
-            && exec_in_transaction(c, "INSERT INTO records_new SELECT * FROM records") && exec_in_transaction(c, "DROP TABLE records")
-            && exec_in_transaction(c, "ALTER TABLE records_new RENAME TO records") && write_field_table(c, renamed);
-    }, false);
+    return rewrite_in_place(
+        [&](Database &target) {
+            sqlite3 *c = target.d->conn;
+            return exec_in_transaction(c, create_table_sql("records_new", renamed))
+                   && exec_in_transaction(c, "INSERT INTO records_new SELECT * FROM records")
+                   && exec_in_transaction(c, "DROP TABLE records")
+                   && exec_in_transaction(c, "ALTER TABLE records_new RENAME TO records")
+                   && write_field_table(c, renamed);
+        },
+        false);
 }
 
 } // namespace nexalia::db

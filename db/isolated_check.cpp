@@ -17,24 +17,22 @@ namespace nexalia::db {
 
 namespace {
 
-QSet<QString> known;  // fingerprints of files known sound
+QSet<QString> known; // fingerprints of files known sound
 bool in_this_process = false;
 // The child's answers, apart from any code a dying process may give.
 constexpr int kAnswer = 100;
 
 // A file as it is now: path, inode, size and time of the last change.
-QString fingerprint(const QString &path)
-{
+QString fingerprint(const QString &path) {
     struct stat st = {};
     const QString c = canonical(path);
     if (::stat(QFile::encodeName(c).constData(), &st) != 0)
         return QString();
     return c + u'|' + QString::number(st.st_ino) + u'|' + QString::number(st.st_size) + u'|'
-        + QString::number(st.st_mtim.tv_sec) + u'.' + QString::number(st.st_mtim.tv_nsec);
+           + QString::number(st.st_mtim.tv_sec) + u'.' + QString::number(st.st_mtim.tv_nsec);
 }
 
-FileCheck check(const QString &path, const QByteArray &key)
-{
+FileCheck check(const QString &path, const QByteArray &key) {
     int rc = SQLITE_OK;
     sqlite3 *conn = open_connection(path, key, false, &rc);
     // The first statement parses the whole schema.
@@ -47,14 +45,13 @@ FileCheck check(const QString &path, const QByteArray &key)
     // An encrypted file that does not open reads as a wrong password, as
     // the opening itself says.
     return rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? FileCheck::InUse
-        : rc != SQLITE_OK && !key.isEmpty()         ? FileCheck::WrongKey
+           : rc != SQLITE_OK && !key.isEmpty()      ? FileCheck::WrongKey
                                                     : FileCheck::Damaged;
 }
 
 } // namespace
 
-FileCheck check_before_first_open(const QString &path, const QByteArray &key)
-{
+FileCheck check_before_first_open(const QString &path, const QByteArray &key) {
     const QString print = fingerprint(path);
     if (print.isEmpty())
         return FileCheck::Damaged;
@@ -66,7 +63,7 @@ FileCheck check_before_first_open(const QString &path, const QByteArray &key)
     } else {
         const pid_t child = ::fork();
         if (child == 0)
-            ::_exit(kAnswer + int(check(path, key)));  // no exit handlers of the program run here
+            ::_exit(kAnswer + int(check(path, key))); // no exit handlers of the program run here
         if (child < 0)
             return FileCheck::Damaged;
         // A schema crafted to loop is a hang: ten seconds is ample for the
@@ -89,8 +86,7 @@ FileCheck check_before_first_open(const QString &path, const QByteArray &key)
     return result;
 }
 
-void know_sound(const QString &path)
-{
+void know_sound(const QString &path) {
     const QString print = fingerprint(path);
     if (!print.isEmpty())
         known.insert(print);

@@ -17,8 +17,7 @@ constexpr quint64 kMinWindowGap = 1024;
 
 } // namespace
 
-bool Database::Impl::make_room(size_t at, int count, std::vector<qint64> &keys)
-{
+bool Database::Impl::make_room(size_t at, int count, std::vector<qint64> &keys) {
     const qint64 n = qint64(rows.size());
     // The rows lo + 1 .. hi - 1 and the new ones get the keys base + step * j
     // (j = 1, 2, ...); lo and hi keep theirs. The window doubles until its
@@ -42,7 +41,7 @@ bool Database::Impl::make_room(size_t at, int count, std::vector<qint64> &keys)
             if (rows[size_t(hi)].order <= kKeyLimit && rows[size_t(hi)].order >= -kKeyLimit + reach)
                 base = quint64(rows[size_t(hi)].order - reach), step = kOrderGap;
         } else {
-            base = 0, step = kOrderGap;  // the whole file: keys kOrderGap, 2 kOrderGap, ...
+            base = 0, step = kOrderGap; // the whole file: keys kOrderGap, 2 kOrderGap, ...
         }
         if (step)
             break;
@@ -70,7 +69,7 @@ bool Database::Impl::make_room(size_t at, int count, std::vector<qint64> &keys)
     auto store = [&](const std::pair<size_t, qint64> &m) {
         const Row &r = rows[m.first];
         if (r.inserted || r.order == m.second)
-            return true;  // a record not yet in the file moves in memory only
+            return true; // a record not yet in the file moves in memory only
         move.bind(1, m.second, FieldType::Integer);
         move.bind(2, r.order, FieldType::Integer);
         const bool ok = move.step() == SQLITE_DONE && sqlite3_changes(conn) == 1;
@@ -88,8 +87,7 @@ bool Database::Impl::make_room(size_t at, int count, std::vector<qint64> &keys)
     return true;
 }
 
-bool Database::Impl::load_range(size_t first, size_t count)
-{
+bool Database::Impl::load_range(size_t first, size_t count) {
     QList<int> wanted;
     for (int k = 0; k < fields.size(); ++k)
         if (column_loaded[size_t(k)] && is_stored_in_row(fields[k]))
@@ -119,8 +117,7 @@ bool Database::Impl::load_range(size_t first, size_t count)
     return read && found == count;
 }
 
-bool Engine::insert_blank(int n)
-{
+bool Engine::insert_blank(int n) {
     Database *db = d->current_db();
     if (!db || n < 1 || n > db->record_count() + 1)
         return false;
@@ -143,7 +140,7 @@ bool Engine::insert_blank(int n)
         if (d->tx.open)
             d->fail_transaction();
         else
-            x.reload();  // the keys moved in memory are those of the file again
+            x.reload(); // the keys moved in memory are those of the file again
         return false;
     }
     ++x.next_id;
@@ -152,14 +149,12 @@ bool Engine::insert_blank(int n)
     return true;
 }
 
-bool Engine::append(const QString &source, const Condition &condition)
-{
+bool Engine::append(const QString &source, const Condition &condition) {
     Database *dst = d->current_db();
     return dst && insert(source, dst->record_count() + 1, condition);
 }
 
-bool Engine::insert(const QString &source, int n, const Condition &condition)
-{
+bool Engine::insert(const QString &source, int n, const Condition &condition) {
     Database *dst = d->current_db();
     Database *src = d->find(source);
     if (!dst || !src || src == dst || n < 1 || n > dst->record_count() + 1)
@@ -180,7 +175,7 @@ bool Engine::insert(const QString &source, int n, const Condition &condition)
     // so one pass over the source file sees every record as it stands.
     bool ok = to.join_engine_transaction() && (!from.in_transaction || from.flush()) && to.make_room(at, count, keys);
     std::vector<Row> added;
-    if (ok) {  // the statements end before a failure reads the files again
+    if (ok) { // the statements end before a failure reads the files again
         Stmt sel(from.conn, mapped_select(to.fields, from.fields, map) + " ORDER BY " + kOrderColumn);
         Stmt ins = to.cached(full_insert(to.fields, "records"));
         ByteSetCopier byte_sets(from.conn, to.conn, to.fields, map);
@@ -192,7 +187,7 @@ bool Engine::insert(const QString &source, int n, const Condition &condition)
                 ++i;
             if (i == from.rows.size() || from.rows[i].order != order || !picked[i])
                 continue;
-            if (added.size() == keys.size()) {  // the file holds more than memory knows
+            if (added.size() == keys.size()) { // the file holds more than memory knows
                 ok = false;
                 break;
             }
@@ -219,15 +214,14 @@ bool Engine::insert(const QString &source, int n, const Condition &condition)
     }
     if (!ok) {
         d->note_failure(to.conn);
-        d->fail_transaction();  // every file of the transaction read again
+        d->fail_transaction(); // every file of the transaction read again
     }
     if (own)
         ok = commit() && ok;
     return ok;
 }
 
-bool Engine::shift(int first, int last, const QList<Shift> &shifts)
-{
+bool Engine::shift(int first, int last, const QList<Shift> &shifts) {
     Database *db = d->current_db();
     if (!db || first < 1 || last < first || last > db->record_count() || shifts.isEmpty())
         return false;
@@ -268,7 +262,7 @@ bool Engine::shift(int first, int last, const QList<Shift> &shifts)
         size_t i = size_t(first - 1);
         const bool read = for_each_row(sel, [&](Stmt &st) {
             if (i >= size_t(last) || sqlite3_column_int64(st.get(), 0) != x.rows[i].order)
-                return false;  // the file holds other records than memory knows
+                return false; // the file holds other records than memory knows
             QList<QVariant> v;
             for (int c = 0; c < ks.size(); ++c)
                 v.append(st.column(c + 1, FieldType::Integer));

@@ -12,8 +12,7 @@
 
 namespace nexalia::db {
 
-Database *Engine::Impl::find(const QString &name) const
-{
+Database *Engine::Impl::find(const QString &name) const {
     for (const auto &db : open)
         if (!db->d->alias.isEmpty() && db->d->alias.compare(name, Qt::CaseInsensitive) == 0)
             return db.get();
@@ -24,15 +23,13 @@ Database *Engine::Impl::find(const QString &name) const
     return nullptr;
 }
 
-Database *Engine::Impl::current_db()
-{
+Database *Engine::Impl::current_db() {
     if (current)
         current->d->refresh();
     return current;
 }
 
-bool Engine::Impl::path_is_open(const QString &path) const
-{
+bool Engine::Impl::path_is_open(const QString &path) const {
     const QString c = canonical(path);
     for (const auto &db : open)
         if (db->d->canonical_path == c)
@@ -40,16 +37,14 @@ bool Engine::Impl::path_is_open(const QString &path) const
     return false;
 }
 
-std::vector<int> Engine::Impl::all_rows(Database &db)
-{
+std::vector<int> Engine::Impl::all_rows(Database &db) {
     std::vector<int> order(db.d->rows.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = int(i);
     return order;
 }
 
-bool Engine::Impl::key_fields(Database &db, const QStringList &keys, QList<int> &key_idx)
-{
+bool Engine::Impl::key_fields(Database &db, const QStringList &keys, QList<int> &key_idx) {
     for (const QString &k : keys) {
         const int i = db.field_index(k);
         if (i < 0 || db.fields()[i].type == FieldType::Bytes || db.fields()[i].type == FieldType::Memo)
@@ -62,8 +57,7 @@ bool Engine::Impl::key_fields(Database &db, const QStringList &keys, QList<int> 
 Engine::Engine() : d(std::make_unique<Impl>()) {}
 Engine::~Engine() { close_all(); }
 
-bool Engine::is_encrypted(const QString &path)
-{
+bool Engine::is_encrypted(const QString &path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
@@ -72,15 +66,13 @@ bool Engine::is_encrypted(const QString &path)
 }
 
 bool Engine::open(const QString &path, const QString &alias, int share_mode, const QString &password,
-                  OpenError *error)
-{
+                  OpenError *error) {
     FileLock lock;
     return d->open_database(path, alias, share_mode, password, error, lock);
 }
 
 bool Engine::Impl::open_database(const QString &path, const QString &alias, int share_mode, const QString &password,
-                                 OpenError *error, FileLock &lock)
-{
+                                 OpenError *error, FileLock &lock) {
     auto fail = [&](OpenError e) {
         if (error)
             *error = e;
@@ -96,11 +88,12 @@ bool Engine::Impl::open_database(const QString &path, const QString &alias, int 
     for (const auto &db : open)
         if (db->d->canonical_path == canon && (share_mode == kExclusive || db->d->share_mode == kExclusive))
             return fail(OpenError::InUse);
-    const bool locked = lock.held() ? share_mode == kExclusive || (lock.make_shared(), true)
-                                    : lock.acquire(path, share_mode == kExclusive ? FileLock::Exclusive : FileLock::Shared);
+    const bool locked = lock.held()
+                            ? share_mode == kExclusive || (lock.make_shared(), true)
+                            : lock.acquire(path, share_mode == kExclusive ? FileLock::Exclusive : FileLock::Shared);
     if (!locked)
         return fail(OpenError::InUse);
-    remove_leftovers(path);  // no one else can be writing them while this lock is held
+    remove_leftovers(path); // no one else can be writing them while this lock is held
 
     const bool enc = is_encrypted(path);
     if (enc && password.isEmpty())
@@ -110,7 +103,7 @@ bool Engine::Impl::open_database(const QString &path, const QString &alias, int 
     // "not a database", another holder of the file as "busy".
     auto error_of = [enc](int rc) {
         return rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? OpenError::InUse
-            : enc                                       ? OpenError::WrongPassword
+               : enc                                    ? OpenError::WrongPassword
                                                         : OpenError::Damaged;
     };
     // A file open here already was checked when it was first opened.
@@ -158,8 +151,7 @@ bool Engine::Impl::open_database(const QString &path, const QString &alias, int 
     return true;
 }
 
-bool Engine::set_current(const QString &name)
-{
+bool Engine::set_current(const QString &name) {
     Database *db = d->find(name);
     if (!db)
         return false;
@@ -167,8 +159,7 @@ bool Engine::set_current(const QString &name)
     return true;
 }
 
-bool Engine::close(const QString &name)
-{
+bool Engine::close(const QString &name) {
     Database *db = d->find(name);
     if (!db)
         return false;
@@ -178,8 +169,7 @@ bool Engine::close(const QString &name)
     return true;
 }
 
-void Engine::close_all()
-{
+void Engine::close_all() {
     d->current = nullptr;
     d->open.clear();
     d->tx = {};
@@ -190,8 +180,7 @@ Database *Engine::current() { return d->current; }
 Database *Engine::database(const QString &name) { return d->find(name); }
 QString Engine::file_name() const { return d->current ? d->current->d->path : QString(); }
 
-QString Engine::field_name(const QString &name) const
-{
+QString Engine::field_name(const QString &name) const {
     Database *db = d->current_db();
     if (!db)
         return QString();
@@ -199,8 +188,7 @@ QString Engine::field_name(const QString &name) const
     return i < 0 ? QString() : db->d->fields[i].name;
 }
 
-QString Engine::field_name(int number) const
-{
+QString Engine::field_name(int number) const {
     Database *db = d->current_db();
     if (!db || number < 1 || number > db->d->fields.size())
         return QString();
@@ -211,8 +199,7 @@ int Engine::record_count() const { return d->current ? d->current->record_count(
 bool Engine::go_to(int n) { return d->current && d->current->go_to(n); }
 bool Engine::go_first() { return d->current && d->current->go_first(); }
 
-bool Engine::find(const Condition &condition)
-{
+bool Engine::find(const Condition &condition) {
     Database *db = d->current_db();
     if (!db || db->d->cursor < 0)
         return false;
@@ -226,8 +213,7 @@ bool Engine::find(const Condition &condition)
     return false;
 }
 
-bool Engine::find_first(const Condition &condition)
-{
+bool Engine::find_first(const Condition &condition) {
     Database *db = d->current_db();
     if (!db || db->d->cursor < 0)
         return false;
@@ -241,11 +227,12 @@ bool Engine::find_first(const Condition &condition)
 
 QVariant Engine::read(const QString &field) const { return d->current ? d->current->read(field) : QVariant(); }
 QVariant Engine::read(int number) const { return d->current ? d->current->read(number) : QVariant(); }
-bool Engine::write(const QString &field, const QVariant &value) { return d->current && d->current->write(field, value); }
+bool Engine::write(const QString &field, const QVariant &value) {
+    return d->current && d->current->write(field, value);
+}
 bool Engine::write(int number, const QVariant &value) { return d->current && d->current->write(number, value); }
 
-bool Engine::replace(const Condition &condition, const QList<QPair<QString, QVariant>> &values)
-{
+bool Engine::replace(const Condition &condition, const QList<QPair<QString, QVariant>> &values) {
     Database *db = d->current_db();
     if (!db)
         return false;
@@ -268,14 +255,12 @@ bool Engine::replace(const Condition &condition, const QList<QPair<QString, QVar
     return ok;
 }
 
-bool Engine::add_blank()
-{
+bool Engine::add_blank() {
     Database *db = d->current_db();
     return db && db->d->append_row(db->d->blank_values());
 }
 
-bool Engine::delete_records(const Condition &condition)
-{
+bool Engine::delete_records(const Condition &condition) {
     Database *db = d->current_db();
     if (!db)
         return false;
@@ -283,8 +268,7 @@ bool Engine::delete_records(const Condition &condition)
     return true;
 }
 
-bool Engine::purge()
-{
+bool Engine::purge() {
     Database *db = d->current_db();
     if (!db)
         return false;
@@ -316,14 +300,14 @@ bool Engine::purge()
     return true;
 }
 
-bool Engine::clear()
-{
+bool Engine::clear() {
     Database *db = d->current_db();
     if (!db)
         return false;
     Database::Impl &x = *db->d;
     if (!x.write_transaction([&] {
-            return exec_in_transaction(x.conn, "DELETE FROM records") && exec_in_transaction(x.conn, "DELETE FROM byte_sets");
+            return exec_in_transaction(x.conn, "DELETE FROM records")
+                   && exec_in_transaction(x.conn, "DELETE FROM byte_sets");
         })) {
         d->fail_transaction();
         return false;
@@ -337,8 +321,7 @@ namespace {
 
 // Orders two values of one field: numbers numerically, texts by their
 // GB18030 bytes.
-int compare_values(const QVariant &a, const QVariant &b, FieldType t)
-{
+int compare_values(const QVariant &a, const QVariant &b, FieldType t) {
     if (is_numeric(t)) {
         const double x = a.toDouble(), y = b.toDouble();
         return x < y ? -1 : x > y ? 1 : 0;
@@ -347,8 +330,7 @@ int compare_values(const QVariant &a, const QVariant &b, FieldType t)
     return x < y ? -1 : x > y ? 1 : 0;
 }
 
-QVariant extreme(Database *db, const QString &field, const Condition &condition, int sign)
-{
+QVariant extreme(Database *db, const QString &field, const Condition &condition, int sign) {
     if (!db)
         return QVariant();
     const int k = db->field_index(field);
@@ -374,18 +356,15 @@ QVariant extreme(Database *db, const QString &field, const Condition &condition,
 
 } // namespace
 
-QVariant Engine::maximum(const QString &field, const Condition &condition)
-{
+QVariant Engine::maximum(const QString &field, const Condition &condition) {
     return extreme(d->current_db(), field, condition, 1);
 }
 
-QVariant Engine::minimum(const QString &field, const Condition &condition)
-{
+QVariant Engine::minimum(const QString &field, const Condition &condition) {
     return extreme(d->current_db(), field, condition, -1);
 }
 
-Engine &engine()
-{
+Engine &engine() {
     static Engine instance;
     return instance;
 }

@@ -33,7 +33,7 @@ enum class FieldType { Integer = 3, Real = 6, Logical = 7, DateTime = 8, Text = 
 struct FieldDef {
     QString name;
     FieldType type = FieldType::Text;
-    int length = 20;  // maximum GB18030 bytes of a Text field; ignored otherwise
+    int length = 20; // maximum GB18030 bytes of a Text field; ignored otherwise
 };
 
 enum ShareMode { kShared = 0, kExclusive = 4 };
@@ -55,19 +55,19 @@ public:
     bool encrypted() const;
 
     const QList<FieldDef> &fields() const;
-    int field_index(const QString &name) const;  // 0-based, -1 when none (case-insensitive)
+    int field_index(const QString &name) const; // 0-based, -1 when none (case-insensitive)
 
     int record_count() const;
-    int record_number() const;  // 1-based, 0 when the table is empty
+    int record_number() const; // 1-based, 0 when the table is empty
     bool go_to(int n);
     bool go_first();
-    bool go_next();  // false (and stays) at the last record
+    bool go_next(); // false (and stays) at the last record
 
     // Values of the current record. A blank value reads as 0, 0.0, false, the
     // empty date 0.0, "" or an empty byte array by field type; an unknown
     // field or an empty table reads as an invalid QVariant.
     QVariant read(const QString &field) const;
-    QVariant read(int number) const;  // 1-based field number
+    QVariant read(int number) const; // 1-based field number
     QString read_text(const QString &field) const { return read(field).toString(); }
     int read_int(const QString &field) const { return read(field).toInt(); }
     double read_real(const QString &field) const { return read(field).toDouble(); }
@@ -117,11 +117,11 @@ public:
     bool is_open(const QString &name) const;
 
     Database *current();
-    Database *database(const QString &name);  // by alias or path; nullptr when not open
-    QString file_name() const;                // path of the current database, "" when none
+    Database *database(const QString &name); // by alias or path; nullptr when not open
+    QString file_name() const;               // path of the current database, "" when none
 
     // Field services of the current database.
-    QString field_name(const QString &name) const;  // "" when no such field
+    QString field_name(const QString &name) const; // "" when no such field
     QString field_name(int number) const;
     bool rename_field(const QString &old_name, const QString &new_name);
 
@@ -216,7 +216,7 @@ public:
     void fail_next_commit(const QString &name);
 
 private:
-    friend class Database;  // an open database takes part in the engine's transaction
+    friend class Database; // an open database takes part in the engine's transaction
     static void sort_rows(Database &db, const QList<int> &key_idx, const QList<bool> &ascending,
                           std::vector<int> &order);
     // Runs `rebuild` in one transaction of the current file: the engine's
@@ -233,13 +233,11 @@ private:
 class Transaction {
 public:
     explicit Transaction(Engine &engine) : engine_(engine) { own_ = engine_.begin(); }
-    ~Transaction()
-    {
+    ~Transaction() {
         if (own_ && !done_)
             engine_.rollback();
     }
-    bool commit()
-    {
+    bool commit() {
         if (done_)
             return false;
         done_ = true;

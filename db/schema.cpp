@@ -8,8 +8,7 @@ namespace nexalia::db {
 
 namespace {
 
-const char *sql_type(FieldType t)
-{
+const char *sql_type(FieldType t) {
     switch (t) {
     case FieldType::Integer:
     case FieldType::Logical: return "INTEGER";
@@ -20,8 +19,7 @@ const char *sql_type(FieldType t)
     }
 }
 
-bool compatible(FieldType a, FieldType b)
-{
+bool compatible(FieldType a, FieldType b) {
     return a == b || (is_numeric(a) && is_numeric(b)) || (is_textual(a) && is_textual(b));
 }
 
@@ -30,8 +28,7 @@ const char *const kByteSetTable = "CREATE TABLE %1 (record INTEGER NOT NULL, fie
 const char *const kFieldTable = "CREATE TABLE fields (no INTEGER PRIMARY KEY, name TEXT NOT NULL, "
                                 "type INTEGER NOT NULL, length INTEGER NOT NULL)";
 
-bool valid_type(int t)
-{
+bool valid_type(int t) {
     switch (FieldType(t)) {
     case FieldType::Integer:
     case FieldType::Real:
@@ -46,28 +43,24 @@ bool valid_type(int t)
 
 // The SQL SQLite keeps for a table the engine made under `name`, or under
 // another name and then renamed (SQLite then quotes the new name).
-bool made_by_engine(const QByteArray &kept, const QByteArray &made, const char *name)
-{
+bool made_by_engine(const QByteArray &kept, const QByteArray &made, const char *name) {
     const QByteArray plain = "CREATE TABLE " + QByteArray(name) + " (";
     const QByteArray renamed = "CREATE TABLE \"" + QByteArray(name) + "\" (";
     return made.startsWith(plain)
-        && (kept == made || (kept.startsWith(renamed) && kept.mid(renamed.size()) == made.mid(plain.size())));
+           && (kept == made || (kept.startsWith(renamed) && kept.mid(renamed.size()) == made.mid(plain.size())));
 }
 
 } // namespace
 
-bool is_numeric(FieldType t)
-{
-    return t == FieldType::Integer || t == FieldType::Real || t == FieldType::Logical
-        || t == FieldType::DateTime;
+bool is_numeric(FieldType t) {
+    return t == FieldType::Integer || t == FieldType::Real || t == FieldType::Logical || t == FieldType::DateTime;
 }
 
 bool is_textual(FieldType t) { return t == FieldType::Text || t == FieldType::Memo; }
 
 bool is_stored_in_row(const FieldDef &f) { return f.type != FieldType::Bytes; }
 
-QVariant blank_value(FieldType t)
-{
+QVariant blank_value(FieldType t) {
     switch (t) {
     case FieldType::Integer: return 0;
     case FieldType::Real:
@@ -78,8 +71,7 @@ QVariant blank_value(FieldType t)
     }
 }
 
-QVariant coerce(const FieldDef &f, const QVariant &v)
-{
+QVariant coerce(const FieldDef &f, const QVariant &v) {
     switch (f.type) {
     case FieldType::Integer: {
         if (v.typeId() == QMetaType::Double)
@@ -105,8 +97,7 @@ QVariant coerce(const FieldDef &f, const QVariant &v)
     return v;
 }
 
-bool valid_field_list(const QList<FieldDef> &fields)
-{
+bool valid_field_list(const QList<FieldDef> &fields) {
     if (fields.isEmpty())
         return false;
     QSet<QString> names;
@@ -120,16 +111,14 @@ bool valid_field_list(const QList<FieldDef> &fields)
     return true;
 }
 
-QList<int> identity_map(int n)
-{
+QList<int> identity_map(int n) {
     QList<int> map;
     for (int k = 0; k < n; ++k)
         map.append(k);
     return map;
 }
 
-QByteArray create_table_sql(const char *table, const QList<FieldDef> &fields)
-{
+QByteArray create_table_sql(const char *table, const QList<FieldDef> &fields) {
     QByteArray sql = "CREATE TABLE " + QByteArray(table) + " (";
     for (const FieldDef &f : fields)
         if (is_stored_in_row(f))
@@ -137,8 +126,7 @@ QByteArray create_table_sql(const char *table, const QList<FieldDef> &fields)
     return sql + kIdColumn + " INTEGER NOT NULL, " + kOrderColumn + " INTEGER PRIMARY KEY)";
 }
 
-bool write_field_table(sqlite3 *conn, const QList<FieldDef> &fields)
-{
+bool write_field_table(sqlite3 *conn, const QList<FieldDef> &fields) {
     if (!exec_in_transaction(conn, "DELETE FROM fields"))
         return false;
     Stmt ins(conn, "INSERT INTO fields (no, name, type, length) VALUES (?, ?, ?, ?)");
@@ -156,17 +144,13 @@ bool write_field_table(sqlite3 *conn, const QList<FieldDef> &fields)
 
 QByteArray byte_set_table_sql(const char *table) { return QByteArray(kByteSetTable).replace("%1", table); }
 
-bool create_schema(sqlite3 *conn, const QList<FieldDef> &fields)
-{
-    return exec_in_transaction(conn, kFieldTable)
-        && exec_in_transaction(conn, create_table_sql("records", fields))
-        && exec_in_transaction(conn, byte_set_table_sql("byte_sets"))
-        && write_field_table(conn, fields);
+bool create_schema(sqlite3 *conn, const QList<FieldDef> &fields) {
+    return exec_in_transaction(conn, kFieldTable) && exec_in_transaction(conn, create_table_sql("records", fields))
+           && exec_in_transaction(conn, byte_set_table_sql("byte_sets")) && write_field_table(conn, fields);
 }
 
-bool schema_is_sound(sqlite3 *conn)
-{
-    QHash<QByteArray, QByteArray> tables;  // name -> SQL
+bool schema_is_sound(sqlite3 *conn) {
+    QHash<QByteArray, QByteArray> tables; // name -> SQL
     int indexes = 0;
     Stmt entries(conn, "SELECT type, name, tbl_name, sql FROM sqlite_master");
     const bool listed = for_each_row(entries, [&](Stmt &st) {
@@ -179,8 +163,8 @@ bool schema_is_sound(sqlite3 *conn)
         // The one index: SQLite's own for the byte sets' primary key.
         ++indexes;
         return type == "index" && name == "sqlite_autoindex_byte_sets_1"
-            && st.column(2, FieldType::Text).toString() == u"byte_sets"
-            && sqlite3_column_type(st.get(), 3) == SQLITE_NULL;
+               && st.column(2, FieldType::Text).toString() == u"byte_sets"
+               && sqlite3_column_type(st.get(), 3) == SQLITE_NULL;
     });
     if (!listed || indexes != 1 || tables.size() != 3 || !made_by_engine(tables.value("fields"), kFieldTable, "fields")
         || !made_by_engine(tables.value("byte_sets"), byte_set_table_sql("byte_sets"), "byte_sets"))
@@ -196,11 +180,10 @@ bool schema_is_sound(sqlite3 *conn)
         return fields.last().length >= 0;
     });
     return read && valid_field_list(fields)
-        && made_by_engine(tables.value("records"), create_table_sql("records", fields), "records");
+           && made_by_engine(tables.value("records"), create_table_sql("records", fields), "records");
 }
 
-QList<int> field_map(const QList<FieldDef> &to, const QList<FieldDef> &from)
-{
+QList<int> field_map(const QList<FieldDef> &to, const QList<FieldDef> &from) {
     QList<int> map;
     for (const FieldDef &t : to) {
         int found = -1;
@@ -212,8 +195,7 @@ QList<int> field_map(const QList<FieldDef> &to, const QList<FieldDef> &from)
     return map;
 }
 
-QByteArray mapped_select(const QList<FieldDef> &to, const QList<FieldDef> &from, const QList<int> &map)
-{
+QByteArray mapped_select(const QList<FieldDef> &to, const QList<FieldDef> &from, const QList<int> &map) {
     QByteArray sql = "SELECT " + QByteArray(kOrderColumn) + ", " + kIdColumn;
     for (int k = 0; k < map.size(); ++k)
         if (map[k] >= 0 && is_stored_in_row(to[k]))
@@ -221,8 +203,7 @@ QByteArray mapped_select(const QList<FieldDef> &to, const QList<FieldDef> &from,
     return sql + " FROM records";
 }
 
-QByteArray full_insert(const QList<FieldDef> &to, const QByteArray &table)
-{
+QByteArray full_insert(const QList<FieldDef> &to, const QByteArray &table) {
     QByteArray sql = "INSERT INTO " + table + " (", marks;
     for (const FieldDef &f : to) {
         if (!is_stored_in_row(f))
@@ -234,8 +215,7 @@ QByteArray full_insert(const QList<FieldDef> &to, const QByteArray &table)
 }
 
 int bind_mapped(Stmt &ins, const Stmt &sel, const QList<FieldDef> &to, const QList<FieldDef> &from,
-                const QList<int> &map)
-{
+                const QList<int> &map) {
     int col = 2, param = 1;
     for (int k = 0; k < map.size(); ++k) {
         const FieldDef &t = to[k];
@@ -258,8 +238,7 @@ int bind_mapped(Stmt &ins, const Stmt &sel, const QList<FieldDef> &to, const QLi
 ByteSetCopier::ByteSetCopier(sqlite3 *from, sqlite3 *to, const QList<FieldDef> &to_fields, const QList<int> &map,
                              const char *to_table)
     : sel_(from, "SELECT data FROM byte_sets WHERE record = ? AND field = ?"),
-      ins_(to, "INSERT OR REPLACE INTO " + QByteArray(to_table) + " (record, field, data) VALUES (?, ?, ?)")
-{
+      ins_(to, "INSERT OR REPLACE INTO " + QByteArray(to_table) + " (record, field, data) VALUES (?, ?, ?)") {
     for (int k = 0; k < map.size(); ++k)
         if (map[k] >= 0 && !is_stored_in_row(to_fields[k]))
             pairs_.append({map[k] + 1, k + 1});
@@ -267,15 +246,13 @@ ByteSetCopier::ByteSetCopier(sqlite3 *from, sqlite3 *to, const QList<FieldDef> &
         return;
     // Most records hold no byte set: know which do, and look only there.
     Stmt holders(from, "SELECT DISTINCT record FROM byte_sets");
-    ok_ = sel_.ok() && ins_.ok()
-        && for_each_row(holders, [&](Stmt &st) {
-               holders_.insert(sqlite3_column_int64(st.get(), 0));
-               return true;
-           });
+    ok_ = sel_.ok() && ins_.ok() && for_each_row(holders, [&](Stmt &st) {
+              holders_.insert(sqlite3_column_int64(st.get(), 0));
+              return true;
+          });
 }
 
-bool ByteSetCopier::copy(qint64 from_id, qint64 to_id)
-{
+bool ByteSetCopier::copy(qint64 from_id, qint64 to_id) {
     if (!ok_)
         return false;
     if (!holders_.contains(from_id))

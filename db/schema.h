@@ -72,8 +72,8 @@ public:
 private:
     Stmt sel_, ins_;
     bool ok_ = true;
-    QList<QPair<int, int>> pairs_;  // (source field number, target field number)
-    QSet<qint64> holders_;          // source records that hold a byte set
+    QList<QPair<int, int>> pairs_; // (source field number, target field number)
+    QSet<qint64> holders_;         // source records that hold a byte set
 };
 
 } // namespace nexalia::db

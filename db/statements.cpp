@@ -18,17 +18,14 @@ thread_local std::chrono::steady_clock::time_point step_began;
 constexpr auto kLongestStep = std::chrono::seconds(30);
 constexpr sqlite3_int64 kMostMemory = sqlite3_int64(1) << 30;
 
-int end_runaway(void *)
-{
+int end_runaway(void *) {
     const bool too_long = step_began != std::chrono::steady_clock::time_point()
-        && std::chrono::steady_clock::now() - step_began > kLongestStep;
+                          && std::chrono::steady_clock::now() - step_began > kLongestStep;
     return too_long || sqlite3_memory_used() > kMostMemory;
 }
 
 // Runs one step of SQLite under the runaway watch.
-template <typename F>
-int timed(F &&step)
-{
+template <typename F> int timed(F &&step) {
     step_began = std::chrono::steady_clock::now();
     const int rc = step();
     step_began = {};
@@ -38,8 +35,7 @@ int timed(F &&step)
 // What a file may ask of SQLite: a byte set or text up to 100 MB, no more
 // columns or parameters than the engine's fields need, no deep expressions,
 // no attached databases, no trigger recursion.
-void limit(sqlite3 *conn)
-{
+void limit(sqlite3 *conn) {
     const struct {
         int what, most;
     } limits[] = {
@@ -56,8 +52,7 @@ void limit(sqlite3 *conn)
     sqlite3_progress_handler(conn, 10'000, end_runaway, nullptr);
 }
 
-int noted(int rc)
-{
+int noted(int rc) {
     if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
         latest = rc;
     return rc;
@@ -67,10 +62,11 @@ int noted(int rc)
 
 int latest_failure() { return latest; }
 
-int Stmt::step() { return noted(s_ && !bind_failed_ ? timed([this] { return sqlite3_step(s_); }) : SQLITE_ERROR); }
+int Stmt::step() {
+    return noted(s_ && !bind_failed_ ? timed([this] { return sqlite3_step(s_); }) : SQLITE_ERROR);
+}
 
-void Stmt::bind(int i, const QVariant &v, FieldType t)
-{
+void Stmt::bind(int i, const QVariant &v, FieldType t) {
     switch (t) {
     case FieldType::Integer:
     case FieldType::Logical: note_bind(sqlite3_bind_int64(s_, i, v.toLongLong())); break;
@@ -88,8 +84,7 @@ void Stmt::bind(int i, const QVariant &v, FieldType t)
     }
 }
 
-QVariant Stmt::column(int i, FieldType t) const
-{
+QVariant Stmt::column(int i, FieldType t) const {
     switch (t) {
     case FieldType::Integer: return sqlite3_column_int(s_, i);
     case FieldType::Logical: return sqlite3_column_int(s_, i) != 0;
@@ -108,18 +103,13 @@ QVariant Stmt::column(int i, FieldType t) const
     }
 }
 
-bool exec(sqlite3 *db, const QByteArray &sql)
-{
+bool exec(sqlite3 *db, const QByteArray &sql) {
     return noted(timed([&] { return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr); })) == SQLITE_OK;
 }
 
-bool exec_in_transaction(sqlite3 *db, const QByteArray &sql)
-{
-    return !sqlite3_get_autocommit(db) && exec(db, sql);
-}
+bool exec_in_transaction(sqlite3 *db, const QByteArray &sql) { return !sqlite3_get_autocommit(db) && exec(db, sql); }
 
-bool for_each_row(Stmt &st, const std::function<bool(Stmt &)> &each)
-{
+bool for_each_row(Stmt &st, const std::function<bool(Stmt &)> &each) {
     int rc;
     while ((rc = st.step()) == SQLITE_ROW)
         if (!each(st))
@@ -127,16 +117,14 @@ bool for_each_row(Stmt &st, const std::function<bool(Stmt &)> &each)
     return rc == SQLITE_DONE;
 }
 
-QByteArray quoted(const QString &name)
-{
+QByteArray quoted(const QString &name) {
     QByteArray n = name.toUtf8();
     n.replace('"', "\"\"");
     return '"' + n + '"';
 }
 
 // The key is handed over as bytes, never as SQL text.
-sqlite3 *open_connection(const QString &path, const QByteArray &key, bool create, int *rc)
-{
+sqlite3 *open_connection(const QString &path, const QByteArray &key, bool create, int *rc) {
     sqlite3 *conn = nullptr;
     // A connection is used by one thread at a time, so SQLite needs no mutex of its own.
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;

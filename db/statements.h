@@ -20,8 +20,7 @@ public:
     // Borrows a statement kept elsewhere; it is reset when this one ends.
     explicit Stmt(sqlite3_stmt *borrowed) : s_(borrowed), owned_(false) {}
     Stmt(Stmt &&o) noexcept : s_(o.s_), owned_(o.owned_) { o.s_ = nullptr; }
-    ~Stmt()
-    {
+    ~Stmt() {
         if (owned_)
             sqlite3_finalize(s_);
         else if (s_)
@@ -33,8 +32,7 @@ public:
     sqlite3_stmt *get() const { return s_; }
     // A statement that failed to prepare or to take a value fails its step.
     int step();
-    void reset()
-    {
+    void reset() {
         sqlite3_reset(s_);
         sqlite3_clear_bindings(s_);
         bind_failed_ = false;

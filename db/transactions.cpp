@@ -3,8 +3,7 @@
 
 namespace nexalia::db {
 
-void Engine::Impl::roll_back_files()
-{
+void Engine::Impl::roll_back_files() {
     for (const auto &db : open) {
         Database::Impl &x = *db->d;
         if (!x.in_transaction)
@@ -17,16 +16,14 @@ void Engine::Impl::roll_back_files()
     }
 }
 
-void Engine::Impl::fail_transaction()
-{
+void Engine::Impl::fail_transaction() {
     if (!tx.open)
         return;
     tx.failed = true;
     roll_back_files();
 }
 
-bool Engine::Impl::note_failure(sqlite3 *conn)
-{
+bool Engine::Impl::note_failure(sqlite3 *conn) {
     // The statement that failed is the latest to fail: what ran after it
     // (finalising, resetting) may have cleared the connection's own code.
     const int code = latest_failure();
@@ -34,8 +31,7 @@ bool Engine::Impl::note_failure(sqlite3 *conn)
     return false;
 }
 
-bool Engine::begin()
-{
+bool Engine::begin() {
     if (d->tx.open)
         return false;
     d->tx = {true, false};
@@ -45,8 +41,7 @@ bool Engine::begin()
 
 bool Engine::disk_full() const { return d->last_error == SQLITE_FULL; }
 
-bool Engine::commit()
-{
+bool Engine::commit() {
     if (!d->tx.open)
         return false;
     bool ok = !d->tx.failed;
@@ -73,8 +68,7 @@ bool Engine::commit()
     return ok;
 }
 
-void Engine::rollback()
-{
+void Engine::rollback() {
     if (!d->tx.open)
         return;
     d->roll_back_files();

@@ -13,8 +13,7 @@ namespace {
 
 // Starts a new database in an empty private temporary file: no journal (a
 // failure removes the whole file), one transaction.
-sqlite3 *begin_temp_file(const QString &tmp, const QByteArray &key)
-{
+sqlite3 *begin_temp_file(const QString &tmp, const QByteArray &key) {
     sqlite3 *conn = tmp.isEmpty() ? nullptr : open_connection(tmp, key, true);
     if (conn && exec(conn, "PRAGMA journal_mode=OFF") && exec(conn, "BEGIN"))
         return conn;
@@ -25,8 +24,7 @@ sqlite3 *begin_temp_file(const QString &tmp, const QByteArray &key)
 
 // Commits and closes a temporary file; removes it when anything failed.
 // SQLite's code for a failure goes to `error`.
-bool finish_temp_file(sqlite3 *conn, bool ok, const QString &tmp, int *error = nullptr)
-{
+bool finish_temp_file(sqlite3 *conn, bool ok, const QString &tmp, int *error = nullptr) {
     ok = ok && exec(conn, "COMMIT");
     if (!ok && error)
         *error = sqlite3_errcode(conn);
@@ -39,8 +37,7 @@ bool finish_temp_file(sqlite3 *conn, bool ok, const QString &tmp, int *error = n
 } // namespace
 
 QString Engine::Impl::write_temp_file(Database &src, const std::vector<int> &order, const QList<int> &field_idx,
-                                     const QString &target, const QByteArray &key, const char *kind)
-{
+                                      const QString &target, const QByteArray &key, const char *kind) {
     QList<FieldDef> defs;
     for (int k : field_idx)
         defs.append(src.d->fields[k]);
@@ -83,9 +80,9 @@ QString Engine::Impl::write_temp_file(Database &src, const std::vector<int> &ord
     if (!ok)
         note_failure(from.conn);
     if (own_read)
-        from.rollback_file();  // it only read
+        from.rollback_file(); // it only read
     else if (!from.transaction_alive())
-        fail_transaction();    // a failed read made SQLite give up the source's transaction
+        fail_transaction(); // a failed read made SQLite give up the source's transaction
     int error = SQLITE_OK;
     if (finish_temp_file(conn, ok, tmp, &error))
         return tmp;
@@ -95,8 +92,7 @@ QString Engine::Impl::write_temp_file(Database &src, const std::vector<int> &ord
 }
 
 bool Engine::Impl::write_file(Database &src, const std::vector<int> &order, const QList<int> &field_idx,
-                              const QString &target, const QByteArray &key)
-{
+                              const QString &target, const QByteArray &key) {
     FileLock lock;
     if (path_is_open(target) || !lock.acquire(target, FileLock::Exclusive))
         return false;
@@ -104,8 +100,7 @@ bool Engine::Impl::write_file(Database &src, const std::vector<int> &order, cons
     return !tmp.isEmpty() && replace_file(tmp, target);
 }
 
-bool Engine::create(const QString &path, const QList<FieldDef> &fields)
-{
+bool Engine::create(const QString &path, const QList<FieldDef> &fields) {
     FileLock lock;
     if (d->path_is_open(path) || !valid_field_list(fields) || !lock.acquire(path, FileLock::Exclusive))
         return false;
@@ -115,8 +110,7 @@ bool Engine::create(const QString &path, const QList<FieldDef> &fields)
 }
 
 bool Engine::sort(const QString &target, const QStringList &keys, const QList<bool> &ascending,
-                  const Condition &condition, const QStringList &fields)
-{
+                  const Condition &condition, const QStringList &fields) {
     Database *db = d->current_db();
     QList<int> key_idx;
     if (!db || !Impl::key_fields(*db, keys, key_idx))
@@ -138,14 +132,12 @@ bool Engine::sort(const QString &target, const QStringList &keys, const QList<bo
     return d->write_file(*db, order, field_idx, target, db->d->key);
 }
 
-bool Engine::copy_records(const QString &path)
-{
+bool Engine::copy_records(const QString &path) {
     Database *db = d->current_db();
     return db && d->write_file(*db, Impl::all_rows(*db), identity_map(int(db->d->fields.size())), path, db->d->key);
 }
 
-bool Engine::set_password(const QString &password)
-{
+bool Engine::set_password(const QString &password) {
     Database *db = d->current_db();
     if (!db || d->tx.open)
         return false;

@@ -95,7 +95,7 @@ QList<QStringList> read_address_book(const QByteArray &bytes) {
                         for (qsizetype j = i + 1; j < close; ++j) {
                             cell += s[j];
                             if (s[j] == u'"')
-                                ++j;  // "" inside the quotes
+                                ++j; // "" inside the quotes
                         }
                         i = close + 1;
                     }
@@ -106,7 +106,7 @@ QList<QStringList> read_address_book(const QByteArray &bytes) {
                 if (i < n && s[i] == u',') {
                     ++i;
                     if (i < n && !line_end_at(s, i, &eol))
-                        continue;  // another cell follows; an empty piece after a final comma is none
+                        continue; // another cell follows; an empty piece after a final comma is none
                 }
                 break;
             }

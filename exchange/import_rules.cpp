@@ -30,14 +30,27 @@ ImportHeader make_import_header(const QStringList &texts) {
 namespace {
 
 enum class Effect {
-    GivenName, Surname, FullName, Field, Gender, Age, Birthday,
-    HomeAddress, HomeProvince, HomeCity, HomeStreet,
-    WorkAddress, WorkCountry, WorkProvince, WorkCity, WorkStreet,
+    GivenName,
+    Surname,
+    FullName,
+    Field,
+    Gender,
+    Age,
+    Birthday,
+    HomeAddress,
+    HomeProvince,
+    HomeCity,
+    HomeStreet,
+    WorkAddress,
+    WorkCountry,
+    WorkProvince,
+    WorkCity,
+    WorkStreet,
 };
 
 struct Rule {
     std::initializer_list<const char16_t *> excel;
-    std::initializer_list<const char16_t *> csv;  // empty: the Excel list
+    std::initializer_list<const char16_t *> csv; // empty: the Excel list
     Effect effect;
     const char16_t *field = nullptr;
     bool excel_only = false;
@@ -51,10 +64,14 @@ const Rule kRules[] = {
     {{u"电子邮件地址", u"电子邮件", u"电子信箱", u"E-mail", u"E_mail", u"Email", u"e-mail", u"e_mail", u"个人电邮",
       u"个人电邮1"},
      {u"电子邮件地址", u"电子邮件", u"电子邮箱", u"E-mail", u"E_mail", u"Email", u"e_mail"},
-     Effect::Field, u"个人电邮1"},
+     Effect::Field,
+     u"个人电邮1"},
     {{u"电子邮件地址2", u"电子邮件2", u"电子信箱2", u"E-mail2", u"E_mail2", u"Email2", u"e-mail2", u"e_mail2",
       u"个人电邮2"},
-     {}, Effect::Field, u"个人电邮2", true},
+     {},
+     Effect::Field,
+     u"个人电邮2",
+     true},
     {{u"手机", u"手机1", u"移动电话", u"移动电话1"}, {}, Effect::Field, u"移动电话1"},
     {{u"QQ", u"QQ1"}, {}, Effect::Field, u"QQ1"},
     {{u"MSN"}, {}, Effect::Field, u"MSN"},
@@ -69,7 +86,9 @@ const Rule kRules[] = {
     {{u"家庭所在市", u"住宅所在城市"}, {}, Effect::HomeCity},
     {{u"家庭所在街道", u"住宅所在街道"}, {}, Effect::HomeStreet},
     {{u"家庭所在地邮政编码", u"家庭邮编", u"住宅所在地的邮政编码", u"住址邮编"},
-     {u"家庭所在地邮政编码", u"住宅所在地的邮政编码"}, Effect::Field, u"家址邮编"},
+     {u"家庭所在地邮政编码", u"住宅所在地的邮政编码"},
+     Effect::Field,
+     u"家址邮编"},
     {{u"家庭电话", u"家庭电话1", u"住宅电话", u"住宅电话1"}, {}, Effect::Field, u"家庭电话"},
     {{u"家庭传真", u"家庭传真1", u"住宅传真", u"住宅传真1"}, {}, Effect::Field, u"家庭传真"},
     {{u"公司", u"公司名称", u"单位", u"单位名称"}, {}, Effect::Field, u"单位名称"},
@@ -79,16 +98,24 @@ const Rule kRules[] = {
     {{u"公司所在市", u"公司所在城市"}, {}, Effect::WorkCity},
     {{u"公司所在街道"}, {}, Effect::WorkStreet},
     {{u"公司所在地邮政编码", u"公司邮编", u"单位所在地的邮政编码", u"单位邮编"},
-     {u"公司所在地邮政编码", u"公司所在地的邮政编码"}, Effect::Field, u"单位邮编"},
+     {u"公司所在地邮政编码", u"公司所在地的邮政编码"},
+     Effect::Field,
+     u"单位邮编"},
     {{u"职位", u"职务"}, {}, Effect::Field, u"职位"},
     {{u"部门"}, {}, Effect::Field, u"部门"},
     {{u"单位电话", u"单位电话1", u"公司电话", u"公司电话1", u"办公电话", u"办公电话1", u"业务电话", u"业务电话1"},
-     {}, Effect::Field, u"单位电话1"},
+     {},
+     Effect::Field,
+     u"单位电话1"},
     {{u"单位电话2", u"公司电话2", u"办公电话2", u"业务电话2"}, {}, Effect::Field, u"单位电话2"},
-    {{u"公司传真", u"公司传真1", u"单位传真", u"单位传真1", u"业务传真", u"业务传真1"}, {}, Effect::Field,
+    {{u"公司传真", u"公司传真1", u"单位传真", u"单位传真1", u"业务传真", u"业务传真1"},
+     {},
+     Effect::Field,
      u"单位传真1"},
     {{u"公司网页", u"单位网页", u"业务网页"}, {}, Effect::Field, u"单位主页1"},
-    {{u"公司邮箱", u"公司电邮", u"单位邮箱", u"单位电邮", u"单位电邮1", u"业务邮箱", u"业务电邮"}, {}, Effect::Field,
+    {{u"公司邮箱", u"公司电邮", u"单位邮箱", u"单位电邮", u"单位电邮1", u"业务邮箱", u"业务电邮"},
+     {},
+     Effect::Field,
      u"单位电邮1"},
     {{u"附注"}, {}, Effect::Field, u"常规备注"},
 };
@@ -138,7 +165,7 @@ void apply_import_cell(const QString &header_text, const QString &value, ImportV
     const Rule *rule = rules_of(variant).value(header_text);
     if (!rule)
         return;
-    if (rule->effect == Effect::Gender) {  // an empty cell counts too
+    if (rule->effect == Effect::Gender) { // an empty cell counts too
         row.gender_seen = true;
         const bool male = value == QStringLiteral("男") || value == QStringLiteral("男性");
         const bool female = value == QStringLiteral("女") || value == QStringLiteral("女性");
@@ -188,12 +215,11 @@ void complete_import_row(const ImportRowValues &row, ImportRecord &record) {
     const QString name = row.has_full_name ? row.full_name : row.surname + row.given_name;
     record.insert(QStringLiteral("姓名"), name);
     record.insert(field::kLabel, name);
-    record.insert(QStringLiteral("家庭住址"), row.home_address_given
-                                                 ? row.home_address
-                                                 : row.home_province + row.home_city + row.home_street);
-    record.insert(QStringLiteral("单位地址"), row.work_address_given ? row.work_address
-                                                                     : row.work_country + row.work_province
-                                                                           + row.work_city + row.work_street);
+    record.insert(QStringLiteral("家庭住址"),
+                  row.home_address_given ? row.home_address : row.home_province + row.home_city + row.home_street);
+    record.insert(QStringLiteral("单位地址"),
+                  row.work_address_given ? row.work_address
+                                         : row.work_country + row.work_province + row.work_city + row.work_street);
     if (!row.gender_seen)
         write_gender(record, 0);
 }
@@ -280,8 +306,11 @@ int import_person_rows(db::Engine &engine, const QString &group_name, const Impo
     const int g = people::last_position(engine) + 1;
     int next_number = people::next_item_number(engine);
     db::Transaction tx(engine);
-    ImportRecord group{{field::kParent, -1}, {field::kPosition, g}, {field::kLabel, group_name},
-                       {field::kNumber, next_number}, {field::kImage, people::kClosedGroupImage},
+    ImportRecord group{{field::kParent, -1},
+                       {field::kPosition, g},
+                       {field::kLabel, group_name},
+                       {field::kNumber, next_number},
+                       {field::kImage, people::kClosedGroupImage},
                        {field::kSelectedImage, people::kClosedGroupImage + 1}};
     if (!append_record(engine, numbers, group))
         return -1;

@@ -21,9 +21,9 @@ class SheetCells;
 enum class ImportVariant { Excel, Csv };
 
 struct ImportHeader {
-    QStringList texts;                 // column j has texts[j - 1]
-    bool has_name_header = false;      // a text "姓名" or "名"
-    bool has_birthday_header = false;  // a text "生日" or "出生日"
+    QStringList texts;                // column j has texts[j - 1]
+    bool has_name_header = false;     // a text "姓名" or "名"
+    bool has_birthday_header = false; // a text "生日" or "出生日"
 };
 ImportHeader make_import_header(const QStringList &texts);
 
@@ -31,7 +31,7 @@ ImportHeader make_import_header(const QStringList &texts);
 struct ImportRowValues {
     QString full_name;
     bool has_full_name = false;
-    QString given_name, surname;  // the right-most non-empty "名" and "姓"
+    QString given_name, surname; // the right-most non-empty "名" and "姓"
     QString home_address;
     bool home_address_given = false;
     QString home_province, home_city, home_street;

@@ -52,9 +52,9 @@ bool write_person_list_workbook(const QString &path, const ExportTable &table, c
 // ---- the cells read ----------------------------------------------------------------------
 
 namespace {
-constexpr int kColumns = 26;           // only columns A to Z are ever read
-constexpr int kMaxRow = 1048576;       // the rows a worksheet can have
-constexpr zip_uint64_t kMaxPart = 64u << 20;  // a larger part of a workbook is taken for damage
+constexpr int kColumns = 26;                 // only columns A to Z are ever read
+constexpr int kMaxRow = 1048576;             // the rows a worksheet can have
+constexpr zip_uint64_t kMaxPart = 64u << 20; // a larger part of a workbook is taken for damage
 inline qint64 key(int row, int column) { return qint64(row) * 32 + column; }
 } // namespace
 
@@ -104,7 +104,7 @@ bool read_part(zip_t *archive, const QString &name, QByteArray *out) {
         got += r;
     }
     char extra;
-    const bool more = zip_fread(file, &extra, 1) > 0;  // a size that lies is damage
+    const bool more = zip_fread(file, &extra, 1) > 0; // a size that lies is damage
     zip_fclose(file);
     return got == zip_int64_t(st.size) && !more;
 }
@@ -205,7 +205,7 @@ bool is_date_format_code(const QString &code) {
     for (qsizetype i = 0; i < code.size(); ++i) {
         const QChar c = code[i];
         if (c == u'\\' || (c == u'_' || c == u'*')) {
-            ++i;  // an escaped or padding character
+            ++i; // an escaped or padding character
             continue;
         }
         if (c == u'"')
@@ -231,7 +231,8 @@ QList<bool> date_styles(const QByteArray &styles) {
         if (xml.isStartElement()) {
             const auto a = xml.attributes();
             if (xml.name() == QLatin1String("numFmt")) {
-                codes.insert(a.value(QLatin1String("numFmtId")).toInt(), a.value(QLatin1String("formatCode")).toString());
+                codes.insert(a.value(QLatin1String("numFmtId")).toInt(),
+                             a.value(QLatin1String("formatCode")).toString());
             } else if (xml.name() == QLatin1String("cellXfs")) {
                 in_cell_xfs = true;
             } else if (in_cell_xfs && xml.name() == QLatin1String("xf")) {
@@ -531,7 +532,7 @@ SheetCells read_xls(const QString &path, int timeout_ms) {
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)
-            break;  // the time is up
+            break; // the time is up
         char buffer[65536];
         const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
@@ -542,14 +543,13 @@ SheetCells read_xls(const QString &path, int timeout_ms) {
         }
         report.append(buffer, n);
         if (report.size() > (qsizetype(1) << 30))
-            break;  // more than any sheet of 26 columns holds
+            break; // more than any sheet of 26 columns holds
     }
     ::close(fds[0]);
     if (!whole)
         ::kill(child, SIGKILL);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     if (!whole || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return SheetCells();
     return parse_report(report);

@@ -16,8 +16,7 @@ namespace nexalia::exchange {
 // Writes the table as the first worksheet of a new .xlsx at path, titles in
 // row 1, every cell a string (an empty text leaves its cell empty); `tick` is
 // called after every cell. False when the file could not be written.
-bool write_person_list_workbook(const QString &path, const ExportTable &table,
-                                const std::function<void()> &tick = {});
+bool write_person_list_workbook(const QString &path, const ExportTable &table, const std::function<void()> &tick = {});
 
 // The cell texts of the first worksheet of a name list, columns A to Z only.
 // A file that is no workbook, or a damaged one, reads as no cells.

@@ -6,9 +6,9 @@ using namespace Qt::StringLiterals;
 
 namespace nexalia::library {
 
-const QList<db::FieldDef> &person_fields()
-{
+const QList<db::FieldDef> &person_fields() {
     using T = db::FieldType;
+    // clang-format off
     static const QList<db::FieldDef> fields = {
         {u"姓名"_s, T::Text, 30},
         {u"性别"_s, T::Integer, 20},
@@ -107,30 +107,21 @@ const QList<db::FieldDef> &person_fields()
         {u"未结订单"_s, T::Memo, 20},
         {u"已结订单"_s, T::Memo, 20},
     };
+    // clang-format on
     return fields;
 }
 
-bool create_library_file(db::Engine &engine, const QString &path)
-{
-    return engine.create(path, person_fields());
-}
+bool create_library_file(db::Engine &engine, const QString &path) { return engine.create(path, person_fields()); }
 
-QString temp_library_path(const QString &run_directory)
-{
-    return run_directory + u"/临时库.edb"_s;
-}
+QString temp_library_path(const QString &run_directory) { return run_directory + u"/临时库.edb"_s; }
 
-QString sort_library_path(const QString &run_directory)
-{
-    return run_directory + u"/排序库.edb"_s;
-}
+QString sort_library_path(const QString &run_directory) { return run_directory + u"/排序库.edb"_s; }
 
-void delete_scratch_library_files(const QString &run_directory)
-{
+void delete_scratch_library_files(const QString &run_directory) {
     for (const QString &name : {u"排序库.edb"_s, u"排序库.edt"_s, u"临时库.edb"_s, u"临时库.edt"_s}) {
         QFile::remove(run_directory + u'/' + name);
         QFile::remove(run_directory + u'/' + name + u"-journal"_s);
-        QFile::remove(run_directory + u'/' + name + u".lock"_s);  // the engine's lock beside the file
+        QFile::remove(run_directory + u'/' + name + u".lock"_s); // the engine's lock beside the file
     }
 }
 

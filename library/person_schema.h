@@ -17,8 +17,8 @@ const QList<db::FieldDef> &person_fields();
 bool create_library_file(db::Engine &engine, const QString &path);
 
 // Scratch library files beside the program.
-QString temp_library_path(const QString &run_directory);  // run_directory + "/临时库.edb"
-QString sort_library_path(const QString &run_directory);  // run_directory + "/排序库.edb"
+QString temp_library_path(const QString &run_directory); // run_directory + "/临时库.edb"
+QString sort_library_path(const QString &run_directory); // run_directory + "/排序库.edb"
 // Deletes 排序库 then 临时库 (with their ".edt" companions, journals and lock
 // files); missing files are no error.
 void delete_scratch_library_files(const QString &run_directory);

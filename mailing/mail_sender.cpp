@@ -92,8 +92,9 @@ MailRunResult send_all(const MailSendJob &job, const std::atomic<bool> *stop,
             result.failed.append(r);
             continue;
         }
-        MailContent content{single_line(job.sender_name), job.sender_address, single_line(r.name), r.address,
-                            single_line(job.subject), job.body};
+        MailContent content{single_line(job.sender_name), job.sender_address,
+                            single_line(r.name),          r.address,
+                            single_line(job.subject),     job.body};
         content.body.replace(kRecipientPlaceholder, r.name);
         const QByteArray message = compose_mail(content, parts, clock::now());
         SmtpConnection::Outcome outcome;
@@ -153,7 +154,8 @@ bool MailSender::wait(int ms) {
 }
 
 void MailSender::post_progress(RunProgress kind, int j, int n) {
-    QMetaObject::invokeMethod(this, [this, kind, j, n] { emit progress(kind, j, n); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, kind, j, n] { emit progress(kind, j, n); }, Qt::QueuedConnection);
 }
 
 void MailSender::run(MailSendJob job) {

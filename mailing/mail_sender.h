@@ -31,15 +31,15 @@ struct MailSendJob {
 
 // The waits of a run; tests and the benchmark shorten them.
 struct MailTiming {
-    int pause_ms = 5000;            // before every tenth mail
-    int all_failed_wait_ms = 1000;  // before the box that every mail failed
+    int pause_ms = 5000;           // before every tenth mail
+    int all_failed_wait_ms = 1000; // before the box that every mail failed
     int connect_timeout_ms = 5000;
     int reply_timeout_s = 60;
 };
 MailTiming &mail_timing();
 
 struct MailRunResult {
-    QList<MailRecipient> failed;  // in the order they failed
+    QList<MailRecipient> failed; // in the order they failed
     int total = 0;
     bool connection_failed = false;
 };
@@ -66,7 +66,7 @@ signals:
 private:
     void run(MailSendJob job);
     void post_progress(RunProgress kind, int j, int n);
-    bool wait(int ms);  // false when stopped
+    bool wait(int ms); // false when stopped
 
     std::thread thread_;
     std::atomic<bool> stop_{false};

@@ -38,9 +38,17 @@ QString attachment_extension(const QString &file_name) {
 }
 
 int attachment_icon_group(const QString &extension) {
-    static const char *const kGroups[] = {
-        "jpg jpeg bmp gif png psd ico", "avi mp3 rm rmvb mov 3gp flv wma wmv mp4 fla swf", "rar zip", "txt",
-        "doc", "xls", "pdf ppt", "htm html", "chm", "reg key", "exe com bat"};
+    static const char *const kGroups[] = {"jpg jpeg bmp gif png psd ico",
+                                          "avi mp3 rm rmvb mov 3gp flv wma wmv mp4 fla swf",
+                                          "rar zip",
+                                          "txt",
+                                          "doc",
+                                          "xls",
+                                          "pdf ppt",
+                                          "htm html",
+                                          "chm",
+                                          "reg key",
+                                          "exe com bat"};
     for (int g = 0; g < 11; ++g)
         if (QString::fromLatin1(kGroups[g]).split(QLatin1Char(' ')).contains(extension))
             return g;
@@ -67,24 +75,47 @@ QString letter_template(const QString &salutation, const QString &sender_name, c
                         double today) {
     auto wide = [](int n) { return QString(n, QChar(0x3000)); };
     auto blank = [](int n) { return QString(n, QLatin1Char(' ')); };
-    const QStringList lines = {
-        salutation + QStringLiteral("，您好！"), QString(), wide(4), QString(), QString(), QString(), QString(),
-        wide(8) + blank(1) + QStringLiteral("致"), QString(), QStringLiteral("礼！"), QString(), QString(),
-        wide(8) + blank(3) + sender_name, wide(8) + blank(3) + sender_mail,
-        wide(9) + blank(2) + wide(1) + blank(2) + dates::date_text(std::floor(today))};
+    const QStringList lines = {salutation + QStringLiteral("，您好！"),
+                               QString(),
+                               wide(4),
+                               QString(),
+                               QString(),
+                               QString(),
+                               QString(),
+                               wide(8) + blank(1) + QStringLiteral("致"),
+                               QString(),
+                               QStringLiteral("礼！"),
+                               QString(),
+                               QString(),
+                               wide(8) + blank(3) + sender_name,
+                               wide(8) + blank(3) + sender_mail,
+                               wide(9) + blank(2) + wide(1) + blank(2) + dates::date_text(std::floor(today))};
     return lines.join(QStringLiteral("\r\n"));
 }
 
 const QList<QPair<QString, QString>> &mail_domain_servers() {
     static const QList<QPair<QString, QString>> kServers = {
-        {"163.com", "smtp.163.com"},       {"126.com", "smtp.126.com"},         {"yeah.net", "smtp.yeah.net"},
-        {"qq.com", "smtp.qq.com"},         {"foxmail.com", "smtp.qq.com"},      {"vip.qq.com", "smtp.qq.com"},
-        {"sina.com", "smtp.sina.com"},     {"sina.cn", "smtp.sina.cn"},         {"vip.sina.com", "smtp.vip.sina.com"},
-        {"sohu.com", "smtp.sohu.com"},     {"aliyun.com", "smtp.aliyun.com"},   {"139.com", "smtp.139.com"},
-        {"189.cn", "smtp.189.cn"},         {"wo.cn", "smtp.wo.cn"},             {"gmail.com", "smtp.gmail.com"},
-        {"outlook.com", "smtp-mail.outlook.com"}, {"hotmail.com", "smtp-mail.outlook.com"},
-        {"yahoo.com", "smtp.mail.yahoo.com"}, {"icloud.com", "smtp.mail.me.com"},
-        {"yandex.com", "smtp.yandex.com"}, {"gmx.com", "mail.gmx.com"},
+        {"163.com", "smtp.163.com"},
+        {"126.com", "smtp.126.com"},
+        {"yeah.net", "smtp.yeah.net"},
+        {"qq.com", "smtp.qq.com"},
+        {"foxmail.com", "smtp.qq.com"},
+        {"vip.qq.com", "smtp.qq.com"},
+        {"sina.com", "smtp.sina.com"},
+        {"sina.cn", "smtp.sina.cn"},
+        {"vip.sina.com", "smtp.vip.sina.com"},
+        {"sohu.com", "smtp.sohu.com"},
+        {"aliyun.com", "smtp.aliyun.com"},
+        {"139.com", "smtp.139.com"},
+        {"189.cn", "smtp.189.cn"},
+        {"wo.cn", "smtp.wo.cn"},
+        {"gmail.com", "smtp.gmail.com"},
+        {"outlook.com", "smtp-mail.outlook.com"},
+        {"hotmail.com", "smtp-mail.outlook.com"},
+        {"yahoo.com", "smtp.mail.yahoo.com"},
+        {"icloud.com", "smtp.mail.me.com"},
+        {"yandex.com", "smtp.yandex.com"},
+        {"gmx.com", "mail.gmx.com"},
     };
     return kServers;
 }
@@ -123,8 +154,8 @@ bool address_acceptable(const QString &address) {
     if (address.isEmpty())
         return false;
     for (QChar ch : address)
-        if (ch.category() == QChar::Other_Control || ch.isSpace() || ch == QLatin1Char('<') ||
-            ch == QLatin1Char('>') || ch == QLatin1Char(','))
+        if (ch.category() == QChar::Other_Control || ch.isSpace() || ch == QLatin1Char('<') || ch == QLatin1Char('>')
+            || ch == QLatin1Char(','))
             return false;
     return true;
 }
@@ -140,10 +171,8 @@ QString progress_text(Progress kind, int j, int n, bool failed_window) {
     switch (kind) {
     case Progress::Pause:
         return QStringLiteral("保护性暂停5秒…") + (failed_window ? QStringLiteral(" ") : QStringLiteral("  "));
-    case Progress::Sending:
-        return QStringLiteral("正在发送邮件 %1/%2").arg(j).arg(n);
-    case Progress::Done:
-        return QStringLiteral("发送完毕 %1/%2").arg(n).arg(n);
+    case Progress::Sending: return QStringLiteral("正在发送邮件 %1/%2").arg(j).arg(n);
+    case Progress::Done: return QStringLiteral("发送完毕 %1/%2").arg(n).arg(n);
     }
     return QString();
 }

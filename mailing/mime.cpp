@@ -39,14 +39,12 @@ QByteArray rfc5322_date(double now) {
     const QDateTime zoned(local.date(), local.time(), QTimeZone::systemTimeZone());
     const int offset = zoned.offsetFromUtc() / 60;
     const QLocale c = QLocale::c();
-    return (c.toString(local, QStringLiteral("ddd, d MMM yyyy HH:mm:ss ")) +
-            QString::asprintf("%c%02d%02d", offset < 0 ? '-' : '+', std::abs(offset) / 60, std::abs(offset) % 60))
+    return (c.toString(local, QStringLiteral("ddd, d MMM yyyy HH:mm:ss "))
+            + QString::asprintf("%c%02d%02d", offset < 0 ? '-' : '+', std::abs(offset) / 60, std::abs(offset) % 60))
         .toLatin1();
 }
 
-QByteArray percent_encoded(const QString &name) {
-    return name.toUtf8().toPercentEncoding();
-}
+QByteArray percent_encoded(const QString &name) { return name.toUtf8().toPercentEncoding(); }
 
 } // namespace
 
@@ -90,14 +88,14 @@ std::optional<QByteArray> attachment_part(const QString &path) {
     const QString name = text::file_name_of_path(path);
     return "Content-Type: application/octet-stream\r\n"
            "Content-Transfer-Encoding: base64\r\n"
-           "Content-Disposition: attachment; filename*=UTF-8''" +
-           percent_encoded(name) + "\r\n\r\n" + base64_lines(data);
+           "Content-Disposition: attachment; filename*=UTF-8''"
+           + percent_encoded(name) + "\r\n\r\n" + base64_lines(data);
 }
 
 QByteArray compose_mail(const MailContent &mail, const QList<QByteArray> &attachment_parts, double now) {
     QRandomGenerator *random = QRandomGenerator::global();
-    const QByteArray unique = QByteArray::number(random->generate64(), 16) + "." +
-                              QByteArray::number(QDateTime::currentMSecsSinceEpoch(), 16);
+    const QByteArray unique = QByteArray::number(random->generate64(), 16) + "."
+                              + QByteArray::number(QDateTime::currentMSecsSinceEpoch(), 16);
     const qsizetype at = mail.sender_address.indexOf(QLatin1Char('@'));
     const QByteArray domain = at < 0 ? QByteArray("nexalia.invalid") : mail.sender_address.mid(at + 1).toUtf8();
     QByteArray m;
@@ -108,8 +106,8 @@ QByteArray compose_mail(const MailContent &mail, const QList<QByteArray> &attach
     m += "Message-ID: <" + unique + "@" + domain + ">\r\n";
     m += "MIME-Version: 1.0\r\n";
     const QByteArray text_part = "Content-Type: text/plain; charset=UTF-8\r\n"
-                                 "Content-Transfer-Encoding: base64\r\n\r\n" +
-                                 base64_lines(crlf_text(mail.body));
+                                 "Content-Transfer-Encoding: base64\r\n\r\n"
+                                 + base64_lines(crlf_text(mail.body));
     if (attachment_parts.isEmpty())
         return m + text_part;
     const QByteArray boundary = "=_nexalia_" + unique;

@@ -77,7 +77,7 @@ PasswordKept store_mail_password(const QString &run_directory, const QString &pa
         return PasswordKept::InStore;
     }
     return write_private_file(mail_password_file(run_directory), password.toUtf8()) ? PasswordKept::InFile
-                                                                                     : PasswordKept::Failed;
+                                                                                    : PasswordKept::Failed;
 }
 
 QString load_mail_password(const QString &run_directory) {

@@ -57,7 +57,7 @@ SmtpConnection::SmtpConnection(const SmtpAccount &account, const std::atomic<boo
     from_ = "<" + account.sender_address.toUtf8() + ">";
     ca_file_ = account.ca_file.toLocal8Bit();
     if (account.port < 1 || account.port > 65535 || host.isEmpty())
-        return;  // no handle: every send is NotConnected
+        return; // no handle: every send is NotConnected
     CURL *c = curl_easy_init();
     curl_ = c;
     if (!c)

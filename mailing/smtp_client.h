@@ -12,12 +12,12 @@
 namespace nexalia::mailing {
 
 struct SmtpAccount {
-    QString server;          // host name, or "smtps://host" for TLS from the start
-    int port = 25;           // 465: TLS from the start; else STARTTLS
-    QString login;           // AUTH only when password is not empty
+    QString server; // host name, or "smtps://host" for TLS from the start
+    int port = 25;  // 465: TLS from the start; else STARTTLS
+    QString login;  // AUTH only when password is not empty
     QString password;
     QString sender_address;
-    QString ca_file;         // PEM of trusted certificates; empty: the system's
+    QString ca_file; // PEM of trusted certificates; empty: the system's
     int connect_timeout_ms = 5000;
     int reply_timeout_s = 60;
 };

@@ -19,61 +19,73 @@ namespace nexalia::people::contacts {
 
 // The eight popup menus, in the order of the menu data.
 enum class Menu {
-    Home,              // "家电"
-    Mobile,            // "个移"
-    WorkPhone,         // "单电"
-    WorkEmail,         // "单邮"
-    WorkHomepage,      // "单主"
-    Messaging,         // "网通"
-    PersonalEmail,     // "电邮"
-    PersonalHomepage,  // "个主"
+    Home,             // "家电"
+    Mobile,           // "个移"
+    WorkPhone,        // "单电"
+    WorkEmail,        // "单邮"
+    WorkHomepage,     // "单主"
+    Messaging,        // "网通"
+    PersonalEmail,    // "电邮"
+    PersonalHomepage, // "个主"
 };
 inline constexpr int kMenuCount = 8;
 
 // The 20 variants in menu order; each has one pending-text slot of the edit
 // mode (ContactEdits), so the variant also names its slot.
 enum class Variant {
-    HomePhone, HomeFax,                    // 家电
-    MobilePhone1, MobilePhone2,            // 个移
-    WorkPhone1, WorkPhone2, WorkFax1, WorkFax2,  // 单电
-    WorkEmail1, WorkEmail2,                // 单邮
-    WorkHomepage1, WorkHomepage2,          // 单主
-    Qq1, Qq2, Msn, Uc,                     // 网通
-    PersonalEmail1, PersonalEmail2,        // 电邮
-    PersonalHomepage1, PersonalHomepage2,  // 个主
+    HomePhone,
+    HomeFax, // 家电
+    MobilePhone1,
+    MobilePhone2, // 个移
+    WorkPhone1,
+    WorkPhone2,
+    WorkFax1,
+    WorkFax2, // 单电
+    WorkEmail1,
+    WorkEmail2, // 单邮
+    WorkHomepage1,
+    WorkHomepage2, // 单主
+    Qq1,
+    Qq2,
+    Msn,
+    Uc, // 网通
+    PersonalEmail1,
+    PersonalEmail2, // 电邮
+    PersonalHomepage1,
+    PersonalHomepage2, // 个主
 };
 inline constexpr int kVariantCount = 20;
 
 // The 18 pairs, named by their page.
 enum class Pair {
     // page 0
-    HomeGeneral,              // 家电按钮1 / 家电编辑框1
-    MobileGeneral,            // 移电按钮1 / 移电编辑框1
-    WorkPhoneGeneral,         // 单电按钮1 / 单电编辑框1
-    WorkEmailGeneral,         // 单邮按钮1 / 单邮编辑框1
-    MessagingGeneral,         // 网讯按钮1 / 网讯编辑框1
-    PersonalEmailGeneral,     // 个邮按钮1 / 个邮编辑框1
-    PersonalHomepageGeneral,  // 个主按钮1 / 个主编辑框1
-    WorkHomepageGeneral,      // 单主按钮1 / 单主编辑框1
+    HomeGeneral,             // 家电按钮1 / 家电编辑框1
+    MobileGeneral,           // 移电按钮1 / 移电编辑框1
+    WorkPhoneGeneral,        // 单电按钮1 / 单电编辑框1
+    WorkEmailGeneral,        // 单邮按钮1 / 单邮编辑框1
+    MessagingGeneral,        // 网讯按钮1 / 网讯编辑框1
+    PersonalEmailGeneral,    // 个邮按钮1 / 个邮编辑框1
+    PersonalHomepageGeneral, // 个主按钮1 / 个主编辑框1
+    WorkHomepageGeneral,     // 单主按钮1 / 单主编辑框1
     // page 1
-    HomePhonePersonal,         // 家电按钮2 / 家电编辑框2
-    MobilePersonal,            // 移电按钮2 / 移电编辑框2
-    HomeFaxPersonal,           // 家传按钮 / 家传编辑框
-    MessagingPersonal,         // 网讯按钮2 / 网讯编辑框2
-    PersonalEmailPersonal,     // 个邮按钮2 / 个邮编辑框2
-    PersonalHomepagePersonal,  // 个主按钮2 / 个主编辑框2
+    HomePhonePersonal,        // 家电按钮2 / 家电编辑框2
+    MobilePersonal,           // 移电按钮2 / 移电编辑框2
+    HomeFaxPersonal,          // 家传按钮 / 家传编辑框
+    MessagingPersonal,        // 网讯按钮2 / 网讯编辑框2
+    PersonalEmailPersonal,    // 个邮按钮2 / 个邮编辑框2
+    PersonalHomepagePersonal, // 个主按钮2 / 个主编辑框2
     // page 2
-    WorkPhoneOccupation,     // 单电按钮2 / 单电编辑框2
-    WorkFaxOccupation,       // 单传按钮2 / 单传编辑框2
-    WorkEmailOccupation,     // 单邮按钮2 / 单邮编辑框2
-    WorkHomepageOccupation,  // 单主按钮2 / 单主编辑框2
+    WorkPhoneOccupation,    // 单电按钮2 / 单电编辑框2
+    WorkFaxOccupation,      // 单传按钮2 / 单传编辑框2
+    WorkEmailOccupation,    // 单邮按钮2 / 单邮编辑框2
+    WorkHomepageOccupation, // 单主按钮2 / 单主编辑框2
 };
 inline constexpr int kPairCount = 18;
 
 struct MenuInfo {
     Menu menu;
-    QStringView name;  // "家电", …
-    std::span<const Variant> items;  // in menu order
+    QStringView name;               // "家电", …
+    std::span<const Variant> items; // in menu order
     // What a button does with the items it does not offer: the "单电" menu
     // hides them, the "家电" menu disables them (the others offer all).
     bool hides_items_not_offered;
@@ -85,18 +97,18 @@ struct VariantInfo {
     // The caption; for a work variant the "单位" one (the caption of the form
     // and of cleared pages), whose prefix follows the occupation type.
     QStringView caption;
-    std::optional<WorkContact> work;  // set for the eight work variants
-    QStringView field;                // the person field it shows
-    Pair general_pair;                // the pair it acts on on page 0
-    Pair other_pair;                  // … on page 1 or 2
+    std::optional<WorkContact> work; // set for the eight work variants
+    QStringView field;               // the person field it shows
+    Pair general_pair;               // the pair it acts on on page 0
+    Pair other_pair;                 // … on page 1 or 2
 };
 
 struct PairInfo {
     Pair pair;
     int page;
-    QStringView button;  // object names
+    QStringView button; // object names
     QStringView box;
-    int tag;  // the box's tag (the lock of view mode)
+    int tag; // the box's tag (the lock of view mode)
     Menu menu;
     // The variants the button offers, first the one of the form's caption. They
     // are also the variants its box recognises when text is typed into it.

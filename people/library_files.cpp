@@ -19,20 +19,18 @@ namespace field = people::field;
 
 // The user's own record at the root, then the default groups under it, in
 // one transaction.
-bool write_root_and_groups(db::Engine &engine, const QString &custom_groups)
-{
+bool write_root_and_groups(db::Engine &engine, const QString &custom_groups) {
     db::Transaction tx(engine);
     db::Database *db = people::open_library_db(engine);
     if (!db || !engine.add_blank())
         return false;
     const bool root = db->write(field::kNumber, 1) && db->write(field::kPosition, 0) && db->write(field::kParent, -1)
-        && db->write(field::kLabel, u"我"_s) && db->write(field::kImage, people::kMaleImage)
-        && db->write(field::kSelectedImage, people::kMaleImage + 1);
+                      && db->write(field::kLabel, u"我"_s) && db->write(field::kImage, people::kMaleImage)
+                      && db->write(field::kSelectedImage, people::kMaleImage + 1);
     return root && people::insert_common_groups(engine, 0, custom_groups) && tx.commit();
 }
 
-LibraryError error_of(db::Engine::OpenError e)
-{
+LibraryError error_of(db::Engine::OpenError e) {
     switch (e) {
     case db::Engine::OpenError::None: return LibraryError::None;
     case db::Engine::OpenError::Missing: return LibraryError::Missing;
@@ -47,8 +45,7 @@ LibraryError error_of(db::Engine::OpenError e)
 // The field renamed, the current fields when 客户类别 is missing, the
 // records in tree order and, for an empty library, the root and the groups.
 // The upgrade is one commit: a failure leaves the file as it was.
-bool bring_up_to_date(db::Engine &engine, const QString &custom_groups)
-{
+bool bring_up_to_date(db::Engine &engine, const QString &custom_groups) {
     db::Transaction tx(engine);
     if (!engine.field_name(u"职务"_s).isEmpty() && engine.field_name(u"职位"_s).isEmpty()
         && !engine.rename_field(u"职务"_s, u"职位"_s))
@@ -62,8 +59,7 @@ bool bring_up_to_date(db::Engine &engine, const QString &custom_groups)
 
 } // namespace
 
-bool create_library(db::Engine &engine, const QString &path, const QString &custom_groups)
-{
+bool create_library(db::Engine &engine, const QString &path, const QString &custom_groups) {
     engine.close(kLibraryAlias);
     if (!create_library_file(engine, path) || !engine.open(path, kLibraryAlias, db::kExclusive))
         return false;
@@ -74,20 +70,19 @@ bool create_library(db::Engine &engine, const QString &path, const QString &cust
 }
 
 LibraryError open_library_file(db::Engine &engine, const QString &path, const QString &password,
-                               const QString &custom_groups)
-{
+                               const QString &custom_groups) {
     engine.close(kLibraryAlias);
     const QFileInfo file(path);
     if (file.exists() && file.isFile() && !file.isWritable())
         return LibraryError::ReadOnly;
-    if (file.exists() && file.size() == 0)  // no database at all; opening would write one into it
+    if (file.exists() && file.size() == 0) // no database at all; opening would write one into it
         return LibraryError::Damaged;
     db::Engine::OpenError error = db::Engine::OpenError::None;
     if (!engine.open(path, kLibraryAlias, db::kExclusive, password, &error))
         return error_of(error);
     // A file of this engine that holds no person tree is no library.
     const bool library = !engine.field_name(field::kPosition).isEmpty() && !engine.field_name(field::kParent).isEmpty()
-        && !engine.field_name(field::kNumber).isEmpty();
+                         && !engine.field_name(field::kNumber).isEmpty();
     if (library && bring_up_to_date(engine, custom_groups)) {
         engine.set_current(kLibraryAlias);
         return LibraryError::None;
@@ -100,8 +95,7 @@ LibraryError open_library_file(db::Engine &engine, const QString &path, const QS
 
 qint64 space_needed_to_open(const QString &path) { return 2 * QFileInfo(path).size(); }
 
-QString open_failure_text(LibraryError error, const QString &path)
-{
+QString open_failure_text(LibraryError error, const QString &path) {
     switch (error) {
     case LibraryError::WrongPassword: return u"密码错误，无法打开此人际库。"_s;
     case LibraryError::InUse: return u"此人际库正在被其他程序使用，无法打开。"_s;
@@ -118,8 +112,7 @@ QString open_failure_text(LibraryError error, const QString &path)
     return u"此文件已损坏或不是人际库，无法打开。"_s;
 }
 
-QString write_failure_cause(const QString &path)
-{
+QString write_failure_cause(const QString &path) {
     const QFileInfo file(path);
     if (file.exists() && !file.isWritable())
         return u"人际库文件是只读的。"_s;
@@ -131,8 +124,7 @@ QString write_failure_cause(const QString &path)
     return u"写入人际库文件时出错。"_s;
 }
 
-bool create_clipboard_library(db::Engine &engine, const QString &path, const QString &key)
-{
+bool create_clipboard_library(db::Engine &engine, const QString &path, const QString &key) {
     // Created empty and readable by the user alone before any record reaches it.
     if (!create_library_file(engine, path)
         || !QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
@@ -144,8 +136,7 @@ bool create_clipboard_library(db::Engine &engine, const QString &path, const QSt
     return false;
 }
 
-QString new_clipboard_key()
-{
+QString new_clipboard_key() {
     quint32 words[8];
     QRandomGenerator::system()->fillRange(words);
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());

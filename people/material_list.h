@@ -25,10 +25,10 @@ inline constexpr int kKindCount = 4;
 
 struct KindInfo {
     Kind kind;
-    QStringView field;         // the person field holding the list
-    QStringView dialog_title;  // the title of the add dialog
-    QStringView filter;        // the add dialog's filter ("描述|*.ext;*.ext|…", see ui::run_file_dialog)
-    bool thumbnails;           // listed with a thumbnail (else with the file type's icon)
+    QStringView field;        // the person field holding the list
+    QStringView dialog_title; // the title of the add dialog
+    QStringView filter;       // the add dialog's filter ("描述|*.ext;*.ext|…", see ui::run_file_dialog)
+    bool thumbnails;          // listed with a thumbnail (else with the file type's icon)
 };
 
 extern const std::array<KindInfo, kKindCount> kKinds;
@@ -59,8 +59,7 @@ QStringList paths_not_storable(const QStringList &paths, const QString &program_
 // outside the list ignored): the i-th selected row in ascending order ri goes
 // at position ri − i, so the paths and the thumbnails, cut alike, stay in
 // step with the remaining rows.
-template <class T>
-QList<T> without_rows(QList<T> items, QList<int> rows) {
+template <class T> QList<T> without_rows(QList<T> items, QList<int> rows) {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     qsizetype removed = 0;
@@ -77,9 +76,9 @@ QList<T> without_rows(QList<T> items, QList<int> rows) {
 // a QIcon through the theme, falling back on generic_name, then on the file
 // icon provider).
 struct FileIcon {
-    QString name;          // the type's theme icon name ("audio-mpeg", "inode-directory")
-    QString generic_name;  // its generic icon name ("audio-x-generic", "folder")
-    QString mime_type;     // the type's name ("audio/mpeg")
+    QString name;         // the type's theme icon name ("audio-mpeg", "inode-directory")
+    QString generic_name; // its generic icon name ("audio-x-generic", "folder")
+    QString mime_type;    // the type's name ("audio/mpeg")
     // The file is an icon itself (".ico"): show its own picture, read through
     // picture::read_file, and fall back on name when it does not decode.
     bool own_picture = false;

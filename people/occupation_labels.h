@@ -14,15 +14,21 @@ namespace nexalia::people {
 // 职业类型组合框's items, in the order of their numbers 0 to 7.
 inline constexpr int kOccupationTypeCount = 8;
 inline constexpr std::array<QStringView, kOccupationTypeCount> kOccupationTypeNames = {
-    u"请先选择职业类型！", u"政府机关单位人员", u"企业事业单位人员", u"个体、自由职业",
-    u"农林牧渔业",         u"打工者",           u"部队",             u"学生",
+    u"请先选择职业类型！",
+    u"政府机关单位人员",
+    u"企业事业单位人员",
+    u"个体、自由职业",
+    u"农林牧渔业",
+    u"打工者",
+    u"部队",
+    u"学生",
 };
 
 // One relabelled field of the occupation page.
 struct OccupationFieldCaption {
-    QStringView label;    // the label's object name on the occupation page
-    QStringView field;    // the person field it names
-    QStringView caption;  // its text for the type
+    QStringView label;   // the label's object name on the occupation page
+    QStringView field;   // the person field it names
+    QStringView caption; // its text for the type
 };
 
 // The work contact items in vocabulary order.

@@ -26,7 +26,10 @@ public:
     // Writes the page's fields into the current record of rec (every copy of
     // the shown person in turn); is_me for the user's own record. False when
     // a write failed.
-    virtual bool write_record(db::Database &rec, bool is_me) { (void)rec, (void)is_me; return true; }
+    virtual bool write_record(db::Database &rec, bool is_me) {
+        (void)rec, (void)is_me;
+        return true;
+    }
     // Empties the page (no person shown).
     virtual void clear() {}
 };

@@ -18,9 +18,7 @@ namespace {
 
 // Runs one edit in one transaction: its own, or the caller's when one is
 // open (the caller then commits or rolls back).
-template <typename Edit>
-bool run_edit(db::Engine &engine, Edit &&edit)
-{
+template <typename Edit> bool run_edit(db::Engine &engine, Edit &&edit) {
     const bool own = engine.begin();
     const bool ok = edit();
     if (!own)
@@ -34,8 +32,7 @@ bool run_edit(db::Engine &engine, Edit &&edit)
 // Moves the nodes at positions from..to by `by`, and their parent links
 // that point above `parent_above` with them. In a library in position order
 // those nodes are one run of records, shifted in one statement.
-bool shift_positions(db::Engine &engine, db::Database &db, int from, int to, int by, int parent_above)
-{
+bool shift_positions(db::Engine &engine, db::Database &db, int from, int to, int by, int parent_above) {
     const int kp = db.field_index(field::kPosition) + 1;
     const QList<db::Engine::Shift> shifts = {{field::kPosition, by}, {field::kParent, by, parent_above}};
     const int count = db.record_count();
@@ -60,8 +57,7 @@ bool shift_positions(db::Engine &engine, db::Database &db, int from, int to, int
 
 // The record number a node inserted at position p takes: that of the first
 // record at p or later (the records there have moved on), else after the last.
-int record_for_position(db::Database &db, int p)
-{
+int record_for_position(db::Database &db, int p) {
     const int kp = db.field_index(field::kPosition) + 1;
     for (int i = 1; i <= db.record_count(); ++i) {
         db.go_to(i);
@@ -71,23 +67,20 @@ int record_for_position(db::Database &db, int p)
     return db.record_count() + 1;
 }
 
-db::Condition position_between(int first, int last)
-{
+db::Condition position_between(int first, int last) {
     return [first, last](db::Database &db) {
         const int v = db.read_int(field::kPosition);
         return v >= first && v <= last;
     };
 }
 
-bool write_images(db::Database &db, int image)
-{
+bool write_images(db::Database &db, int image) {
     return db.write(field::kImage, image) && db.write(field::kSelectedImage, image + 1);
 }
 
 } // namespace
 
-int image_of(NodeKind kind)
-{
+int image_of(NodeKind kind) {
     switch (kind) {
     case NodeKind::Male: return kMaleImage;
     case NodeKind::Female: return kFemaleImage;
@@ -96,8 +89,7 @@ int image_of(NodeKind kind)
     return kMaleImage;
 }
 
-int new_item_position(db::Engine &engine, int parent)
-{
+int new_item_position(db::Engine &engine, int parent) {
     if (parent == -1)
         return last_position(engine) + 1;
     if (!go_to_position(engine, parent))
@@ -105,14 +97,12 @@ int new_item_position(db::Engine &engine, int parent)
     return subtree_end_index(engine, parent) + 1;
 }
 
-QString new_item_label(const QString &typed)
-{
+QString new_item_label(const QString &typed) {
     const QString s = text::remove_blanks(typed);
     return s.isEmpty() ? u"未命名"_s : s;
 }
 
-int create_item_record(db::Engine &engine, const QString &name, int position, int parent, int image)
-{
+int create_item_record(db::Engine &engine, const QString &name, int position, int parent, int image) {
     if (!open_library_db(engine) || position < 0 || position != new_item_position(engine, parent))
         return 0;
     const int number = next_item_number(engine);
@@ -134,8 +124,7 @@ int create_item_record(db::Engine &engine, const QString &name, int position, in
     return ok ? number : 0;
 }
 
-RenameResult rename_item(db::Engine &engine, int n, const QString &typed, const QString &present_label)
-{
+RenameResult rename_item(db::Engine &engine, int n, const QString &typed, const QString &present_label) {
     RenameResult result;
     const QString s = text::remove_blanks(typed);
     if (s.isEmpty() || s == present_label || !go_to_position(engine, n))
@@ -165,15 +154,13 @@ RenameResult rename_item(db::Engine &engine, int n, const QString &typed, const 
     return result;
 }
 
-QStringList default_group_names(const QString &custom_groups)
-{
+QStringList default_group_names(const QString &custom_groups) {
     QStringList names = text::split_keep_empty(custom_groups, u"、"_s);
     names.removeAll(QString());
     return names.isEmpty() ? QStringList{u"亲人"_s, u"朋友"_s, u"同事"_s} : names;
 }
 
-bool insert_common_groups(db::Engine &engine, int n, const QString &custom_groups)
-{
+bool insert_common_groups(db::Engine &engine, int n, const QString &custom_groups) {
     const QStringList names = default_group_names(custom_groups);
     if (!go_to_position(engine, n))
         return false;
@@ -199,8 +186,7 @@ bool insert_common_groups(db::Engine &engine, int n, const QString &custom_group
     });
 }
 
-int set_item_expanded(db::Engine &engine, int n, bool expanded)
-{
+int set_item_expanded(db::Engine &engine, int n, bool expanded) {
     if (!go_to_position(engine, n))
         return -1;
     db::Database &db = *engine.current();
@@ -219,8 +205,7 @@ int set_item_expanded(db::Engine &engine, int n, bool expanded)
     return ok ? shown : -1;
 }
 
-QList<int> set_person_gender(db::Engine &engine, int n, int gender)
-{
+QList<int> set_person_gender(db::Engine &engine, int n, int gender) {
     QList<int> positions;
     if ((gender != 1 && gender != 2) || !go_to_position(engine, n))
         return positions;
@@ -236,7 +221,7 @@ QList<int> set_person_gender(db::Engine &engine, int n, int gender)
             if (db.read_int(field::kNumber) != number)
                 continue;
             written = db.write(field::kGender, gender) && db.write(field::kImage, image)
-                && db.write(field::kSelectedImage, image + 1) && written;
+                      && db.write(field::kSelectedImage, image + 1) && written;
             positions.append(db.read_int(field::kPosition));
         }
         return written;
@@ -244,8 +229,7 @@ QList<int> set_person_gender(db::Engine &engine, int n, int gender)
     return ok ? positions : QList<int>();
 }
 
-QString library_identity(db::Engine &engine)
-{
+QString library_identity(db::Engine &engine) {
     db::Database *db = engine.database(library::kLibraryAlias);
     if (!db)
         return QString();
@@ -256,8 +240,7 @@ QString library_identity(db::Engine &engine)
     return path + u"#%1:%2"_s.arg(qulonglong(st.st_dev)).arg(qulonglong(st.st_ino));
 }
 
-bool is_protected_root(db::Engine &engine, int n)
-{
+bool is_protected_root(db::Engine &engine, int n) {
     if (!go_to_position(engine, n))
         return false;
     db::Database &db = *engine.current();
@@ -275,14 +258,13 @@ bool is_protected_root(db::Engine &engine, int n)
     return !other_top || (numbered_one && !other_one);
 }
 
-bool copy_subtree_to_clipboard(db::Engine &engine, TreeClipboard &clipboard, int n)
-{
+bool copy_subtree_to_clipboard(db::Engine &engine, TreeClipboard &clipboard, int n) {
     if (!engine.is_open(library::kTempAlias) || !go_to_position(engine, n))
         return false;
     const int end = subtree_end_index(engine, n);
     const bool ok = run_edit(engine, [&] {
         const bool copied = engine.set_current(library::kTempAlias) && engine.clear()
-            && engine.append(library::kLibraryAlias, position_between(n, end));
+                            && engine.append(library::kLibraryAlias, position_between(n, end));
         open_library_db(engine);
         return copied;
     });
@@ -292,8 +274,7 @@ bool copy_subtree_to_clipboard(db::Engine &engine, TreeClipboard &clipboard, int
 }
 
 // Inserts the clipboard's records at n (see paste_subtree), inside the caller's edit.
-bool insert_clipboard(db::Engine &engine, const TreeClipboard &clipboard, int n, PastePlace place)
-{
+bool insert_clipboard(db::Engine &engine, const TreeClipboard &clipboard, int n, PastePlace place) {
     db::Database *temp = engine.database(library::kTempAlias);
     if (!temp || !go_to_position(engine, n))
         return false;
@@ -308,14 +289,14 @@ bool insert_clipboard(db::Engine &engine, const TreeClipboard &clipboard, int n,
     if (count > 0) {
         engine.set_current(library::kTempAlias);
         const int low = engine.minimum(field::kPosition).toInt();
-        const int root_parent = temp->read_int(field::kParent);  // the minimum left the clipboard root current
+        const int root_parent = temp->read_int(field::kParent); // the minimum left the clipboard root current
         const int target = place == PastePlace::Before ? n : end + 1;
         const int new_root_parent = place == PastePlace::AsChild ? n : parent;
         // The clipboard's records keep their positions: they are moved to
         // their new ones once in the library. Only a clipboard from another
         // library is written: its records get new numbers, and keep them.
         QList<int> parents;
-        QHash<int, int> numbers;  // old 项目编号 -> new, for a clipboard from another library
+        QHash<int, int> numbers; // old 项目编号 -> new, for a clipboard from another library
         bool written = true;
         for (int i = 1; i <= count; ++i) {
             temp->go_to(i);
@@ -352,27 +333,25 @@ bool insert_clipboard(db::Engine &engine, const TreeClipboard &clipboard, int n,
     return true;
 }
 
-bool cut_subtree_in_place(db::Engine &engine, const TreeClipboard &clipboard)
-{
+bool cut_subtree_in_place(db::Engine &engine, const TreeClipboard &clipboard) {
     if (!clipboard.cut || clipboard.source_library != library_identity(engine)
-        || !go_to_position(engine, clipboard.cut_position) || engine.read(field::kNumber).toInt() != clipboard.cut_number)
+        || !go_to_position(engine, clipboard.cut_position)
+        || engine.read(field::kNumber).toInt() != clipboard.cut_number)
         return false;
     return subtree_end_index(engine, clipboard.cut_position) - clipboard.cut_position + 1 == clipboard.cut_count;
 }
 
-QPair<int, int> cut_range(db::Engine &engine, const TreeClipboard &clipboard)
-{
+QPair<int, int> cut_range(db::Engine &engine, const TreeClipboard &clipboard) {
     if (!cut_subtree_in_place(engine, clipboard))
         return {-1, -1};
     return {clipboard.cut_position, clipboard.cut_position + clipboard.cut_count - 1};
 }
 
-bool paste_subtree(db::Engine &engine, TreeClipboard &clipboard, int n, PastePlace place, int *n_after)
-{
+bool paste_subtree(db::Engine &engine, TreeClipboard &clipboard, int n, PastePlace place, int *n_after) {
     if (!engine.database(library::kTempAlias) || !go_to_position(engine, n))
         return false;
     if (clipboard.cut && !cut_subtree_in_place(engine, clipboard))
-        clipboard.keep_as_copy();  // the tree changed since the cut: nothing is moved
+        clipboard.keep_as_copy(); // the tree changed since the cut: nothing is moved
     const auto [first, last] = cut_range(engine, clipboard);
     const bool move = first >= 0;
     if (move && n >= first && n <= last)
@@ -406,8 +385,7 @@ bool paste_subtree(db::Engine &engine, TreeClipboard &clipboard, int n, PastePla
     return true;
 }
 
-DeleteResult delete_subtree(db::Engine &engine, int n, int shown_record_id)
-{
+DeleteResult delete_subtree(db::Engine &engine, int n, int shown_record_id) {
     DeleteResult result;
     if (!go_to_position(engine, n) || is_protected_root(engine, n) || !go_to_position(engine, n))
         return result;
@@ -449,8 +427,7 @@ DeleteResult delete_subtree(db::Engine &engine, int n, int shown_record_id)
     return result;
 }
 
-bool cut_subtree(db::Engine &engine, TreeClipboard &clipboard, int n)
-{
+bool cut_subtree(db::Engine &engine, TreeClipboard &clipboard, int n) {
     if (is_protected_root(engine, n) || !copy_subtree_to_clipboard(engine, clipboard, n) || !go_to_position(engine, n))
         return false;
     clipboard.cut = true;

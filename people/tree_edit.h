@@ -5,8 +5,8 @@
 // Each edit makes "人际库" current, writes in one transaction (the caller's
 // when one is open) and leaves the file in position order without re-sorting
 // it: new records are inserted in their place and the positions after them
-// shifted, a statement per run of records; on failure nothing of it stays. Positions are tree item indices (项目索引); a
-// position that no record holds makes an edit write nothing.
+// shifted, a statement per run of records; on failure nothing of it stays. Positions are tree item indices (项目索引);
+// a position that no record holds makes an edit write nothing.
 #pragma once
 
 #include "db/record_db.h"
@@ -18,7 +18,7 @@
 namespace nexalia::people {
 
 enum class NodeKind { Male, Female, Group };
-int image_of(NodeKind kind);  // 0, 2 or 4; the selected image is one more
+int image_of(NodeKind kind); // 0, 2 or 4; the selected image is one more
 
 // The position a new last child of `parent` takes (-1: a new last top-level
 // node): right after the parent's subtree.
@@ -36,9 +36,9 @@ QString new_item_label(const QString &typed);
 int create_item_record(db::Engine &engine, const QString &name, int position, int parent, int image);
 
 struct RenameResult {
-    bool accepted = false;   // false: the tree keeps the item's present label
-    QList<int> positions;    // the items that now carry the new label, `n` included
-    bool failed = false;     // the records could not be written
+    bool accepted = false; // false: the tree keeps the item's present label
+    QList<int> positions;  // the items that now carry the new label, `n` included
+    bool failed = false;   // the records could not be written
 };
 // Renames the node at n to `typed` (stored as typed). Nothing is written when
 // `typed` without blanks is empty or equals `present_label`. A person's new
@@ -71,10 +71,10 @@ QList<int> set_person_gender(db::Engine &engine, int n, int gender);
 // process is killed) loses nobody.
 struct TreeClipboard {
     bool cut = false;
-    QString source_library;  // library_identity() of the library at the copy
-    int cut_position = -1;   // the cut subtree's root while cut
-    int cut_number = 0;      // its 项目编号, and
-    int cut_count = 0;       // its size, to know it again at the paste
+    QString source_library; // library_identity() of the library at the copy
+    int cut_position = -1;  // the cut subtree's root while cut
+    int cut_number = 0;     // its 项目编号, and
+    int cut_count = 0;      // its size, to know it again at the paste
     // The clipboard from now on holds a copy only (the cut is called off).
     void keep_as_copy() { cut = false, cut_position = -1, cut_number = 0, cut_count = 0; }
 };
@@ -110,9 +110,9 @@ QPair<int, int> cut_range(db::Engine &engine, const TreeClipboard &clipboard);
 
 struct DeleteResult {
     bool deleted = false;
-    bool was_person = false;            // the removed node was a person: clear the record pages
-    bool shown_person_removed = false;  // a record of the shown person went: current_record_id := 0
-    int show_position = -1;             // the item to select and show now (-1: none)
+    bool was_person = false;           // the removed node was a person: clear the record pages
+    bool shown_person_removed = false; // a record of the shown person went: current_record_id := 0
+    int show_position = -1;            // the item to select and show now (-1: none)
 };
 // Deletes the subtree of n; later nodes move up, and the parent's record, when
 // it is an open group, is marked closed. `shown_record_id` is the 项目编号 of

@@ -8,13 +8,11 @@
 
 namespace nexalia::people {
 
-db::Database *open_library_db(db::Engine &engine)
-{
+db::Database *open_library_db(db::Engine &engine) {
     return engine.set_current(library::kLibraryAlias) ? engine.current() : nullptr;
 }
 
-bool go_to_position(db::Engine &engine, int n)
-{
+bool go_to_position(db::Engine &engine, int n) {
     db::Database *db = open_library_db(engine);
     if (!db)
         return false;
@@ -22,8 +20,7 @@ bool go_to_position(db::Engine &engine, int n)
     return engine.find_first([k, n](db::Database &d) { return d.read(k).toInt() == n; });
 }
 
-QString tree_item_path(db::Engine &engine, int n)
-{
+QString tree_item_path(db::Engine &engine, int n) {
     db::Database *db = open_library_db(engine);
     if (!db)
         return QString();
@@ -39,16 +36,14 @@ QString tree_item_path(db::Engine &engine, int n)
     return path;
 }
 
-int last_position(db::Engine &engine)
-{
+int last_position(db::Engine &engine) {
     db::Database *db = open_library_db(engine);
     if (!db || db->record_count() == 0)
         return -1;
     return engine.maximum(field::kPosition).toInt();
 }
 
-int subtree_end_index(db::Engine &engine, int n)
-{
+int subtree_end_index(db::Engine &engine, int n) {
     if (!go_to_position(engine, n))
         return n;
     db::Database *db = engine.current();
@@ -67,8 +62,7 @@ int subtree_end_index(db::Engine &engine, int n)
     return next < 0 ? largest : next - 1;
 }
 
-int next_item_number(db::Engine &engine)
-{
+int next_item_number(db::Engine &engine) {
     // The clipboard counts too: its records may come back by a paste, and a
     // number given meanwhile to a new node would then name two persons.
     int largest = 0;
@@ -81,12 +75,11 @@ int next_item_number(db::Engine &engine)
     return largest + 1;
 }
 
-void mark_ancestors_expanded(db::Engine &engine, int n)
-{
+void mark_ancestors_expanded(db::Engine &engine, int n) {
     db::Database *db = open_library_db(engine);
     if (!db)
         return;
-    db::Transaction tx(engine);  // joins the caller's transaction when there is one
+    db::Transaction tx(engine); // joins the caller's transaction when there is one
     int position = n;
     for (int steps = db->record_count(); position != -1 && steps > 0; --steps) {
         if (!go_to_position(engine, position))
@@ -97,8 +90,7 @@ void mark_ancestors_expanded(db::Engine &engine, int n)
     tx.commit();
 }
 
-bool is_ancestor_item(db::Engine &engine, int a, int b)
-{
+bool is_ancestor_item(db::Engine &engine, int a, int b) {
     db::Database *db = open_library_db(engine);
     if (!db)
         return false;
@@ -113,8 +105,7 @@ bool is_ancestor_item(db::Engine &engine, int a, int b)
     return false;
 }
 
-bool resort_library_file(db::Engine &engine)
-{
+bool resort_library_file(db::Engine &engine) {
     db::Database *db = open_library_db(engine);
     if (!db)
         return false;
@@ -129,14 +120,13 @@ bool resort_library_file(db::Engine &engine)
     return ordered || engine.sort_in_place({field::kPosition});
 }
 
-QList<TreeNode> load_tree_nodes(db::Engine &engine)
-{
+QList<TreeNode> load_tree_nodes(db::Engine &engine) {
     QList<TreeNode> nodes;
     db::Database *db = open_library_db(engine);
     if (!db)
         return nodes;
     nodes.reserve(db->record_count());
-    std::vector<int> ancestors;  // item indices from the top level down to the last item's parent chain
+    std::vector<int> ancestors; // item indices from the top level down to the last item's parent chain
     int parent = -1;
     for (int i = 1; i <= db->record_count(); ++i) {
         db->go_to(i);

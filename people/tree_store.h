@@ -69,12 +69,12 @@ bool resort_library_file(db::Engine &engine);
 
 // One item of tree view 1, in the order the items are inserted (record order).
 struct TreeNode {
-    int position = 0;        // the item's index: the record's place in the file, from 0
-    int parent = -1;         // index of the parent item, -1 at the top level
+    int position = 0; // the item's index: the record's place in the file, from 0
+    int parent = -1;  // index of the parent item, -1 at the top level
     QString label;
     int image = 0;
     int selected_image = 1;
-    bool expanded = false;   // expand after all items are in; item 0 always is
+    bool expanded = false; // expand after all items are in; item 0 always is
     bool operator==(const TreeNode &) const = default;
 };
 

@@ -13,20 +13,15 @@ std::atomic<dates::DateTime> fixed_value{0.0};
 
 } // namespace
 
-dates::DateTime now()
-{
+dates::DateTime now() {
     if (fixed.load())
         return fixed_value.load();
     return dates::from_qdatetime(QDateTime::currentDateTime());
 }
 
-dates::DateTime today()
-{
-    return dates::from_qdate(dates::to_qdate(now()));
-}
+dates::DateTime today() { return dates::from_qdate(dates::to_qdate(now())); }
 
-void set_fixed_now(dates::DateTime v)
-{
+void set_fixed_now(dates::DateTime v) {
     fixed_value.store(v);
     fixed.store(true);
 }

@@ -20,20 +20,18 @@ struct DaySecond {
     int second;
 };
 
-DaySecond day_and_second(DateTime v)
-{
+DaySecond day_and_second(DateTime v) {
     const double whole = std::trunc(v);
     qint64 day = qint64(whole);
     long second = std::lround(std::fabs(v - whole) * kSecondsPerDay);
-    if (second >= kSecondsPerDay) {  // within half a second of the next midnight
+    if (second >= kSecondsPerDay) { // within half a second of the next midnight
         ++day;
         second = 0;
     }
     return {day, int(second)};
 }
 
-DateTime from_day_second(qint64 day, int second)
-{
+DateTime from_day_second(qint64 day, int second) {
     const double fraction = double(second) / kSecondsPerDay;
     return day >= 0 ? double(day) + fraction : double(day) - fraction;
 }
@@ -42,23 +40,20 @@ DateTime from_day_second(qint64 day, int second)
 
 DateTime from_ymd(int year, int month, int day) { return from_ymd_hms(year, month, day, 0, 0, 0); }
 
-DateTime from_ymd_hms(int year, int month, int day, int hour, int minute, int second)
-{
+DateTime from_ymd_hms(int year, int month, int day, int hour, int minute, int second) {
     const QDate d(year, month, day);
     if (!d.isValid() || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
         return no_date();
     return from_day_second(d.toJulianDay() - epoch_julian_day(), hour * 3600 + minute * 60 + second);
 }
 
-DateTime from_qdate(const QDate &d)
-{
+DateTime from_qdate(const QDate &d) {
     if (!d.isValid())
         return no_date();
     return double(d.toJulianDay() - epoch_julian_day());
 }
 
-DateTime from_qdatetime(const QDateTime &dt)
-{
+DateTime from_qdatetime(const QDateTime &dt) {
     if (!dt.isValid())
         return no_date();
     const QDate d = dt.date();
@@ -66,20 +61,14 @@ DateTime from_qdatetime(const QDateTime &dt)
     return from_ymd_hms(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
 }
 
-QDate to_qdate(DateTime v)
-{
-    return QDate::fromJulianDay(epoch_julian_day() + day_and_second(v).day);
-}
+QDate to_qdate(DateTime v) { return QDate::fromJulianDay(epoch_julian_day() + day_and_second(v).day); }
 
-QDateTime to_qdatetime(DateTime v)
-{
+QDateTime to_qdatetime(DateTime v) {
     const DaySecond ds = day_and_second(v);
-    return QDateTime(QDate::fromJulianDay(epoch_julian_day() + ds.day),
-                     QTime(0, 0).addSecs(ds.second));
+    return QDateTime(QDate::fromJulianDay(epoch_julian_day() + ds.day), QTime(0, 0).addSecs(ds.second));
 }
 
-Parts split(DateTime v)
-{
+Parts split(DateTime v) {
     const DaySecond ds = day_and_second(v);
     const QDate d = QDate::fromJulianDay(epoch_julian_day() + ds.day);
     Parts p;
@@ -92,20 +81,17 @@ Parts split(DateTime v)
     return p;
 }
 
-DateTime no_date()
-{
+DateTime no_date() {
     static const DateTime value = from_qdate(QDate(100, 1, 1));
     return value;
 }
 
-int date_to_yyyymmdd(DateTime v)
-{
+int date_to_yyyymmdd(DateTime v) {
     const Parts p = split(v);
     return p.year * 10000 + p.month * 100 + p.day;
 }
 
-QString date_text(DateTime v)
-{
+QString date_text(DateTime v) {
     const Parts p = split(v);
     QString s = QStringLiteral("%1年%2月%3日").arg(p.year).arg(p.month).arg(p.day);
     if (p.hour != 0 || p.minute != 0 || p.second != 0)
@@ -123,8 +109,7 @@ public:
     bool at_end() const { return i_ >= s_.size(); }
 
     // Reads 1..max_digits decimal digits; false when there is none or too many.
-    bool number(int max_digits, int &value)
-    {
+    bool number(int max_digits, int &value) {
         qsizetype k = i_;
         value = 0;
         while (k < s_.size() && s_.at(k) >= u'0' && s_.at(k) <= u'9') {
@@ -139,8 +124,7 @@ public:
         return true;
     }
 
-    bool take(QChar c)
-    {
+    bool take(QChar c) {
         if (!at_end() && s_.at(i_) == c) {
             ++i_;
             return true;
@@ -148,16 +132,11 @@ public:
         return false;
     }
 
-    bool separator()
-    {
-        return take(u'-') || take(u'/') || take(u'.') || take(u':');
-    }
+    bool separator() { return take(u'-') || take(u'/') || take(u'.') || take(u':'); }
 
-    bool blanks()
-    {
+    bool blanks() {
         const qsizetype start = i_;
-        while (take(u' ') || take(u'\t')) {
-        }
+        while (take(u' ') || take(u'\t')) {}
         return i_ > start;
     }
 
@@ -168,8 +147,7 @@ private:
 
 // h, then minutes and seconds each introduced by a separator or by the unit
 // of the part before; a lone hour needs its unit "时".
-bool scan_time(Scanner &in, int &hour, int &minute, int &second)
-{
+bool scan_time(Scanner &in, int &hour, int &minute, int &second) {
     if (!in.number(2, hour))
         return false;
     const bool hour_unit = in.take(u'时');
@@ -194,8 +172,7 @@ bool scan_time(Scanner &in, int &hour, int &minute, int &second)
 
 } // namespace
 
-DateTime text_to_date(const QString &s)
-{
+DateTime text_to_date(const QString &s) {
     QString t = text::to_half_width(s).trimmed();
     Scanner in(t);
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
@@ -218,15 +195,11 @@ DateTime text_to_date(const QString &s)
     return from_ymd_hms(year, month, day, hour, minute, second);
 }
 
-bool is_unknown_date(DateTime v)
-{
+bool is_unknown_date(DateTime v) {
     const int ymd = date_to_yyyymmdd(v);
     return ymd == 18991230 || ymd == 1000101;
 }
 
-int days_between(DateTime a, DateTime b)
-{
-    return int(day_and_second(b).day - day_and_second(a).day);
-}
+int days_between(DateTime a, DateTime b) { return int(day_and_second(b).day - day_and_second(a).day); }
 
 } // namespace nexalia::dates

@@ -13,12 +13,12 @@ namespace nexalia::dates {
 
 using DateTime = double;
 
-constexpr DateTime kEmptyDate = 0.0;  // 1899-12-30
+constexpr DateTime kEmptyDate = 0.0; // 1899-12-30
 
 DateTime from_ymd(int year, int month, int day);
 DateTime from_ymd_hms(int year, int month, int day, int hour, int minute, int second);
 DateTime from_qdate(const QDate &d);
-DateTime from_qdatetime(const QDateTime &dt);  // local wall-clock fields
+DateTime from_qdatetime(const QDateTime &dt); // local wall-clock fields
 QDate to_qdate(DateTime v);
 QDateTime to_qdatetime(DateTime v);
 

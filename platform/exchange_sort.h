@@ -20,8 +20,7 @@ enum class Exchange { WhenGreater, WhenLess };
 QList<int> exchange_sort_keys(QList<int> &keys, Exchange exchange_when, int &selected);
 
 // Applies the permutation of exchange_sort_keys to a list of values.
-template <class T>
-QList<T> permuted(const QList<T> &source, const QList<int> &order) {
+template <class T> QList<T> permuted(const QList<T> &source, const QList<int> &order) {
     QList<T> out;
     out.reserve(order.size());
     for (int k : order)

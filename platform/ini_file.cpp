@@ -25,8 +25,8 @@ struct Line {
     enum Kind { Other, Section, Entry };
     QByteArray raw;
     Kind kind = Other;
-    QString name;   // section name or key, trimmed
-    QString value;  // entry value, trimmed
+    QString name;  // section name or key, trimmed
+    QString value; // entry value, trimmed
 };
 
 struct IniText {
@@ -34,8 +34,7 @@ struct IniText {
     QByteArray eol = "\n";
 };
 
-QByteArray strip_line_end(const QByteArray &raw)
-{
+QByteArray strip_line_end(const QByteArray &raw) {
     QByteArray body = raw;
     if (body.endsWith('\n'))
         body.chop(1);
@@ -45,8 +44,7 @@ QByteArray strip_line_end(const QByteArray &raw)
 }
 
 // Windows trims spaces and tabs only; an ideographic space is part of a value.
-QString trim_spaces(const QString &s)
-{
+QString trim_spaces(const QString &s) {
     qsizetype start = 0;
     qsizetype end = s.size();
     auto is_space = [](QChar c) { return c == u' ' || c == u'\t'; };
@@ -57,12 +55,11 @@ QString trim_spaces(const QString &s)
     return s.mid(start, end - start);
 }
 
-Line parse_line(const QByteArray &raw, bool first)
-{
+Line parse_line(const QByteArray &raw, bool first) {
     Line line;
     line.raw = raw;
     QByteArray body = strip_line_end(raw);
-    if (first && body.startsWith("\xEF\xBB\xBF"))  // a byte-order mark some editors add
+    if (first && body.startsWith("\xEF\xBB\xBF")) // a byte-order mark some editors add
         body.remove(0, 3);
     const QString t = trim_spaces(text::from_gb18030(body));
     if (t.startsWith(u'[')) {
@@ -84,8 +81,7 @@ Line parse_line(const QByteArray &raw, bool first)
     return line;
 }
 
-IniText load(const QString &file)
-{
+IniText load(const QString &file) {
     IniText ini;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
@@ -103,14 +99,10 @@ IniText load(const QString &file)
     return ini;
 }
 
-bool same_name(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool same_name(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // Index of the first header of the section, -1 when there is none.
-qsizetype find_section(const IniText &ini, const QString &section)
-{
+qsizetype find_section(const IniText &ini, const QString &section) {
     for (qsizetype i = 0; i < ini.lines.size(); ++i)
         if (ini.lines[i].kind == Line::Section && same_name(ini.lines[i].name, section))
             return i;
@@ -118,16 +110,14 @@ qsizetype find_section(const IniText &ini, const QString &section)
 }
 
 // One past the last line of the section whose header is at `header`.
-qsizetype section_end(const IniText &ini, qsizetype header)
-{
+qsizetype section_end(const IniText &ini, qsizetype header) {
     qsizetype i = header + 1;
     while (i < ini.lines.size() && ini.lines[i].kind != Line::Section)
         ++i;
     return i;
 }
 
-qsizetype find_key(const IniText &ini, qsizetype header, const QString &key)
-{
+qsizetype find_key(const IniText &ini, qsizetype header, const QString &key) {
     const qsizetype end = section_end(ini, header);
     for (qsizetype i = header + 1; i < end; ++i)
         if (ini.lines[i].kind == Line::Entry && same_name(ini.lines[i].name, key))
@@ -136,8 +126,7 @@ qsizetype find_key(const IniText &ini, qsizetype header, const QString &key)
 }
 
 // Windows drops one pair of quotes around a value.
-QString unquote(const QString &v)
-{
+QString unquote(const QString &v) {
     if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
         return v.mid(1, v.size() - 2);
     return v;
@@ -145,12 +134,11 @@ QString unquote(const QString &v)
 
 // Writes data to a new file beside `file`, flushes it to the disk and renames
 // it over `file`, so a reader sees either the old or the new file whole.
-bool replace_file(const QString &file, const QByteArray &data)
-{
+bool replace_file(const QString &file, const QByteArray &data) {
     const QFileInfo info(file);
     const QByteArray dir = QFile::encodeName(info.absolutePath());
     QByteArray temp_name = QFile::encodeName(info.absoluteFilePath()) + ".XXXXXX";
-    const int fd = mkstemp(temp_name.data());  // created with mode 0600
+    const int fd = mkstemp(temp_name.data()); // created with mode 0600
     if (fd < 0)
         return false;
     bool ok = fchmod(fd, S_IRUSR | S_IWUSR) == 0;
@@ -179,16 +167,13 @@ bool replace_file(const QString &file, const QByteArray &data)
     return true;
 }
 
-QByteArray entry_line(const QString &key, const QString &value, const QByteArray &eol)
-{
+QByteArray entry_line(const QString &key, const QString &value, const QByteArray &eol) {
     return text::to_gb18030(key + u'=' + value) + eol;
 }
 
 } // namespace
 
-QString read_value(const QString &file, const QString &section, const QString &key,
-                   const QString &default_value)
-{
+QString read_value(const QString &file, const QString &section, const QString &key, const QString &default_value) {
     const IniText ini = load(file);
     const qsizetype header = find_section(ini, section);
     if (header < 0)
@@ -199,9 +184,7 @@ QString read_value(const QString &file, const QString &section, const QString &k
     return unquote(ini.lines[at].value);
 }
 
-bool write_value(const QString &file, const QString &section, const QString &key,
-                 const QString &value)
-{
+bool write_value(const QString &file, const QString &section, const QString &key, const QString &value) {
     IniText ini = load(file);
     // A line break inside a value would start a new line of the file and could
     // forge other keys; the value is kept on its line.

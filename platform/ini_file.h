@@ -12,7 +12,6 @@ QString read_value(const QString &file, const QString &section, const QString &k
                    const QString &default_value = QString());
 
 // Returns false when the file could not be written; the old file is then intact.
-bool write_value(const QString &file, const QString &section, const QString &key,
-                 const QString &value);
+bool write_value(const QString &file, const QString &section, const QString &key, const QString &value);
 
 } // namespace nexalia::ini

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <memory>
-#include <vector>
 #include <unicode/calendar.h>
 #include <unicode/locid.h>
 #include <unicode/simpletz.h>
+#include <vector>
 
 namespace nexalia::lunar {
 namespace {
@@ -19,8 +19,7 @@ constexpr int kExtendedYearOffset = 2637;
 
 // One Chinese calendar per thread, fixed to UTC+8 so that the machine's time
 // zone never moves a day.
-icu::Calendar *chinese_calendar()
-{
+icu::Calendar *chinese_calendar() {
     thread_local std::unique_ptr<icu::Calendar> calendar = [] {
         UErrorCode status = U_ZERO_ERROR;
         auto *zone = new icu::SimpleTimeZone(kChinaOffsetMs, icu::UnicodeString(u"UTC+8"));
@@ -47,7 +46,7 @@ struct MonthOverride {
     bool leap;
 };
 constexpr MonthOverride kOverrides[] = {
-    {{1906, 3, 25}, {1906, 4, 22}, 1906, 3, false},  // new moon 1906-04-23 23:52 mean time
+    {{1906, 3, 25}, {1906, 4, 22}, 1906, 3, false}, // new moon 1906-04-23 23:52 mean time
     {{1906, 4, 23}, {1906, 5, 22}, 1906, 4, false},
     {{1917, 2, 22}, {1917, 3, 22}, 1917, 2, false},
     {{1917, 3, 23}, {1917, 4, 20}, 1917, 2, true},
@@ -55,13 +54,13 @@ constexpr MonthOverride kOverrides[] = {
     {{1922, 5, 27}, {1922, 6, 24}, 1922, 5, false},
     {{1922, 6, 25}, {1922, 7, 23}, 1922, 5, true},
     {{1922, 7, 24}, {1922, 8, 22}, 1922, 6, false},
-    {{1933, 6, 23}, {1933, 7, 22}, 1933, 5, true},  // new moon 1933-07-23 00:03
+    {{1933, 6, 23}, {1933, 7, 22}, 1933, 5, true}, // new moon 1933-07-23 00:03
     {{1933, 7, 23}, {1933, 8, 20}, 1933, 6, false},
     {{1954, 1, 5}, {1954, 2, 2}, 1953, 12, false},
     {{1954, 2, 3}, {1954, 3, 4}, 1954, 1, false},
     {{1955, 1, 24}, {1955, 2, 21}, 1955, 1, false},
     {{1955, 2, 22}, {1955, 3, 23}, 1955, 2, false},
-    {{1978, 8, 4}, {1978, 9, 2}, 1978, 7, false},  // new moon 1978-09-03 00:09
+    {{1978, 8, 4}, {1978, 9, 2}, 1978, 7, false}, // new moon 1978-09-03 00:09
     {{1978, 9, 3}, {1978, 10, 1}, 1978, 8, false},
     {{1987, 6, 26}, {1987, 7, 25}, 1987, 6, false},
     {{1987, 7, 26}, {1987, 8, 23}, 1987, 6, true},
@@ -82,8 +81,7 @@ constexpr MonthOverride kOverrides[] = {
     {{2070, 3, 12}, {2070, 4, 10}, 2070, 2, false},
 };
 
-bool overridden(const QDate &date, LunarDate &result)
-{
+bool overridden(const QDate &date, LunarDate &result) {
     for (const MonthOverride &o : kOverrides) {
         const QDate from(o.from[0], o.from[1], o.from[2]);
         const QDate to(o.to[0], o.to[1], o.to[2]);
@@ -109,6 +107,7 @@ struct LunarYearRow {
     int months;
     unsigned long_months;
 };
+// clang-format off
 constexpr LunarYearRow kLunarYears[] = {
     {1901, 2, 19, 0, 12, 0x0752},
     {1902, 2, 8, 0, 12, 0x0ea5},
@@ -310,10 +309,10 @@ constexpr LunarYearRow kLunarYears[] = {
     {2098, 2, 1, 0, 12, 0x0a8b},
     {2099, 1, 21, 2, 12, 0x049b},
 };
+// clang-format on
 constexpr int kTableEnd[3] = {2100, 1, 10};
 
-bool from_table(const QDate &date, LunarDate &result)
-{
+bool from_table(const QDate &date, LunarDate &result) {
     static const std::vector<qint64> starts = [] {
         std::vector<qint64> v;
         for (const LunarYearRow &r : kLunarYears)
@@ -340,8 +339,7 @@ bool from_table(const QDate &date, LunarDate &result)
     return false;
 }
 
-LunarDate compute(const QDate &date)
-{
+LunarDate compute(const QDate &date) {
     LunarDate result;
     if (overridden(date, result))
         return result;
@@ -368,8 +366,7 @@ LunarDate compute(const QDate &date)
 
 } // namespace
 
-LunarDate lunar_date(int year, int month, int day)
-{
+LunarDate lunar_date(int year, int month, int day) {
     if (year < kFirstYear || year > kLastYear)
         return {};
     const QDate date(year, month, day);
@@ -388,14 +385,12 @@ LunarDate lunar_date(int year, int month, int day)
     return result;
 }
 
-LunarDate computed_lunar_date(int year, int month, int day)
-{
+LunarDate computed_lunar_date(int year, int month, int day) {
     const QDate date(year, month, day);
     return year < kFirstYear || year > kLastYear || !date.isValid() ? LunarDate{} : compute(date);
 }
 
-bool same_lunar_month_day(const LunarDate &a, const LunarDate &b)
-{
+bool same_lunar_month_day(const LunarDate &a, const LunarDate &b) {
     return a.valid() && b.valid() && a.month == b.month && a.day == b.day;
 }
 

@@ -5,9 +5,9 @@
 namespace nexalia::lunar {
 
 struct LunarDate {
-    int year = 0;   // the lunar year numbered like the Gregorian year it mostly covers
-    int month = 0;  // 1..12, 0 when the day has no lunar date
-    int day = 0;    // 1..30
+    int year = 0;  // the lunar year numbered like the Gregorian year it mostly covers
+    int month = 0; // 1..12, 0 when the day has no lunar date
+    int day = 0;   // 1..30
     bool leap = false;
 
     bool valid() const { return month != 0; }

@@ -8,7 +8,7 @@
 
 #include <cerrno>
 #include <csetjmp>
-#include <cstdio>  // jpeglib.h needs FILE and size_t declared first
+#include <cstdio> // jpeglib.h needs FILE and size_t declared first
 #include <memory>
 
 #include <fcntl.h>
@@ -35,9 +35,7 @@ QSize fitted_size(QSize size, QSize fit) {
     return size.scaled(fit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
-bool too_many_pixels(qint64 width, qint64 height) {
-    return width <= 0 || height <= 0 || width * height > kMaxPixels;
-}
+bool too_many_pixels(qint64 width, qint64 height) { return width <= 0 || height <= 0 || width * height > kMaxPixels; }
 
 QImage reduced_to_fit(const QImage &image, QSize fit) {
     const QSize target = fitted_size(image.size(), fit);
@@ -64,12 +62,10 @@ struct JpegDecode {
     JpegErrors errors;
     jpeg_progress_mgr progress;
     QImage image;
-    JSAMPARRAY cmyk_row = nullptr;  // in libjpeg's pool, freed with cinfo
+    JSAMPARRAY cmyk_row = nullptr; // in libjpeg's pool, freed with cinfo
 };
 
-[[noreturn]] void jpeg_fail(j_common_ptr cinfo) {
-    std::longjmp(reinterpret_cast<JpegErrors *>(cinfo->err)->jump, 1);
-}
+[[noreturn]] void jpeg_fail(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegErrors *>(cinfo->err)->jump, 1); }
 
 // Warnings (corrupt data, a premature end) are not printed; libjpeg goes on
 // with what it has.
@@ -86,8 +82,8 @@ void jpeg_watch_scans(j_common_ptr cinfo) {
 unsigned int jpeg_scale_denominator(unsigned int width, unsigned int height, QSize fit) {
     const QSize target = fitted_size(QSize(int(width), int(height)), fit);
     for (unsigned int denom : {8u, 4u, 2u}) {
-        if ((width + denom - 1) / denom >= unsigned(target.width()) &&
-            (height + denom - 1) / denom >= unsigned(target.height()))
+        if ((width + denom - 1) / denom >= unsigned(target.width())
+            && (height + denom - 1) / denom >= unsigned(target.height()))
             return denom;
     }
     return 1;
@@ -107,7 +103,7 @@ void cmyk_to_rgb32(const JSAMPLE *in, QRgb *out, unsigned int width, bool invert
 // component (its DC code); a file shorter than that is cut short, and would
 // only make libjpeg paint a large grey picture from a few bytes.
 bool too_short_for_size(const jpeg_decompress_struct *cinfo, qint64 file_bytes) {
-    if (cinfo->arith_code)  // arithmetic coding may take less
+    if (cinfo->arith_code) // arithmetic coding may take less
         return false;
     const qint64 blocks = qint64((cinfo->image_width + 7) / 8) * qint64((cinfo->image_height + 7) / 8);
     return file_bytes * 8 < blocks;
@@ -131,9 +127,8 @@ bool run_jpeg_decode(JpegDecode *d, const QByteArray &bytes, QSize fit) {
     cinfo->progress = &d->progress;
     jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char *>(bytes.constData()),
                  static_cast<unsigned long>(bytes.size()));
-    if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK ||
-        too_many_pixels(cinfo->image_width, cinfo->image_height) ||
-        too_short_for_size(cinfo, bytes.size())) {
+    if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK || too_many_pixels(cinfo->image_width, cinfo->image_height)
+        || too_short_for_size(cinfo, bytes.size())) {
         jpeg_destroy_decompress(cinfo);
         return false;
     }
@@ -149,8 +144,10 @@ bool run_jpeg_decode(JpegDecode *d, const QByteArray &bytes, QSize fit) {
         return false;
     }
     d->image = QImage(int(width), int(height),
-                      cmyk ? QImage::Format_RGB32 : grey ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
-    if (d->image.isNull()) {  // no memory for the pixels
+                      cmyk   ? QImage::Format_RGB32
+                      : grey ? QImage::Format_Grayscale8
+                             : QImage::Format_RGB888);
+    if (d->image.isNull()) { // no memory for the pixels
         jpeg_destroy_decompress(cinfo);
         return false;
     }
@@ -226,7 +223,7 @@ std::optional<QByteArray> read_regular_file(const QString &path, qint64 max_byte
         return std::nullopt;
     }
     QByteArray data;
-    data.resize(qsizetype(st.st_size) + 1);  // room to see a file that grew
+    data.resize(qsizetype(st.st_size) + 1); // room to see a file that grew
     qsizetype used = 0;
     for (;;) {
         if (used == data.size()) {
@@ -275,9 +272,7 @@ bool decodes(const QByteArray &bytes) {
     return !decode(bytes, QSize(1, 1)).isNull();
 }
 
-bool file_decodes(const QString &path) {
-    return read_picture_file(path).has_value();
-}
+bool file_decodes(const QString &path) { return read_picture_file(path).has_value(); }
 
 std::optional<QByteArray> read_picture_file(const QString &path) {
     std::optional<QByteArray> bytes = read_regular_file(path);

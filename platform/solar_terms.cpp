@@ -13,11 +13,12 @@ constexpr double kJ2000 = 2451545.0;
 constexpr double kDateTimeEpochJd = 2415018.5;
 
 struct Term {
-    double a, b, c;  // a * cos(b + c * tau)
+    double a, b, c; // a * cos(b + c * tau)
 };
 
 // Earth's heliocentric longitude and radius, VSOP87D truncated as published
 // by Meeus (Astronomical Algorithms, appendix III), units 1e-8 rad / 1e-8 AU.
+// clang-format off
 constexpr Term kL0[] = {
     {175347046, 0, 0}, {3341656, 4.6692568, 6283.07585}, {34894, 4.6261, 12566.1517},
     {3497, 2.7441, 5753.3849}, {3418, 2.8289, 3.5231}, {3136, 3.6277, 77713.7715},
@@ -100,6 +101,7 @@ constexpr Term kR2[] = {
 };
 constexpr Term kR3[] = {{145, 4.273, 6283.076}, {7, 3.92, 12566.15}};
 constexpr Term kR4[] = {{4, 2.56, 6283.08}};
+// clang-format on
 
 // IAU 1980 nutation in longitude: multiples of D, M, M', F, Omega and the
 // coefficient (a + b*T) in units of 0.0001 arcsecond.
@@ -108,47 +110,85 @@ struct NutationTerm {
     double a, b;
 };
 constexpr NutationTerm kNutation[] = {
-    {0, 0, 0, 0, 1, -171996, -174.2}, {-2, 0, 0, 2, 2, -13187, -1.6}, {0, 0, 0, 2, 2, -2274, -0.2},
-    {0, 0, 0, 0, 2, 2062, 0.2}, {0, 1, 0, 0, 0, 1426, -3.4}, {0, 0, 1, 0, 0, 712, 0.1},
-    {-2, 1, 0, 2, 2, -517, 1.2}, {0, 0, 0, 2, 1, -386, -0.4}, {0, 0, 1, 2, 2, -301, 0},
-    {-2, -1, 0, 2, 2, 217, -0.5}, {-2, 0, 1, 0, 0, -158, 0}, {-2, 0, 0, 2, 1, 129, 0.1},
-    {0, 0, -1, 2, 2, 123, 0}, {2, 0, 0, 0, 0, 63, 0}, {0, 0, 1, 0, 1, 63, 0.1},
-    {2, 0, -1, 2, 2, -59, 0}, {0, 0, -1, 0, 1, -58, -0.1}, {0, 0, 1, 2, 1, -51, 0},
-    {-2, 0, 2, 0, 0, 48, 0}, {0, 0, -2, 2, 1, 46, 0}, {2, 0, 0, 2, 2, -38, 0},
-    {0, 0, 2, 2, 2, -31, 0}, {0, 0, 2, 0, 0, 29, 0}, {-2, 0, 1, 2, 2, 29, 0},
-    {0, 0, 0, 2, 0, 26, 0}, {-2, 0, 0, 2, 0, -22, 0}, {0, 0, -1, 2, 1, 21, 0},
-    {0, 2, 0, 0, 0, 17, -0.1}, {2, 0, -1, 0, 1, 16, 0}, {-2, 2, 0, 2, 2, -16, 0.1},
-    {0, 1, 0, 0, 1, -15, 0}, {-2, 0, 1, 0, 1, -13, 0}, {0, -1, 0, 0, 1, -12, 0},
-    {0, 0, 2, -2, 0, 11, 0}, {2, 0, -1, 2, 1, -10, 0}, {2, 0, 1, 2, 2, -8, 0},
-    {0, 1, 0, 2, 2, 7, 0}, {-2, 1, 1, 0, 0, -7, 0}, {0, -1, 0, 2, 2, -7, 0},
-    {2, 0, 0, 2, 1, -7, 0}, {2, 0, 1, 0, 0, 6, 0}, {-2, 0, 2, 2, 2, 6, 0},
-    {-2, 0, 1, 2, 1, 6, 0}, {2, 0, -2, 0, 1, -6, 0}, {2, 0, 0, 0, 1, -6, 0},
-    {0, -1, 1, 0, 0, 5, 0}, {-2, -1, 0, 2, 1, -5, 0}, {-2, 0, 0, 0, 1, -5, 0},
-    {0, 0, 2, 2, 1, -5, 0}, {-2, 0, 2, 0, 1, 4, 0}, {-2, 1, 0, 2, 1, 4, 0},
-    {0, 0, 1, -2, 0, 4, 0}, {-1, 0, 1, 0, 0, -4, 0}, {-2, 1, 0, 0, 0, -4, 0},
-    {1, 0, 0, 0, 0, -4, 0}, {0, 0, 1, 2, 0, 3, 0}, {0, 0, -2, 2, 2, -3, 0},
-    {-1, -1, 1, 0, 0, -3, 0}, {0, 1, 1, 0, 0, -3, 0}, {0, -1, 1, 2, 2, -3, 0},
-    {2, -1, -1, 2, 2, -3, 0}, {0, 0, 3, 2, 2, -3, 0}, {2, -1, 0, 2, 2, -3, 0},
+    {0, 0, 0, 0, 1, -171996, -174.2},
+    {-2, 0, 0, 2, 2, -13187, -1.6},
+    {0, 0, 0, 2, 2, -2274, -0.2},
+    {0, 0, 0, 0, 2, 2062, 0.2},
+    {0, 1, 0, 0, 0, 1426, -3.4},
+    {0, 0, 1, 0, 0, 712, 0.1},
+    {-2, 1, 0, 2, 2, -517, 1.2},
+    {0, 0, 0, 2, 1, -386, -0.4},
+    {0, 0, 1, 2, 2, -301, 0},
+    {-2, -1, 0, 2, 2, 217, -0.5},
+    {-2, 0, 1, 0, 0, -158, 0},
+    {-2, 0, 0, 2, 1, 129, 0.1},
+    {0, 0, -1, 2, 2, 123, 0},
+    {2, 0, 0, 0, 0, 63, 0},
+    {0, 0, 1, 0, 1, 63, 0.1},
+    {2, 0, -1, 2, 2, -59, 0},
+    {0, 0, -1, 0, 1, -58, -0.1},
+    {0, 0, 1, 2, 1, -51, 0},
+    {-2, 0, 2, 0, 0, 48, 0},
+    {0, 0, -2, 2, 1, 46, 0},
+    {2, 0, 0, 2, 2, -38, 0},
+    {0, 0, 2, 2, 2, -31, 0},
+    {0, 0, 2, 0, 0, 29, 0},
+    {-2, 0, 1, 2, 2, 29, 0},
+    {0, 0, 0, 2, 0, 26, 0},
+    {-2, 0, 0, 2, 0, -22, 0},
+    {0, 0, -1, 2, 1, 21, 0},
+    {0, 2, 0, 0, 0, 17, -0.1},
+    {2, 0, -1, 0, 1, 16, 0},
+    {-2, 2, 0, 2, 2, -16, 0.1},
+    {0, 1, 0, 0, 1, -15, 0},
+    {-2, 0, 1, 0, 1, -13, 0},
+    {0, -1, 0, 0, 1, -12, 0},
+    {0, 0, 2, -2, 0, 11, 0},
+    {2, 0, -1, 2, 1, -10, 0},
+    {2, 0, 1, 2, 2, -8, 0},
+    {0, 1, 0, 2, 2, 7, 0},
+    {-2, 1, 1, 0, 0, -7, 0},
+    {0, -1, 0, 2, 2, -7, 0},
+    {2, 0, 0, 2, 1, -7, 0},
+    {2, 0, 1, 0, 0, 6, 0},
+    {-2, 0, 2, 2, 2, 6, 0},
+    {-2, 0, 1, 2, 1, 6, 0},
+    {2, 0, -2, 0, 1, -6, 0},
+    {2, 0, 0, 0, 1, -6, 0},
+    {0, -1, 1, 0, 0, 5, 0},
+    {-2, -1, 0, 2, 1, -5, 0},
+    {-2, 0, 0, 0, 1, -5, 0},
+    {0, 0, 2, 2, 1, -5, 0},
+    {-2, 0, 2, 0, 1, 4, 0},
+    {-2, 1, 0, 2, 1, 4, 0},
+    {0, 0, 1, -2, 0, 4, 0},
+    {-1, 0, 1, 0, 0, -4, 0},
+    {-2, 1, 0, 0, 0, -4, 0},
+    {1, 0, 0, 0, 0, -4, 0},
+    {0, 0, 1, 2, 0, 3, 0},
+    {0, 0, -2, 2, 2, -3, 0},
+    {-1, -1, 1, 0, 0, -3, 0},
+    {0, 1, 1, 0, 0, -3, 0},
+    {0, -1, 1, 2, 2, -3, 0},
+    {2, -1, -1, 2, 2, -3, 0},
+    {0, 0, 3, 2, 2, -3, 0},
+    {2, -1, 0, 2, 2, -3, 0},
 };
 
-template <std::size_t N>
-double series(const Term (&terms)[N], double tau)
-{
+template <std::size_t N> double series(const Term (&terms)[N], double tau) {
     double sum = 0;
     for (const Term &t : terms)
         sum += t.a * std::cos(t.b + t.c * tau);
     return sum;
 }
 
-double normalized_degrees(double d)
-{
+double normalized_degrees(double d) {
     d = std::fmod(d, 360.0);
     return d < 0 ? d + 360.0 : d;
 }
 
 // Nutation in longitude in degrees; T in Julian centuries from J2000 (TT).
-double nutation_in_longitude(double T)
-{
+double nutation_in_longitude(double T) {
     const double d = (297.85036 + 445267.111480 * T - 0.0019142 * T * T + T * T * T / 189474) * kDegree;
     const double m = (357.52772 + 35999.050340 * T - 0.0001603 * T * T - T * T * T / 300000) * kDegree;
     const double mp = (134.96298 + 477198.867398 * T + 0.0086972 * T * T + T * T * T / 56250) * kDegree;
@@ -165,14 +205,21 @@ constexpr double kObservedDeltaT[] = {64.69, 66.07, 67.64, 69.36, 69.1};
 
 } // namespace
 
-double apparent_solar_longitude(double jde)
-{
+double apparent_solar_longitude(double jde) {
     const double tau = (jde - kJ2000) / 365250.0;
     const double T = tau * 10.0;
-    const double earth_l = (series(kL0, tau) + tau * (series(kL1, tau) + tau * (series(kL2, tau)
-        + tau * (series(kL3, tau) + tau * (series(kL4, tau) + tau * series(kL5, tau)))))) * 1e-8;
-    const double radius = (series(kR0, tau) + tau * (series(kR1, tau) + tau * (series(kR2, tau)
-        + tau * (series(kR3, tau) + tau * series(kR4, tau))))) * 1e-8;
+    const double earth_l =
+        (series(kL0, tau)
+         + tau
+               * (series(kL1, tau)
+                  + tau
+                        * (series(kL2, tau)
+                           + tau * (series(kL3, tau) + tau * (series(kL4, tau) + tau * series(kL5, tau))))))
+        * 1e-8;
+    const double radius =
+        (series(kR0, tau)
+         + tau * (series(kR1, tau) + tau * (series(kR2, tau) + tau * (series(kR3, tau) + tau * series(kR4, tau)))))
+        * 1e-8;
     // Geocentric longitude, converted to the FK5 system.
     double sun = earth_l / kDegree + 180.0;
     sun -= 0.09033 / 3600.0;
@@ -180,8 +227,7 @@ double apparent_solar_longitude(double jde)
     return normalized_degrees(sun + nutation_in_longitude(T) + aberration);
 }
 
-double delta_t_seconds(double y)
-{
+double delta_t_seconds(double y) {
     // Espenak and Meeus' polynomials, with observed values for 2005-2025.
     if (y >= 2005 && y < 2025) {
         const int i = int((y - 2005) / 5);
@@ -199,8 +245,8 @@ double delta_t_seconds(double y)
     }
     if (y >= 1986 && y < 2005) {
         const double t = y - 2000;
-        return 63.86 + 0.3345 * t - 0.060374 * t * t + 0.0017275 * std::pow(t, 3)
-            + 0.000651814 * std::pow(t, 4) + 0.00002373599 * std::pow(t, 5);
+        return 63.86 + 0.3345 * t - 0.060374 * t * t + 0.0017275 * std::pow(t, 3) + 0.000651814 * std::pow(t, 4)
+               + 0.00002373599 * std::pow(t, 5);
     }
     if (y >= 1961 && y < 1986) {
         const double t = y - 1975;
@@ -216,26 +262,23 @@ double delta_t_seconds(double y)
     }
     if (y >= 1900 && y < 1920) {
         const double t = y - 1900;
-        return -2.79 + 1.494119 * t - 0.0598939 * t * t + 0.0061966 * std::pow(t, 3)
-            - 0.000197 * std::pow(t, 4);
+        return -2.79 + 1.494119 * t - 0.0598939 * t * t + 0.0061966 * std::pow(t, 3) - 0.000197 * std::pow(t, 4);
     }
     if (y >= 1860 && y < 1900) {
         const double t = y - 1860;
-        return 7.62 + 0.5737 * t - 0.251754 * t * t + 0.01680668 * std::pow(t, 3)
-            - 0.0004473624 * std::pow(t, 4) + std::pow(t, 5) / 233174;
+        return 7.62 + 0.5737 * t - 0.251754 * t * t + 0.01680668 * std::pow(t, 3) - 0.0004473624 * std::pow(t, 4)
+               + std::pow(t, 5) / 233174;
     }
     if (y >= 1800 && y < 1860) {
         const double t = y - 1800;
-        return 13.72 - 0.332447 * t + 0.0068612 * t * t + 0.0041116 * std::pow(t, 3)
-            - 0.00037436 * std::pow(t, 4) + 0.0000121272 * std::pow(t, 5)
-            - 0.0000001699 * std::pow(t, 6) + 0.000000000875 * std::pow(t, 7);
+        return 13.72 - 0.332447 * t + 0.0068612 * t * t + 0.0041116 * std::pow(t, 3) - 0.00037436 * std::pow(t, 4)
+               + 0.0000121272 * std::pow(t, 5) - 0.0000001699 * std::pow(t, 6) + 0.000000000875 * std::pow(t, 7);
     }
     const double u = (y - 1820) / 100.0;
     return -20 + 32 * u * u;
 }
 
-double solar_longitude_moment(double longitude_deg, double guess_jd)
-{
+double solar_longitude_moment(double longitude_deg, double guess_jd) {
     constexpr double kDegreesPerDay = 360.0 / 365.2422;
     double jd = guess_jd;
     for (int i = 0; i < 20; ++i) {
@@ -251,8 +294,7 @@ double solar_longitude_moment(double longitude_deg, double guess_jd)
     return jd;
 }
 
-dates::DateTime start_of_spring(int year)
-{
+dates::DateTime start_of_spring(int year) {
     // Julian Day of 4 February of the year, 0h UT (valid for Gregorian dates).
     const int a = (14 - 2) / 12;
     const int y = year + 4800 - a;

@@ -16,16 +16,14 @@ constexpr char16_t kIdeographicSpace = 0x3000;
 bool is_blank(QChar c) { return c == u' ' || c == QChar(kIdeographicSpace); }
 
 // Length in code units of the character starting at s[i] (2 for a surrogate pair).
-qsizetype char_length(const QString &s, qsizetype i)
-{
+qsizetype char_length(const QString &s, qsizetype i) {
     if (s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
         return 2;
     return 1;
 }
 
 // printf's "%.<precision>g" in the C locale, whatever the user's locale is.
-QString format_g(double v, int precision)
-{
+QString format_g(double v, int precision) {
     char buf[64];
     const auto result = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, precision);
     return QString::fromLatin1(buf, result.ptr - buf);
@@ -33,22 +31,19 @@ QString format_g(double v, int precision)
 
 } // namespace
 
-QByteArray to_gb18030(const QString &s)
-{
+QByteArray to_gb18030(const QString &s) {
     QStringEncoder encoder("GB18030");
     return encoder.encode(s);
 }
 
-QString from_gb18030(const QByteArray &bytes)
-{
+QString from_gb18030(const QByteArray &bytes) {
     QStringDecoder decoder("GB18030");
     return decoder.decode(bytes);
 }
 
 int gb_length(const QString &s) { return int(to_gb18030(s).size()); }
 
-QString gb_left(const QString &s, int max_bytes)
-{
+QString gb_left(const QString &s, int max_bytes) {
     if (max_bytes <= 0)
         return QString();
     QStringEncoder encoder("GB18030");
@@ -65,8 +60,7 @@ QString gb_left(const QString &s, int max_bytes)
     return s.left(i);
 }
 
-QString to_half_width(const QString &s)
-{
+QString to_half_width(const QString &s) {
     QString out = s;
     for (QChar &c : out) {
         const char16_t u = c.unicode();
@@ -78,8 +72,7 @@ QString to_half_width(const QString &s)
     return out;
 }
 
-QString remove_blanks(const QString &s)
-{
+QString remove_blanks(const QString &s) {
     QString out;
     out.reserve(s.size());
     for (QChar c : s)
@@ -88,16 +81,14 @@ QString remove_blanks(const QString &s)
     return out;
 }
 
-QString trim_trailing_blanks(const QString &s)
-{
+QString trim_trailing_blanks(const QString &s) {
     qsizetype end = s.size();
     while (end > 0 && is_blank(s.at(end - 1)))
         --end;
     return s.left(end);
 }
 
-QStringList split_keep_empty(const QString &s, const QString &sep)
-{
+QStringList split_keep_empty(const QString &s, const QString &sep) {
     QStringList pieces;
     if (s.isEmpty())
         return pieces;
@@ -124,8 +115,7 @@ QStringList split_keep_empty(const QString &s, const QString &sep)
     return pieces;
 }
 
-double text_to_number(const QString &s)
-{
+double text_to_number(const QString &s) {
     const QString t = to_half_width(s);
     qsizetype i = 0;
     const qsizetype n = t.size();
@@ -178,19 +168,15 @@ double text_to_number(const QString &s)
     return negative ? -v : v;
 }
 
-QString number_text(double v)
-{
-    return format_g(v, 13);
-}
+QString number_text(double v) { return format_g(v, 13); }
 
-double round_half_away(double v, int decimals)
-{
+double round_half_away(double v, int decimals) {
     if (!std::isfinite(v))
         return v;
     const double scale = std::pow(10.0, decimals);
     const double scaled = v * scale;
     if (!std::isfinite(scaled) || std::fabs(scaled) >= 1e15)
-        return v;  // no fractional digits left to round at this size
+        return v; // no fractional digits left to round at this size
     // The product carries the binary error of v (2.675 is 2.67499999...);
     // reading it back through 15 significant digits restores the decimal
     // value the user typed before rounding.
@@ -206,8 +192,7 @@ double round_half_away(double v, int decimals)
     return std::round(decimal) / scale;
 }
 
-QString file_name_of_path(const QString &path)
-{
+QString file_name_of_path(const QString &path) {
     const qsizetype cut = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
     return cut < 0 ? path : path.mid(cut + 1);
 }

@@ -10,9 +10,7 @@ namespace nexalia::printing {
 
 using namespace Qt::StringLiterals;
 
-void PersonPrintSheet::set_rows(int count, int height) {
-    row_heights = QList<int>(count, height);
-}
+void PersonPrintSheet::set_rows(int count, int height) { row_heights = QList<int>(count, height); }
 
 void PersonPrintSheet::insert_row(int at) {
     const int height = row_heights.isEmpty() ? 55 : row_heights.first();
@@ -69,9 +67,7 @@ SheetFormat PersonPrintSheet::format_at(int row, int column) const {
     return out;
 }
 
-PrintSheetKind print_sheet_kind(int kind) {
-    return kind == 1 ? kDataSheet : kind == 2 ? kPictureSheet : kNoSheet;
-}
+PrintSheetKind print_sheet_kind(int kind) { return kind == 1 ? kDataSheet : kind == 2 ? kPictureSheet : kNoSheet; }
 
 namespace {
 
@@ -89,9 +85,7 @@ QString occupation_field_of(const QString &label) {
     return {};
 }
 
-bool unknown_birth_date(double v) {
-    return v == dates::kEmptyDate || v == dates::no_date();
-}
+bool unknown_birth_date(double v) { return v == dates::kEmptyDate || v == dates::no_date(); }
 
 } // namespace
 

@@ -26,13 +26,13 @@ struct SheetRect {
 
 struct SheetCell {
     QString text;
-    QByteArray picture;  // the bytes of a picture cell
+    QByteArray picture; // the bytes of a picture cell
 };
 
 struct SheetFormat {
     SheetRect area;
     bool wrap = false;
-    int font_height = 0;  // grid units; 0 leaves it
+    int font_height = 0; // grid units; 0 leaves it
     bool bold = false;
 };
 
@@ -41,12 +41,12 @@ struct PersonPrintSheet {
     int margin_left = 0, margin_right = 0, margin_top = 0, margin_bottom = 100, footer_margin = 0;
     QString title;
     QString title_font = QStringLiteral("宋体");
-    int title_height = 40;  // grid units
+    int title_height = 40; // grid units
     bool title_bold = true;
-    QList<int> column_widths;  // grid units
-    QList<int> row_heights;    // grid units
+    QList<int> column_widths; // grid units
+    QList<int> row_heights;   // grid units
     QList<SheetRect> merges;
-    QSet<int> picture_columns;  // pictures fitted to their cells, centred
+    QSet<int> picture_columns; // pictures fitted to their cells, centred
     QMap<QPair<int, int>, SheetCell> cells;
     QList<SheetFormat> formats;
     // The whole table on one page (scaled down when it is taller than the page).

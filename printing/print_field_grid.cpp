@@ -63,14 +63,12 @@ void PrintFieldGrid::clear_all(QList<bool> &ticks) const {
 
 namespace {
 
-double date_value(const QVariant &v) {
-    return v.isValid() ? v.toDouble() : dates::kEmptyDate;
-}
+double date_value(const QVariant &v) { return v.isValid() ? v.toDouble() : dates::kEmptyDate; }
 
 enum class Test { Always, Text, Number, Birthday };
 
 struct ItemDef {
-    QString label;  // the fixed label, or the field whose occupation caption labels it
+    QString label; // the fixed label, or the field whose occupation caption labels it
     QString field;
     Test test;
     bool occupation = false;
@@ -90,11 +88,12 @@ const QList<ItemDef> &item_defs() {
         fixed(u"婚姻", u"", Test::Always);
         for (const char16_t *b : {u"出生日", u"年龄", u"生肖", u"星座"})
             fixed(b, u"出生日", Test::Birthday);
-        for (const char16_t *t : {u"英文名", u"网名", u"昵称", u"称呼称谓", u"与己关系", u"居住地址", u"工作地址",
-                                  u"通讯地址", u"常规备注", u"身高体重", u"爱好", u"特长", u"学历", u"毕业院校",
-                                  u"配偶", u"家庭成员", u"家庭住址", u"国家地区", u"家址邮编", u"家庭电话",
-                                  u"家庭传真", u"移动电话1", u"移动电话2", u"QQ1", u"QQ2", u"MSN", u"UC",
-                                  u"个人电邮1", u"个人电邮2", u"个人主页1", u"个人主页2", u"个人备注"})
+        for (const char16_t *t :
+             {u"英文名",    u"网名",      u"昵称",      u"称呼称谓", u"与己关系", u"居住地址", u"工作地址",
+              u"通讯地址",  u"常规备注",  u"身高体重",  u"爱好",     u"特长",     u"学历",     u"毕业院校",
+              u"配偶",      u"家庭成员",  u"家庭住址",  u"国家地区", u"家址邮编", u"家庭电话", u"家庭传真",
+              u"移动电话1", u"移动电话2", u"QQ1",       u"QQ2",      u"MSN",      u"UC",       u"个人电邮1",
+              u"个人电邮2", u"个人主页1", u"个人主页2", u"个人备注"})
             text(t);
         fixed(u"职业类型", u"职业类型", Test::Number);
         table(u"单位名称");
@@ -103,8 +102,7 @@ const QList<ItemDef> &item_defs() {
         table(u"职业");
         text(u"职位");
         for (const char16_t *t : {u"部门", u"办公室", u"领导", u"同事", u"工作内容", u"单位电话1", u"单位电话2",
-                                  u"单位传真1", u"单位传真2", u"单位电邮1", u"单位电邮2", u"单位主页1",
-                                  u"单位主页2"})
+                                  u"单位传真1", u"单位传真2", u"单位电邮1", u"单位电邮2", u"单位主页1", u"单位主页2"})
             table(t);
         text(u"职业备注");
         return d;
@@ -121,9 +119,7 @@ QString occupation_label(const people::OccupationFieldLabels &labels, const QStr
 
 } // namespace
 
-bool birthday_listed_all(const QVariant &birth_date) {
-    return date_value(birth_date) != dates::kEmptyDate;
-}
+bool birthday_listed_all(const QVariant &birth_date) { return date_value(birth_date) != dates::kEmptyDate; }
 
 bool birthday_listed_with_data(const QVariant &birth_date) {
     const double v = date_value(birth_date);

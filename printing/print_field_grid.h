@@ -41,13 +41,13 @@ std::array<int, kFieldGridColumns> print_field_column_widths(int width);
 
 struct PrintFieldItem {
     QString label;
-    QString data_text;  // "默认项目", "有数据" or "没数据"
+    QString data_text; // "默认项目", "有数据" or "没数据"
     bool fixed = false;
 };
 
 class PrintFieldGrid {
 public:
-    QList<PrintFieldItem> items;  // item n at index n - 1
+    QList<PrintFieldItem> items; // item n at index n - 1
 
     // print_field_rows: the last row that holds items.
     int rows() const { return static_cast<int>((items.size() + 1) / 2); }

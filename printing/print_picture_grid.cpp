@@ -8,9 +8,7 @@ QStringList print_picture_paths(const QString &stored, const QString &program_dr
     return people::materials::read_list(stored, program_drive);
 }
 
-int print_pictures_per_row(int width) {
-    return width < 140 ? 0 : (width + 25) / 165;
-}
+int print_pictures_per_row(int width) { return width < 140 ? 0 : (width + 25) / 165; }
 
 QList<int> print_picture_column_widths(int per_row) {
     QList<int> widths;

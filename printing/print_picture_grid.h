@@ -32,8 +32,8 @@ QList<int> print_picture_column_widths(int per_row);
 int print_picture_rows(int pictures, int per_row);
 
 struct PictureCell {
-    int row = 0;     // 1-based grid row
-    int column = 0;  // the picture column; the tick is one to its right
+    int row = 0;    // 1-based grid row
+    int column = 0; // the picture column; the tick is one to its right
 };
 // Where picture p (1-based) goes.
 PictureCell print_picture_cell(int picture, int per_row);

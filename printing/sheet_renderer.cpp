@@ -18,13 +18,13 @@ namespace nexalia::printing {
 namespace {
 
 constexpr double kMaxPictureDpi = 300.0;
-constexpr int kDefaultFontHeight = 30;  // grid units, the height of a row's one line
-constexpr double kPadding = 8.0;        // grid units between a cell's lines and its text
+constexpr int kDefaultFontHeight = 30; // grid units, the height of a row's one line
+constexpr double kPadding = 8.0;       // grid units between a cell's lines and its text
 
 QFont sheet_font(const QString &family, double pixels, bool bold) {
     QFont f;
-    f.setFamilies({family, QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"),
-                   QStringLiteral("Noto Sans CJK SC")});
+    f.setFamilies(
+        {family, QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
     f.setBold(bold);
     return f;
@@ -131,8 +131,8 @@ int render_sheet(const PersonPrintSheet &sheet, QPrinter &printer) {
             a.cell = it == sheet.cells.cend() ? nullptr : &it.value();
             if (a.cell && !a.cell->text.isEmpty() && !sheet.picture_columns.contains(c)) {
                 const SheetFormat f = sheet.format_at(r, c);
-                const QFont font =
-                    sheet_font(sheet.title_font, (f.font_height > 0 ? f.font_height : kDefaultFontHeight) * scale, f.bold);
+                const QFont font = sheet_font(sheet.title_font,
+                                              (f.font_height > 0 ? f.font_height : kDefaultFontHeight) * scale, f.bold);
                 a.text = lay_out(a.cell->text, font, x[a.span.last_column + 1] - x[c] - 2 * kPadding * scale, f.wrap,
                                  &printer);
             }
@@ -175,7 +175,7 @@ int render_sheet(const PersonPrintSheet &sheet, QPrinter &printer) {
         for (int r = m.row + 1; r <= std::min(m.last_row, rows - 1); ++r)
             break_allowed[r] = false;
     }
-    std::vector<std::pair<double, double>> lines;  // top and bottom of every text line
+    std::vector<std::pair<double, double>> lines; // top and bottom of every text line
     for (const Anchor &a : anchors) {
         if (!a.text.layout)
             continue;

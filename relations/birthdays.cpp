@@ -16,14 +16,12 @@ namespace nexalia::relations {
 namespace {
 
 // Calendar fields of a date-time, comparable in time order.
-auto moment_key(dates::DateTime v)
-{
+auto moment_key(dates::DateTime v) {
     const dates::Parts p = dates::split(v);
     return std::make_tuple(p.year, p.month, p.day, p.hour, p.minute, p.second);
 }
 
-dates::DateTime cached_start_of_spring(int year)
-{
+dates::DateTime cached_start_of_spring(int year) {
     thread_local QHash<int, dates::DateTime> cache;
     auto it = cache.constFind(year);
     if (it != cache.constEnd())
@@ -33,8 +31,7 @@ dates::DateTime cached_start_of_spring(int year)
     return moment;
 }
 
-lunar::LunarDate lunar_of(dates::DateTime v)
-{
+lunar::LunarDate lunar_of(dates::DateTime v) {
     const dates::Parts p = dates::split(v);
     return lunar::lunar_date(p.year, p.month, p.day);
 }
@@ -43,10 +40,9 @@ int floor_mod(int a, int n) { return ((a % n) + n) % n; }
 
 } // namespace
 
-QString zodiac_of_date(dates::DateTime date)
-{
-    static const std::array<const char16_t *, 12> kAnimals = {
-        u"鼠", u"牛", u"虎", u"兔", u"龙", u"蛇", u"马", u"羊", u"猴", u"鸡", u"狗", u"猪"};
+QString zodiac_of_date(dates::DateTime date) {
+    static const std::array<const char16_t *, 12> kAnimals = {u"鼠", u"牛", u"虎", u"兔", u"龙", u"蛇",
+                                                              u"马", u"羊", u"猴", u"鸡", u"狗", u"猪"};
     const int year = dates::split(date).year;
     int cycle_year = year;
     if (moment_key(date) < moment_key(cached_start_of_spring(year)))
@@ -55,14 +51,15 @@ QString zodiac_of_date(dates::DateTime date)
     return QString::fromUtf16(kAnimals[floor_mod(cycle_year - 1984, 12)]);
 }
 
-QString constellation_of_date(dates::DateTime date)
-{
-    struct Range { const char16_t *text; int from, to; };  // month * 100 + day
+QString constellation_of_date(dates::DateTime date) {
+    struct Range {
+        const char16_t *text;
+        int from, to;
+    }; // month * 100 + day
     static const Range kRanges[] = {
-        {u"水瓶座", 120, 218}, {u"双鱼座", 219, 320}, {u"牡羊座", 321, 420},
-        {u"金牛座", 421, 520}, {u"双子座", 521, 621}, {u"巨蟹座", 622, 722},
-        {u"狮子座", 723, 822}, {u"处女座", 823, 922}, {u"天秤座", 923, 1022},
-        {u"天蝎座", 1023, 1121}, {u"射手座", 1122, 1221},
+        {u"水瓶座", 120, 218},  {u"双鱼座", 219, 320},   {u"牡羊座", 321, 420},   {u"金牛座", 421, 520},
+        {u"双子座", 521, 621},  {u"巨蟹座", 622, 722},   {u"狮子座", 723, 822},   {u"处女座", 823, 922},
+        {u"天秤座", 923, 1022}, {u"天蝎座", 1023, 1121}, {u"射手座", 1122, 1221},
     };
     const dates::Parts p = dates::split(date);
     const int md = p.month * 100 + p.day;
@@ -76,14 +73,12 @@ QString constellation_of_date(dates::DateTime date)
     return QString();
 }
 
-QString lunar_date_label(dates::DateTime date)
-{
+QString lunar_date_label(dates::DateTime date) {
     const lunar::LunarDate l = lunar_of(date);
     return QStringLiteral("农历 %1年%2月%3日").arg(l.year).arg(l.month).arg(l.day);
 }
 
-BirthdayCalendarTexts birthday_calendar_texts(bool show_lunar, dates::DateTime birth_date)
-{
+BirthdayCalendarTexts birthday_calendar_texts(bool show_lunar, dates::DateTime birth_date) {
     BirthdayCalendarTexts t;
     if (dates::is_unknown_date(birth_date)) {
         t.calendar_caption = QStringLiteral("未知");
@@ -106,13 +101,11 @@ BirthdayCalendarTexts birthday_calendar_texts(bool show_lunar, dates::DateTime b
     return t;
 }
 
-int age_in_years(dates::DateTime birth_date)
-{
+int age_in_years(dates::DateTime birth_date) {
     return dates::split(clock::today()).year - dates::split(birth_date).year;
 }
 
-dates::DateTime add_years(dates::DateTime date, int years)
-{
+dates::DateTime add_years(dates::DateTime date, int years) {
     const dates::Parts p = dates::split(date);
     const int year = p.year + years;
     int day = p.day;
@@ -121,21 +114,18 @@ dates::DateTime add_years(dates::DateTime date, int years)
     return dates::from_ymd_hms(year, p.month, day, p.hour, p.minute, p.second);
 }
 
-dates::DateTime birth_date_for_age(dates::DateTime birth_date, const QString &age_text)
-{
+dates::DateTime birth_date_for_age(dates::DateTime birth_date, const QString &age_text) {
     const double age = text::text_to_number(age_text);
     const int d = int(age_in_years(birth_date) - age);
     return add_years(birth_date, d);
 }
 
-bool age_is_unknown(dates::DateTime birth_date)
-{
+bool age_is_unknown(dates::DateTime birth_date) {
     return dates::is_unknown_date(birth_date)
-        || dates::date_to_yyyymmdd(birth_date) == dates::date_to_yyyymmdd(clock::today());
+           || dates::date_to_yyyymmdd(birth_date) == dates::date_to_yyyymmdd(clock::today());
 }
 
-QList<BirthdayReminderRow> build_birthday_reminders(const QList<BirthdayPerson> &records)
-{
+QList<BirthdayReminderRow> build_birthday_reminders(const QList<BirthdayPerson> &records) {
     constexpr int kDays = 5;
     static const char16_t *const kDayWords[kDays] = {u"今日", u"明日", u"后日", u"再过四天", u"再过五天"};
 
@@ -180,7 +170,7 @@ QList<BirthdayReminderRow> build_birthday_reminders(const QList<BirthdayPerson> 
                 age = day_parts[k].year - birth.year;
             }
             const QString text = QString::fromUtf16(kDayWords[k]) + QString::number(age)
-                + (r->show_lunar ? QStringLiteral("岁农历生日") : QStringLiteral("岁公历生日"));
+                                 + (r->show_lunar ? QStringLiteral("岁农历生日") : QStringLiteral("岁公历生日"));
             groups[star][k].append({r->name, r->gender, r->star_level, r->item_number, text});
             break;
         }

@@ -21,9 +21,9 @@ QString lunar_date_label(dates::DateTime date);
 
 // The birth date parts the birthday panel shows in view mode.
 struct BirthdayCalendarTexts {
-    bool known = false;        // false: the switch is hidden and the exact box off
-    QString calendar_caption;  // "公历", "农历" or "未知"
-    QString year_text, month_text, day_text;  // "1990年", "2月", "4日" or ""
+    bool known = false;                      // false: the switch is hidden and the exact box off
+    QString calendar_caption;                // "公历", "农历" or "未知"
+    QString year_text, month_text, day_text; // "1990年", "2月", "4日" or ""
 };
 BirthdayCalendarTexts birthday_calendar_texts(bool show_lunar, dates::DateTime birth_date);
 
@@ -41,14 +41,14 @@ bool age_is_unknown(dates::DateTime birth_date);
 
 // What the birthday reminders need of one record.
 struct BirthdayPerson {
-    qint32 item_number = 0;  // 项目编号
-    qint32 image_index = 0;  // 图片索引
-    qint32 star_level = 0;   // 星级
-    bool exact = false;      // 生日准确
-    bool show_lunar = false; // 显示农历
-    dates::DateTime birth_date = dates::kEmptyDate;  // 出生日
-    QString name;            // 姓名
-    qint32 gender = 0;       // 性别
+    qint32 item_number = 0;                         // 项目编号
+    qint32 image_index = 0;                         // 图片索引
+    qint32 star_level = 0;                          // 星级
+    bool exact = false;                             // 生日准确
+    bool show_lunar = false;                        // 显示农历
+    dates::DateTime birth_date = dates::kEmptyDate; // 出生日
+    QString name;                                   // 姓名
+    qint32 gender = 0;                              // 性别
 };
 
 struct BirthdayReminderRow {
@@ -56,7 +56,7 @@ struct BirthdayReminderRow {
     qint32 person_gender = 0;
     qint32 star_level = 0;
     qint32 person_item_number = 0;
-    QString birthday_text;  // for example 明日30岁公历生日
+    QString birthday_text; // for example 明日30岁公历生日
 
     bool operator==(const BirthdayReminderRow &) const = default;
 };

@@ -22,48 +22,83 @@ struct ScaleTable {
     int default_weight;
 };
 
-const ScaleTable &table(EvaluationScale scale)
-{
+const ScaleTable &table(EvaluationScale scale) {
     static const ScaleTable tables[kScaleCount] = {
         {u"职权级别",
-         {{u"国家级正职", 60000}, {u"国家级副职", 30000}, {u"省部级正职", 12000}, {u"省部级副职", 8000},
-          {u"大型企事业单位正职", 10000}, {u"大型企事业单位副职", 4000}, {u"厅局级正职", 5000},
-          {u"厅局级副职", 3000}, {u"中型企事业单位正职", 2000}, {u"中型企事业单位副职", 900},
-          {u"县处级正职", 1000}, {u"县处级副职", 500}, {u"小型企事业单位正职", 300},
-          {u"小型企事业单位副职", 180}, {u"乡科级正职", 200}, {u"乡科级副职", 150},
-          {u"一般企事业单位正职", 180}, {u"一般企事业单位副职", 100}, {u"办事员", 50}, {u"一般人员", 0}},
+         {{u"国家级正职", 60000},         {u"国家级副职", 30000},        {u"省部级正职", 12000}, {u"省部级副职", 8000},
+          {u"大型企事业单位正职", 10000}, {u"大型企事业单位副职", 4000}, {u"厅局级正职", 5000},  {u"厅局级副职", 3000},
+          {u"中型企事业单位正职", 2000},  {u"中型企事业单位副职", 900},  {u"县处级正职", 1000},  {u"县处级副职", 500},
+          {u"小型企事业单位正职", 300},   {u"小型企事业单位副职", 180},  {u"乡科级正职", 200},   {u"乡科级副职", 150},
+          {u"一般企事业单位正职", 180},   {u"一般企事业单位副职", 100},  {u"办事员", 50},        {u"一般人员", 0}},
          0},
         {u"商业收入",
-         {{u"无商业收入", 0}, {u"＜1千元/月", 20}, {u"1千～3千元/月", 90}, {u"3千～5千元/月", 140},
-          {u"5千～1万元/月", 300}, {u"1万～3万元/月", 600}, {u"3万～10万元/月", 1000},
-          {u"10万～30万元/月", 5000}, {u"＞30万元/月", 10000}},
+         {{u"无商业收入", 0},
+          {u"＜1千元/月", 20},
+          {u"1千～3千元/月", 90},
+          {u"3千～5千元/月", 140},
+          {u"5千～1万元/月", 300},
+          {u"1万～3万元/月", 600},
+          {u"3万～10万元/月", 1000},
+          {u"10万～30万元/月", 5000},
+          {u"＞30万元/月", 10000}},
          0},
         {u"技术级别",
-         {{u"超级", 10000}, {u"特级", 1000}, {u"高级", 260}, {u"中级", 120}, {u"初级", 30}, {u"辅助", 10},
+         {{u"超级", 10000},
+          {u"特级", 1000},
+          {u"高级", 260},
+          {u"中级", 120},
+          {u"初级", 30},
+          {u"辅助", 10},
           {u"无技", 0}},
          0},
         {u"人际能量",
-         {{u"人际领袖", 1000}, {u"人际名流", 240}, {u"网络广泛", 90}, {u"活跃分子", 30}, {u"不活跃", 0},
+         {{u"人际领袖", 1000},
+          {u"人际名流", 240},
+          {u"网络广泛", 90},
+          {u"活跃分子", 30},
+          {u"不活跃", 0},
           {u"弱势者", -30}},
          0},
         {u"诚信级别", {{u"守信", 0}, {u"基本守信", 18}, {u"不确定", 50}, {u"守信差", 200}, {u"失信", 500}}, 0},
         {u"助人级别",
-         {{u"有求必应", 1}, {u"乐于助人", 2}, {u"愿意助人", 3}, {u"没助人意愿", 6}, {u"厌倦助人", 20},
+         {{u"有求必应", 1},
+          {u"乐于助人", 2},
+          {u"愿意助人", 3},
+          {u"没助人意愿", 6},
+          {u"厌倦助人", 20},
           {u"求而不助", 1000}},
          6},
         {u"债务级别",
-         {{u"零负债", 0}, {u"负债1千元以下", 1}, {u"负债1千～5千元", 10}, {u"负债5千～1万元", 30},
-          {u"负债1万～5万元", 70}, {u"负债5万～10万元", 150}, {u"负债10万～50万元", 300},
-          {u"负债50万～100万元", 800}, {u"负债100万～500万元", 1500}, {u"负债500万元以上", 3000}},
+         {{u"零负债", 0},
+          {u"负债1千元以下", 1},
+          {u"负债1千～5千元", 10},
+          {u"负债5千～1万元", 30},
+          {u"负债1万～5万元", 70},
+          {u"负债5万～10万元", 150},
+          {u"负债10万～50万元", 300},
+          {u"负债50万～100万元", 800},
+          {u"负债100万～500万元", 1500},
+          {u"负债500万元以上", 3000}},
          0},
         {u"违法风险",
-         {{u"无违法风险", 0}, {u"较轻民事违法风险", 200}, {u"较轻刑事违法风险", 350},
-          {u"严重民事违法风险", 600}, {u"严重刑事违法风险", 10000}, {u"较轻民事违法", 400},
-          {u"较轻刑事违法", 600}, {u"严重民事违法", 2000}, {u"严重刑事违法", 20000}},
+         {{u"无违法风险", 0},
+          {u"较轻民事违法风险", 200},
+          {u"较轻刑事违法风险", 350},
+          {u"严重民事违法风险", 600},
+          {u"严重刑事违法风险", 10000},
+          {u"较轻民事违法", 400},
+          {u"较轻刑事违法", 600},
+          {u"严重民事违法", 2000},
+          {u"严重刑事违法", 20000}},
          0},
         {u"关系级别",
-         {{u"亲密无间", 1}, {u"亲朋好友", 2}, {u"联系密切", 3}, {u"互有来往", 4}, {u"相互熟悉", 10},
-          {u"相互认识", 20}, {u"毫无关系", 10000}},
+         {{u"亲密无间", 1},
+          {u"亲朋好友", 2},
+          {u"联系密切", 3},
+          {u"互有来往", 4},
+          {u"相互熟悉", 10},
+          {u"相互认识", 20},
+          {u"毫无关系", 10000}},
          10000},
     };
     return tables[int(scale)];
@@ -79,8 +114,7 @@ struct Band {
     double lower;
     const char16_t *text;
 };
-QString band_text(double value, const std::vector<Band> &bands)
-{
+QString band_text(double value, const std::vector<Band> &bands) {
     const char16_t *text = bands.front().text;
     for (const Band &b : bands) {
         if (at_least(value, b.lower))
@@ -94,32 +128,33 @@ constexpr double kBelowAll = -1e300;
 // The own power band from 2000 runs on to 5000: the table leaves 4000 to 5000
 // without a band.
 const std::vector<Band> kPowerBands = {
-    {kBelowAll, u"权力能量：一般人员"}, {50, u"权力能量：办事员"}, {150, u"权力能量：乡科级副职"},
-    {200, u"权力能量：乡科级正职"}, {500, u"权力能量：县处级副职"}, {1000, u"权力能量：县处级正职"},
-    {2000, u"权力能量：厅局级副职"}, {5000, u"权力能量：厅局级正职"}, {8000, u"权力能量：省部级副职"},
-    {12000, u"权力能量：省部级正职"}, {30000, u"权力能量：国家级副职"}, {60000, u"权力能量：国家级正职"}};
+    {kBelowAll, u"权力能量：一般人员"}, {50, u"权力能量：办事员"},        {150, u"权力能量：乡科级副职"},
+    {200, u"权力能量：乡科级正职"},     {500, u"权力能量：县处级副职"},   {1000, u"权力能量：县处级正职"},
+    {2000, u"权力能量：厅局级副职"},    {5000, u"权力能量：厅局级正职"},  {8000, u"权力能量：省部级副职"},
+    {12000, u"权力能量：省部级正职"},   {30000, u"权力能量：国家级副职"}, {60000, u"权力能量：国家级正职"}};
 const std::vector<Band> kBusinessBands = {
-    {kBelowAll, u"商业能量：无商业收入"}, {20, u"商业能量：＜1千元/月"}, {90, u"商业能量：1千～3千元/月"},
-    {140, u"商业能量：3千～5千元/月"}, {300, u"商业能量：5千～1万元/月"}, {600, u"商业能量：1万～3万元/月"},
-    {1000, u"商业能量：3万～10万元/月"}, {5000, u"商业能量：10万～30万元/月"},
-    {10000, u"商业能量：＞30万元/月"}};
+    {kBelowAll, u"商业能量：无商业收入"}, {20, u"商业能量：＜1千元/月"},        {90, u"商业能量：1千～3千元/月"},
+    {140, u"商业能量：3千～5千元/月"},    {300, u"商业能量：5千～1万元/月"},    {600, u"商业能量：1万～3万元/月"},
+    {1000, u"商业能量：3万～10万元/月"},  {5000, u"商业能量：10万～30万元/月"}, {10000, u"商业能量：＞30万元/月"}};
 const std::vector<Band> kTechnicalBands = {
-    {kBelowAll, u"技术能量：无技"}, {10, u"技术能量：辅助"}, {30, u"技术能量：初级"}, {120, u"技术能量：中级"},
-    {260, u"技术能量：高级"}, {1000, u"技术能量：特级"}, {10000, u"技术能量：超级"}};
-const std::vector<Band> kInterpersonalBands = {
-    {kBelowAll, u"人际能量：不活跃"}, {30, u"人际能量：活跃分子"}, {90, u"人际能量：网络广泛"},
-    {240, u"人际能量：人际名流"}, {1000, u"人际能量：人际领袖"}};
-const std::vector<Band> kDebtBands = {
-    {kBelowAll, u"债务风险：零负债"}, {1, u"债务风险：负债1千元以下"}, {10, u"债务风险：负债1千～5千元"},
-    {30, u"债务风险：负债5千～1万元"}, {70, u"债务风险：负债1万～5万元"}, {150, u"债务风险：负债5万～10万元"},
-    {300, u"债务风险：负债10万～50万元"}, {800, u"债务风险：负债50万～100万元"},
-    {1500, u"债务风险：负债100万～500万元"}, {3000, u"债务风险：负债500万元以上"}};
-const std::vector<Band> kIllegalityBands = {
-    {kBelowAll, u"违法风险：无违法风险"}, {20, u"违法风险：极小违法风险"}, {100, u"违法风险：较小违法风险"},
-    {350, u"违法风险：较大违法风险"}};
+    {kBelowAll, u"技术能量：无技"}, {10, u"技术能量：辅助"},   {30, u"技术能量：初级"},   {120, u"技术能量：中级"},
+    {260, u"技术能量：高级"},       {1000, u"技术能量：特级"}, {10000, u"技术能量：超级"}};
+const std::vector<Band> kInterpersonalBands = {{kBelowAll, u"人际能量：不活跃"},
+                                               {30, u"人际能量：活跃分子"},
+                                               {90, u"人际能量：网络广泛"},
+                                               {240, u"人际能量：人际名流"},
+                                               {1000, u"人际能量：人际领袖"}};
+const std::vector<Band> kDebtBands = {{kBelowAll, u"债务风险：零负债"},        {1, u"债务风险：负债1千元以下"},
+                                      {10, u"债务风险：负债1千～5千元"},       {30, u"债务风险：负债5千～1万元"},
+                                      {70, u"债务风险：负债1万～5万元"},       {150, u"债务风险：负债5万～10万元"},
+                                      {300, u"债务风险：负债10万～50万元"},    {800, u"债务风险：负债50万～100万元"},
+                                      {1500, u"债务风险：负债100万～500万元"}, {3000, u"债务风险：负债500万元以上"}};
+const std::vector<Band> kIllegalityBands = {{kBelowAll, u"违法风险：无违法风险"},
+                                            {20, u"违法风险：极小违法风险"},
+                                            {100, u"违法风险：较小违法风险"},
+                                            {350, u"违法风险：较大违法风险"}};
 
-QString interpersonal_band_text(double value)
-{
+QString interpersonal_band_text(double value) {
     if (value + 20 <= kTolerance)
         return QStringLiteral("人际能量：弱势者");
     return band_text(value, kInterpersonalBands);
@@ -129,30 +164,24 @@ bool is_person_image(qint32 image_index) { return image_index == 0 || image_inde
 
 } // namespace
 
-const QList<EvaluationScale> &all_scales()
-{
+const QList<EvaluationScale> &all_scales() {
     static const QList<EvaluationScale> scales = {
-        EvaluationScale::Power, EvaluationScale::Business, EvaluationScale::Technical,
-        EvaluationScale::Interpersonal, EvaluationScale::Credit, EvaluationScale::Helpfulness,
-        EvaluationScale::Debt, EvaluationScale::Illegality, EvaluationScale::Relationship};
+        EvaluationScale::Power,         EvaluationScale::Business,   EvaluationScale::Technical,
+        EvaluationScale::Interpersonal, EvaluationScale::Credit,     EvaluationScale::Helpfulness,
+        EvaluationScale::Debt,          EvaluationScale::Illegality, EvaluationScale::Relationship};
     return scales;
 }
 
-QString scale_field_name(EvaluationScale scale)
-{
-    return QString::fromUtf16(table(scale).field);
-}
+QString scale_field_name(EvaluationScale scale) { return QString::fromUtf16(table(scale).field); }
 
-QStringList level_texts(EvaluationScale scale)
-{
+QStringList level_texts(EvaluationScale scale) {
     QStringList texts;
     for (const Level &l : table(scale).levels)
         texts.append(QString::fromUtf16(l.text));
     return texts;
 }
 
-int level_position(EvaluationScale scale, const QString &text)
-{
+int level_position(EvaluationScale scale, const QString &text) {
     const std::vector<Level> &levels = table(scale).levels;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         if (text == QString::fromUtf16(levels[i].text))
@@ -161,8 +190,7 @@ int level_position(EvaluationScale scale, const QString &text)
     return -1;
 }
 
-int level_weight(EvaluationScale scale, const QString &text)
-{
+int level_weight(EvaluationScale scale, const QString &text) {
     const int position = level_position(scale, text);
     return position < 0 ? table(scale).default_weight : table(scale).levels[position].weight;
 }
@@ -177,13 +205,11 @@ int debt_level_weight(const QString &t) { return level_weight(EvaluationScale::D
 int illegality_level_weight(const QString &t) { return level_weight(EvaluationScale::Illegality, t); }
 int relationship_level_weight(const QString &t) { return level_weight(EvaluationScale::Relationship, t); }
 
-bool LevelTexts::all_empty() const
-{
+bool LevelTexts::all_empty() const {
     return std::all_of(std::begin(texts), std::end(texts), [](const QString &t) { return t.isEmpty(); });
 }
 
-LevelWeights weights_of(const LevelTexts &l)
-{
+LevelWeights weights_of(const LevelTexts &l) {
     using S = EvaluationScale;
     LevelWeights w;
     w.power = level_weight(S::Power, l[S::Power]);
@@ -198,14 +224,12 @@ LevelWeights weights_of(const LevelTexts &l)
     return w;
 }
 
-double relation_benefit(const LevelWeights &w)
-{
+double relation_benefit(const LevelWeights &w) {
     const double energy = double(w.power) + w.business + w.technical + w.interpersonal;
     return energy - w.credit - (double(w.debt) + w.illegality) * (double(w.credit) / 10 + 1);
 }
 
-EnergyAssessment assess_relation_energy(const LevelWeights &w, int own_energy)
-{
+EnergyAssessment assess_relation_energy(const LevelWeights &w, int own_energy) {
     EnergyAssessment a;
     a.energy = double(w.power) + w.business + w.technical + w.interpersonal;
     a.benefit = relation_benefit(w);
@@ -237,8 +261,7 @@ EnergyAssessment assess_relation_energy(const LevelWeights &w, int own_energy)
     return a;
 }
 
-MyRelationEnergy compute_my_relation_energy(const QList<EvaluatedRecord> &records)
-{
+MyRelationEnergy compute_my_relation_energy(const QList<EvaluatedRecord> &records) {
     using S = EvaluationScale;
     MyRelationEnergy r;
     const QString me = QStringLiteral("我");
@@ -354,11 +377,10 @@ MyRelationEnergy compute_my_relation_energy(const QList<EvaluatedRecord> &record
     return r;
 }
 
-QString interaction_advice_text(int intention, const MyRelationEnergy &c)
-{
+QString interaction_advice_text(int intention, const MyRelationEnergy &c) {
     struct Advice {
         const char16_t *none, *few, *middle, *upper;
-        int upper_from;  // the upper band starts above this count; 0: no upper band
+        int upper_from; // the upper band starts above this count; 0: no upper band
     };
     static const Advice kAdvice[5] = {
         {u"已进行交往对象评估人员中有关系的人数量为零，宜增加对您有益的人员交往",
@@ -384,11 +406,10 @@ QString interaction_advice_text(int intention, const MyRelationEnergy &c)
     if (intention < 1 || intention > 5)
         return QStringLiteral(" 选择您的意向后，系统将给出相应建议。");
 
-    const int measures[5] = {
-        c.beneficial_position_count + c.beneficial_business_count + c.beneficial_technical_count
-            + c.active_interpersonal_count,
-        c.beneficial_position_count, c.beneficial_business_count, c.beneficial_technical_count,
-        c.active_interpersonal_count};
+    const int measures[5] = {c.beneficial_position_count + c.beneficial_business_count + c.beneficial_technical_count
+                                 + c.active_interpersonal_count,
+                             c.beneficial_position_count, c.beneficial_business_count, c.beneficial_technical_count,
+                             c.active_interpersonal_count};
     const Advice &a = kAdvice[intention - 1];
     const int m = measures[intention - 1];
     const char16_t *sentence;
@@ -413,16 +434,14 @@ QString interaction_advice_text(int intention, const MyRelationEnergy &c)
     return QString::fromUtf16(sentence) + suffix;
 }
 
-OwnWeights own_weights_of(const LevelTexts &l)
-{
+OwnWeights own_weights_of(const LevelTexts &l) {
     using S = EvaluationScale;
     return {level_weight(S::Power, l[S::Power]), level_weight(S::Business, l[S::Business]),
             level_weight(S::Technical, l[S::Technical])};
 }
 
 QString relation_level_advice(int intention, const LevelWeights &w, double benefit, int my_energy,
-                              const OwnWeights &own)
-{
+                              const OwnWeights &own) {
     const double k = benefit;
     const double t = my_energy;
     // Intentions 2 to 5 compare the person's weight on their scale.
@@ -449,9 +468,7 @@ QString relation_level_advice(int intention, const LevelWeights &w, double benef
     return advice;
 }
 
-RelationLevelCells relation_level_cells(const LevelTexts &levels, int my_energy, int intention,
-                                        const OwnWeights &own)
-{
+RelationLevelCells relation_level_cells(const LevelTexts &levels, int my_energy, int intention, const OwnWeights &own) {
     if (levels.all_empty())
         return {QStringLiteral("无数据"), QStringLiteral("无数据"), QString()};
     const LevelWeights w = weights_of(levels);

@@ -10,7 +10,15 @@
 namespace nexalia::relations {
 
 enum class EvaluationScale {
-    Power, Business, Technical, Interpersonal, Credit, Helpfulness, Debt, Illegality, Relationship
+    Power,
+    Business,
+    Technical,
+    Interpersonal,
+    Credit,
+    Helpfulness,
+    Debt,
+    Illegality,
+    Relationship
 };
 constexpr int kScaleCount = 9;
 
@@ -50,10 +58,10 @@ struct LevelWeights {
 LevelWeights weights_of(const LevelTexts &levels);
 
 struct EnergyAssessment {
-    double energy = 0;     // E
-    QString energy_text;   // for example 强人1000; "" when E is below 0
-    double benefit = 0;    // B
-    QString benefit_text;  // "有益"/"无害"/"有害" with own energy 0, else a percentage
+    double energy = 0;    // E
+    QString energy_text;  // for example 强人1000; "" when E is below 0
+    double benefit = 0;   // B
+    QString benefit_text; // "有益"/"无害"/"有害" with own energy 0, else a percentage
 };
 // The energy and benefit of a person against the user's own energy.
 EnergyAssessment assess_relation_energy(const LevelWeights &w, int own_energy);
@@ -62,14 +70,14 @@ double relation_benefit(const LevelWeights &w);
 
 // What the own relation energy needs of one record.
 struct EvaluatedRecord {
-    qint32 item_number = 0;  // 项目编号
-    QString item_name;       // 项目名称
-    qint32 image_index = 0;  // 图片索引
+    qint32 item_number = 0; // 项目编号
+    QString item_name;      // 项目名称
+    qint32 image_index = 0; // 图片索引
     LevelTexts levels;
 };
 
 struct MyRelationEnergy {
-    bool owner_found = false;  // a person record "我" exists; my_energy is valid only then
+    bool owner_found = false; // a person record "我" exists; my_energy is valid only then
     int my_energy = 0;
     int related_person_count = 0;
     int beneficial_position_count = 0;
@@ -80,7 +88,7 @@ struct MyRelationEnergy {
     int debt_risk_count = 0;
     QString power_label, business_label, technical_label, interpersonal_label;
     QString debt_label, illegality_label;
-    QString tendency_text;  // with its caption "目前交往趋向："
+    QString tendency_text; // with its caption "目前交往趋向："
 };
 MyRelationEnergy compute_my_relation_energy(const QList<EvaluatedRecord> &records);
 
@@ -103,7 +111,6 @@ QString relation_level_advice(int intention, const LevelWeights &w, double benef
 struct RelationLevelCells {
     QString energy, benefit, advice;
 };
-RelationLevelCells relation_level_cells(const LevelTexts &levels, int my_energy, int intention,
-                                        const OwnWeights &own);
+RelationLevelCells relation_level_cells(const LevelTexts &levels, int my_energy, int intention, const OwnWeights &own);
 
 } // namespace nexalia::relations

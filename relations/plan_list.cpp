@@ -15,22 +15,17 @@ constexpr int kStoredFields = 6;
 
 // Separators typed into a field would break the entry when it is read back,
 // so they are stored as look-alike characters.
-QString without_separators(QString field)
-{
+QString without_separators(QString field) {
     field.replace(kEntryEnd, QStringLiteral("○"));
     field.replace(kFieldEnd, QStringLiteral("□"));
     return field;
 }
 
-int date_key(const PlanEntry &e)
-{
-    return dates::date_to_yyyymmdd(dates::text_to_date(e.plan_date));
-}
+int date_key(const PlanEntry &e) { return dates::date_to_yyyymmdd(dates::text_to_date(e.plan_date)); }
 
 // The program's exchange sort by date, keys computed once; the selection
 // follows its entry.
-int exchange_sort(const PlanList &source, PlanList &target, int selected, bool latest_first)
-{
+int exchange_sort(const PlanList &source, PlanList &target, int selected, bool latest_first) {
     QList<int> keys;
     keys.reserve(source.size());
     for (const PlanEntry &e : source)
@@ -38,27 +33,22 @@ int exchange_sort(const PlanList &source, PlanList &target, int selected, bool l
     int s = selected;
     const QList<int> order = sorting::exchange_sort_keys(
         keys, latest_first ? sorting::Exchange::WhenGreater : sorting::Exchange::WhenLess, s);
-    target = sorting::permuted(source, order);  // source may be target
+    target = sorting::permuted(source, order); // source may be target
     return s;
 }
 
 } // namespace
 
-QString stored_plan_field(const QString &field)
-{
-    return without_separators(field);
-}
+QString stored_plan_field(const QString &field) { return without_separators(field); }
 
-QStringList split_packed(const QString &text, const QString &separator, int limit)
-{
+QStringList split_packed(const QString &text, const QString &separator, int limit) {
     QStringList pieces = text::split_keep_empty(text, separator);
     if (limit > 0 && pieces.size() > limit)
         pieces.resize(limit);
     return pieces;
 }
 
-void parse_plan_list(const QString &text, PlanList &list)
-{
+void parse_plan_list(const QString &text, PlanList &list) {
     list.clear();
     for (const QString &entry_text : split_packed(text, kEntryEnd)) {
         // An empty entry (as in "◎◎") holds no plan.
@@ -80,12 +70,11 @@ void parse_plan_list(const QString &text, PlanList &list)
     }
 }
 
-QString serialize_plan_list(const PlanList &list)
-{
+QString serialize_plan_list(const PlanList &list) {
     QString out;
     for (const PlanEntry &e : list) {
-        for (const QString *field : {&e.plan_date, &e.plan_content, &e.plan_strategy,
-                                     &e.advance_days, &e.delay_days, &e.completion}) {
+        for (const QString *field :
+             {&e.plan_date, &e.plan_content, &e.plan_strategy, &e.advance_days, &e.delay_days, &e.completion}) {
             out += without_separators(*field);
             out += kFieldEnd;
         }
@@ -94,8 +83,7 @@ QString serialize_plan_list(const PlanList &list)
     return out;
 }
 
-PlanContent read_plan_content(const QString &plan_content)
-{
+PlanContent read_plan_content(const QString &plan_content) {
     PlanContent c;
     if (!plan_content.contains(kContentSeparator)) {
         c.content = plan_content;
@@ -109,17 +97,15 @@ PlanContent read_plan_content(const QString &plan_content)
     return c;
 }
 
-QString make_plan_content(const QString &content, const QString &subject, bool anniversary)
-{
+QString make_plan_content(const QString &content, const QString &subject, bool anniversary) {
     // A "★" inside the texts would shift the parts when read back.
     const QString star = QStringLiteral("☆");
     return QString(content).replace(kContentSeparator, star) + kContentSeparator
-        + QString(subject).replace(kContentSeparator, star) + kContentSeparator
-        + (anniversary ? kAnniversaryMark : QString()) + kContentSeparator;
+           + QString(subject).replace(kContentSeparator, star) + kContentSeparator
+           + (anniversary ? kAnniversaryMark : QString()) + kContentSeparator;
 }
 
-QString plan_status_text(const QString &completion)
-{
+QString plan_status_text(const QString &completion) {
     if (completion == QLatin1String("-1") || completion == QLatin1String("0"))
         return QStringLiteral("待执行");
     if (completion == QLatin1String("1"))
@@ -131,8 +117,7 @@ QString plan_status_text(const QString &completion)
     return QString();
 }
 
-bool convert_status_word(PlanEntry &entry)
-{
+bool convert_status_word(PlanEntry &entry) {
     const QString &word = entry.advance_days;
     QString completion;
     if (word == QStringLiteral("已完成") || word == QStringLiteral("已成功"))
@@ -148,13 +133,11 @@ bool convert_status_word(PlanEntry &entry)
     return true;
 }
 
-int sort_plan_entries_by_date(const PlanList &source, PlanList &target, int selected)
-{
+int sort_plan_entries_by_date(const PlanList &source, PlanList &target, int selected) {
     return exchange_sort(source, target, selected, true);
 }
 
-int sort_reminders_by_date(const PlanList &source, PlanList &target, int selected)
-{
+int sort_reminders_by_date(const PlanList &source, PlanList &target, int selected) {
     return exchange_sort(source, target, selected, false);
 }
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <QList>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace nexalia::relations {
@@ -12,17 +12,17 @@ namespace nexalia::relations {
 // One plan. Members 1-6 are stored; the last four are filled only on the rows
 // of the reminder lists and are never stored.
 struct PlanEntry {
-    QString plan_date;      // "%d年%d月%d日"
-    QString plan_content;   // "content★subject★mark★" (old entries: content alone)
+    QString plan_date;    // "%d年%d月%d日"
+    QString plan_content; // "content★subject★mark★" (old entries: content alone)
     QString plan_strategy;
-    QString advance_days;   // as typed; older libraries may hold a status word
-    QString delay_days;     // as typed
-    QString completion;     // "-1", "0" pending, "1" done, "2" cancelled, "3" failed
+    QString advance_days; // as typed; older libraries may hold a status word
+    QString delay_days;   // as typed
+    QString completion;   // "-1", "0" pending, "1" done, "2" cancelled, "3" failed
 
     QString person_name;
     qint32 person_gender = 0;
     qint32 person_item_number = 0;
-    QString reminder_kind;  // "今日任务", "提前提醒" or "延误提醒"
+    QString reminder_kind; // "今日任务", "提前提醒" or "延误提醒"
 
     bool operator==(const PlanEntry &) const = default;
 };
@@ -51,8 +51,8 @@ QString serialize_plan_list(const PlanList &list);
 struct PlanContent {
     QString content;
     QString subject;
-    bool has_subject = false;  // false for old entries without "★"
-    bool anniversary = false;  // recurs every year on its month and day
+    bool has_subject = false; // false for old entries without "★"
+    bool anniversary = false; // recurs every year on its month and day
 };
 PlanContent read_plan_content(const QString &plan_content);
 // content★subject★mark★, the mark "□" for an anniversary.

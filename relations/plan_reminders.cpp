@@ -15,20 +15,16 @@ bool is_person_image(qint32 image_index) { return image_index == 0 || image_inde
 
 // An anniversary's date in the current year; 29 February becomes 28 February
 // in a common year.
-dates::DateTime anniversary_in_year(dates::DateTime stored, int year)
-{
+dates::DateTime anniversary_in_year(dates::DateTime stored, int year) {
     const dates::Parts d = dates::split(stored);
-    auto text_of = [&](int day) {
-        return QStringLiteral("%1年%2月%3日").arg(year).arg(d.month).arg(day);
-    };
+    auto text_of = [&](int day) { return QStringLiteral("%1年%2月%3日").arg(year).arg(d.month).arg(day); };
     dates::DateTime r = dates::text_to_date(text_of(d.day));
     if (r == dates::no_date())
         r = dates::text_to_date(text_of(d.day - 1));
     return r;
 }
 
-QString due_kind(const PlanEntry &entry, dates::DateTime today)
-{
+QString due_kind(const PlanEntry &entry, dates::DateTime today) {
     dates::DateTime reminder = dates::text_to_date(entry.plan_date);
     if (read_plan_content(entry.plan_content).anniversary)
         reminder = anniversary_in_year(reminder, dates::split(today).year);
@@ -49,8 +45,7 @@ QString due_kind(const PlanEntry &entry, dates::DateTime today)
 }
 
 // Appends a row for each due entry of a record's pending list.
-void collect_due_rows(const PlanHolder &record, dates::DateTime today, PlanList &rows)
-{
+void collect_due_rows(const PlanHolder &record, dates::DateTime today, PlanList &rows) {
     PlanList plans;
     parse_plan_list(record.pending_plans, plans);
     for (const PlanEntry &entry : plans) {
@@ -66,8 +61,7 @@ void collect_due_rows(const PlanHolder &record, dates::DateTime today, PlanList 
     }
 }
 
-PlanList sorted_rows(const PlanList &rows)
-{
+PlanList sorted_rows(const PlanList &rows) {
     PlanList sorted;
     sort_reminders_by_date(rows, sorted, 0);
     return sorted;
@@ -75,13 +69,9 @@ PlanList sorted_rows(const PlanList &rows)
 
 } // namespace
 
-QString reminder_kind(const PlanEntry &entry)
-{
-    return due_kind(entry, clock::today());
-}
+QString reminder_kind(const PlanEntry &entry) { return due_kind(entry, clock::today()); }
 
-int has_due_plan(const PlanList &list)
-{
+int has_due_plan(const PlanList &list) {
     const dates::DateTime today = clock::today();
     const int today_key = dates::date_to_yyyymmdd(today);
     for (const PlanEntry &entry : list) {
@@ -96,8 +86,7 @@ int has_due_plan(const PlanList &list)
     return 0;
 }
 
-PlanList build_interaction_reminders(const QList<PlanHolder> &records)
-{
+PlanList build_interaction_reminders(const QList<PlanHolder> &records) {
     const dates::DateTime today = clock::today();
     QList<const PlanHolder *> candidates;
     for (const PlanHolder &r : records) {
@@ -119,8 +108,7 @@ PlanList build_interaction_reminders(const QList<PlanHolder> &records)
     return sorted_rows(rows);
 }
 
-PlanList build_affairs_reminders(const QList<PlanHolder> &records)
-{
+PlanList build_affairs_reminders(const QList<PlanHolder> &records) {
     const dates::DateTime today = clock::today();
     PlanList rows;
     for (const PlanHolder &r : records) {
@@ -132,8 +120,7 @@ PlanList build_affairs_reminders(const QList<PlanHolder> &records)
     return sorted_rows(rows);
 }
 
-QString reminder_subject_text(const PlanEntry &row)
-{
+QString reminder_subject_text(const PlanEntry &row) {
     const PlanContent c = read_plan_content(row.plan_content);
     if (c.has_subject && !c.subject.isEmpty())
         return c.subject;
@@ -142,15 +129,14 @@ QString reminder_subject_text(const PlanEntry &row)
     return QStringLiteral("无标题");
 }
 
-QString reminder_detail_text(const PlanEntry &row, bool affairs_page)
-{
+QString reminder_detail_text(const PlanEntry &row, bool affairs_page) {
     const PlanContent c = read_plan_content(row.plan_content);
     const QString kind = affairs_page ? QStringLiteral("计划") : QStringLiteral("交往");
     const QString strategy = QStringLiteral("\r\n[策略方法]：") + row.plan_strategy;
     if (!c.has_subject)
         return QStringLiteral("[%1内容]：").arg(kind) + row.plan_content + strategy;
-    return QStringLiteral("[%1主题]：").arg(kind) + c.subject + QStringLiteral("\r\n[%1内容]：").arg(kind)
-        + c.content + strategy;
+    return QStringLiteral("[%1主题]：").arg(kind) + c.subject + QStringLiteral("\r\n[%1内容]：").arg(kind) + c.content
+           + strategy;
 }
 
 } // namespace nexalia::relations

@@ -19,12 +19,12 @@ int has_due_plan(const PlanList &list);
 
 // What the reminder builders need of one record of the library.
 struct PlanHolder {
-    qint32 item_number = 0;   // 项目编号
-    QString item_name;        // 项目名称
-    qint32 image_index = 0;   // 图片索引
-    QString name;             // 姓名
-    qint32 gender = 0;        // 性别
-    QString pending_plans;    // 事件提醒
+    qint32 item_number = 0; // 项目编号
+    QString item_name;      // 项目名称
+    qint32 image_index = 0; // 图片索引
+    QString name;           // 姓名
+    qint32 gender = 0;      // 性别
+    QString pending_plans;  // 事件提醒
 };
 
 // Due plans of every person except "我" (one person per 项目编号, the first

@@ -4,8 +4,7 @@
 
 namespace nexalia::relations {
 
-StarCell star_cell(int level)
-{
+StarCell star_cell(int level) {
     if (level == 0)
         return {QStringLiteral("零级"), kNoIcon};
     if (level < kMinStarLevel || level > kMaxStarLevel)
@@ -13,8 +12,7 @@ StarCell star_cell(int level)
     return {QStringLiteral("×") + QString::number(std::abs(level)), level > 0 ? kGoldStarIcon : kBlueStarIcon};
 }
 
-std::optional<int> star_level_of_item(int item)
-{
+std::optional<int> star_level_of_item(int item) {
     if (item < 1 || item > 7)
         return std::nullopt;
     return 4 - item;

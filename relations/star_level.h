@@ -12,7 +12,7 @@ constexpr int kBlueStarIcon = 4;
 constexpr int kNoIcon = -1;
 
 struct StarCell {
-    QString text;  // "×3" .. "×1", "零级"
+    QString text; // "×3" .. "×1", "零级"
     int icon = kNoIcon;
 };
 // The cell of a star level; a level outside -3..3 shows nothing.

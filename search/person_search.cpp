@@ -18,12 +18,24 @@ namespace {
 
 // Person fields by their 1-based numbers.
 enum Field {
-    kName = 1, kGender = 2, kBirthDate = 3, kMarriage = 6, kOccupationType = 37, kLabel = 63,
-    kNumber = 66, kPosition = 67, kParent = 68, kImage = 69, kStarLevel = 76, kCustomerCategories = 89,
+    kName = 1,
+    kGender = 2,
+    kBirthDate = 3,
+    kMarriage = 6,
+    kOccupationType = 37,
+    kLabel = 63,
+    kNumber = 66,
+    kPosition = 67,
+    kParent = 68,
+    kImage = 69,
+    kStarLevel = 76,
+    kCustomerCategories = 89,
     kLastField = 96
 };
 
-struct Range { int from, to; };
+struct Range {
+    int from, to;
+};
 
 const QList<Range> &scope_ranges(SearchScope scope) {
     static const QList<Range> kRanges[kScopeCount] = {
@@ -53,14 +65,16 @@ struct ListGroup {
     KeywordKind kind;
     int value;
     const char16_t *text;
-    const char16_t *keywords[8];  // up to the first nullptr
+    const char16_t *keywords[8]; // up to the first nullptr
 };
 
 // Orders 1-38: stars, gender, marriage, occupation, zodiac and constellation.
 const ListGroup kLeadingGroups[] = {
     {KeywordKind::Star, 1, nullptr, {u"1星", u"1星级", u"一星", u"一星级", u"☆", u"★", u"onestar", u"astar"}},
     {KeywordKind::Star, 2, nullptr, {u"2星", u"2星级", u"二星", u"二星级", u"☆☆", u"★★", u"twostars", u"twostar"}},
-    {KeywordKind::Star, 3, nullptr,
+    {KeywordKind::Star,
+     3,
+     nullptr,
      {u"3星", u"3星级", u"三星", u"三星级", u"☆☆☆", u"★★★", u"threestars", u"threestar"}},
     {KeywordKind::Gender, 1, nullptr, {u"男", u"男性"}},
     {KeywordKind::Gender, 2, nullptr, {u"女", u"女性"}},
@@ -107,8 +121,8 @@ const ListGroup kUnknownGroups[] = {
 };
 
 // Orders 46-55: the customer categories and the digit each is stored as.
-const char16_t *const kCategoryNames[10] = {u"需求方", u"潜在需求方", u"经销方", u"潜在经销方", u"供货方",
-                                                 u"潜在供货方", u"竞争方", u"潜在竞争方", u"合作方", u"潜在合作方"};
+const char16_t *const kCategoryNames[10] = {u"需求方",     u"潜在需求方", u"经销方",     u"潜在经销方", u"供货方",
+                                            u"潜在供货方", u"竞争方",     u"潜在竞争方", u"合作方",     u"潜在合作方"};
 
 const QString &empty_date_text() {
     static const QString kText = QStringLiteral("1899年12月30日");
@@ -151,9 +165,10 @@ bool default_group_matches(db::Database &record, const KeywordGroup &g, const QS
     if (!text_on && !age_on)
         return false;
     const dates::Parts birth = dates::split(birth_date(record));
-    if (text_on && contains_keyword(QString::number(birth.year) + u'年' + QString::number(birth.month) + u'月'
-                                        + QString::number(birth.day) + u'日',
-                                    keyword))
+    if (text_on
+        && contains_keyword(QString::number(birth.year) + u'年' + QString::number(birth.month) + u'月'
+                                + QString::number(birth.day) + u'日',
+                            keyword))
         return true;
     return age_on && contains_keyword(QString::number(g.this_year - birth.year), keyword);
 }
@@ -161,14 +176,12 @@ bool default_group_matches(db::Database &record, const KeywordGroup &g, const QS
 // The group's own tests (not the generic match).
 bool group_matches(db::Database &record, const KeywordGroup &g, SearchScope scope) {
     switch (g.kind) {
-    case KeywordKind::Default:
-        return false;
+    case KeywordKind::Default: return false;
     case KeywordKind::Star:
         return scope_is(scope, {S::All, S::General, S::Interpersonal}) && int_field(record, kStarLevel) == g.value;
     case KeywordKind::Gender:
         return scope_is(scope, {S::All, S::General, S::Personal}) && int_field(record, kGender) == g.value;
-    case KeywordKind::Marriage:
-        return scope_is(scope, {S::All, S::General}) && int_field(record, kMarriage) == g.value;
+    case KeywordKind::Marriage: return scope_is(scope, {S::All, S::General}) && int_field(record, kMarriage) == g.value;
     case KeywordKind::OccupationType:
         return scope_is(scope, {S::All, S::Occupation}) && int_field(record, kOccupationType) == g.value;
     case KeywordKind::Zodiac: {
@@ -198,11 +211,9 @@ bool group_matches(db::Database &record, const KeywordGroup &g, SearchScope scop
         return scope_is(scope, {S::All, S::Personal})
                && contains_keyword(lunar_birthday_text(birth_date(record)), g.text);
     case KeywordKind::Gregorian:
-        return scope_is(scope, {S::All, S::Personal}) && g.date_valid
-               && text::nearly_equal(birth_date(record), g.date);
+        return scope_is(scope, {S::All, S::Personal}) && g.date_valid && text::nearly_equal(birth_date(record), g.date);
     case KeywordKind::CustomerCategory:
-        return scope_is(scope, {S::All, S::Customers})
-               && record.read(kCustomerCategories).toString().contains(g.text);
+        return scope_is(scope, {S::All, S::Customers}) && record.read(kCustomerCategories).toString().contains(g.text);
     }
     return false;
 }
@@ -399,7 +410,10 @@ QList<SearchHit> search_library(db::Engine &engine, const QString &keyword, Sear
     const KeywordGroup group = classify_keyword(keyword);
     // One pass in file order: the first record at each position (for the
     // paths) and the first person record at each position (the one tested).
-    struct Node { int record; int parent; };
+    struct Node {
+        int record;
+        int parent;
+    };
     QHash<int, Node> first_at;
     QMap<int, int> person_at;
     const int count = db->record_count();

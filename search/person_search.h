@@ -26,35 +26,35 @@ QString prepare_keyword(const QString &typed);
 
 // The groups of special keywords, in the order the keyword is compared with them.
 enum class KeywordKind {
-    Default,           // no special keyword: birthday text, age text, generic match
-    Star,              // 星级 = value
-    Gender,            // 性别 = value
-    Marriage,          // 婚姻 = value
-    OccupationType,    // 职业类型 = value
-    Zodiac,            // the animal of the birthday = text
-    Constellation,     // the constellation of the birthday = text
-    Age,               // year of today - year of the birthday = number
-    Unknown,           // "未知": gender, marriage or birthday not recorded
-    UnknownGender,     // 性别 = 0
-    UnknownMarriage,   // 婚姻 = 0
-    Date,              // 出生日 = date
-    Lunar,             // the lunar birthday text contains text
-    Gregorian,         // 出生日 = date, when date is a real date
-    CustomerCategory,  // 客户类别 contains the digit text
+    Default,          // no special keyword: birthday text, age text, generic match
+    Star,             // 星级 = value
+    Gender,           // 性别 = value
+    Marriage,         // 婚姻 = value
+    OccupationType,   // 职业类型 = value
+    Zodiac,           // the animal of the birthday = text
+    Constellation,    // the constellation of the birthday = text
+    Age,              // year of today - year of the birthday = number
+    Unknown,          // "未知": gender, marriage or birthday not recorded
+    UnknownGender,    // 性别 = 0
+    UnknownMarriage,  // 婚姻 = 0
+    Date,             // 出生日 = date
+    Lunar,            // the lunar birthday text contains text
+    Gregorian,        // 出生日 = date, when date is a real date
+    CustomerCategory, // 客户类别 contains the digit text
 };
 
 struct KeywordGroup {
-    int order = 0;  // 1..55 in the order of comparison, 0 for the default group
+    int order = 0; // 1..55 in the order of comparison, 0 for the default group
     KeywordKind kind = KeywordKind::Default;
     int value = 0;
     double number = 0;
     QString text;
     dates::DateTime date = dates::kEmptyDate;
-    bool date_valid = false;  // Gregorian: the rest is a date other than the empty one
+    bool date_valid = false; // Gregorian: the rest is a date other than the empty one
     // Default group: the birthday-text test may hold (the keyword has 4 bytes
     // or more and does not lie inside "1899年12月30日").
     bool birthday_text_on = false;
-    int this_year = 0;  // the year of today (from the clock) when the keyword was classified
+    int this_year = 0; // the year of today (from the clock) when the keyword was classified
 };
 
 // The group a prepared keyword belongs to: the first special group that
@@ -78,17 +78,16 @@ QString lunar_birthday_text(dates::DateTime birth_date);
 bool fields_match_keyword(db::Database &record, const QString &keyword, SearchScope scope);
 // The tests of the keyword's group on the current record, in their order,
 // then the generic match. "Today" comes from the clock.
-bool record_matches_keyword(db::Database &record, const KeywordGroup &group, const QString &keyword,
-                            SearchScope scope);
+bool record_matches_keyword(db::Database &record, const KeywordGroup &group, const QString &keyword, SearchScope scope);
 
 // One listed person.
 struct SearchHit {
-    int position = 0;  // 项目索引
-    int number = 0;    // 项目编号
-    QString label;     // 项目名称
-    QString name;      // 姓名
-    int gender = 0;    // 性别
-    QString path;      // the labels from the top of the tree down to the person, joined by "\"
+    int position = 0; // 项目索引
+    int number = 0;   // 项目编号
+    QString label;    // 项目名称
+    QString name;     // 姓名
+    int gender = 0;   // 性别
+    QString path;     // the labels from the top of the tree down to the person, joined by "\"
 
     bool operator==(const SearchHit &) const = default;
 };

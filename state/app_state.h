@@ -20,10 +20,10 @@ struct MailRecipient {
     bool operator==(const MailRecipient &) const = default;
 };
 
-using relations::PlanEntry;
 using customers::GoodsRecord;
-using customers::OrderRecord;
 using customers::OrderItemRecord;
+using customers::OrderRecord;
+using relations::PlanEntry;
 
 struct AppState {
     QString pending_tree_action;
@@ -65,13 +65,13 @@ struct AppState {
     int closed_order_selected = 0;
     int materials_load_abort = 0;
     QString current_person_path;
-    QString program_drive;  // mount point of the program directory's file system
+    QString program_drive; // mount point of the program directory's file system
     QString order_items_text;
     QList<OrderItemRecord> order_items;
     int order_item_selected = 0;
     int tree_rebuilding = 0;
     QString initial_library_directory;
-    QString run_directory;  // "/" separators, no trailing "/"
+    QString run_directory; // "/" separators, no trailing "/"
     int library_open = 0;
     int hide_settings_page = 0;
     int hide_print_page = 0;
@@ -121,7 +121,7 @@ struct AppState {
     int print_picture_rows = 0;
     int print_picture_checks_saved = 0;
     QList<int> print_picture_checks;
-    QList<QImage> thumbnail_images;  // 64×64 each
+    QList<QImage> thumbnail_images; // 64×64 each
     QStringList material_paths;
     QString edited_work_phone_1;
     QString edited_work_phone_2;

@@ -12,8 +12,7 @@ int first_of(qsizetype count) { return count > 0 ? 1 : 0; }
 
 // Every list with its committed twin and their selections, in the order
 // the program commits and restores them.
-template <typename Fn>
-void for_each_list(AppState &s, Fn fn) {
+template <typename Fn> void for_each_list(AppState &s, Fn fn) {
     fn(s.pending_plans, s.pending_plans_saved, s.pending_plan_selected, s.pending_plan_selected_saved);
     fn(s.history_plans, s.history_plans_saved, s.history_plan_selected, s.history_plan_selected_saved);
     int none = 0, none_saved = 0;
@@ -46,7 +45,7 @@ void load_person_lists(AppState &s, const db::Database &rec, bool new_person) {
     s.open_orders_saved = customers::parse_order_list(rec.read_text(QStringLiteral("未结订单")));
     s.closed_orders_saved = customers::parse_order_list(rec.read_text(QStringLiteral("已结订单")));
     for_each_list(s, [new_person](auto &working, const auto &saved, int &selected, int &selected_saved) {
-        working = saved;  // the element types are values: a copy shares nothing
+        working = saved; // the element types are values: a copy shares nothing
         if (new_person)
             selected = selected_saved = first_of(saved.size());
     });
@@ -68,14 +67,15 @@ void restore_person_lists(AppState &s) {
 
 bool write_person_lists(const AppState &s, db::Database &rec) {
     return rec.write(QStringLiteral("事件提醒"), relations::serialize_plan_list(s.pending_plans_saved))
-        && rec.write(QStringLiteral("事件历史"), relations::serialize_plan_list(s.history_plans_saved))
-        && rec.write(QStringLiteral("客户类别"), s.customer_categories_saved)
-        && rec.write(QStringLiteral("客户评估"), customers::serialize_customer_evaluation(s.customer_evaluation_saved))
-        && rec.write(QStringLiteral("需求商品"), customers::serialize_goods_list(s.demand_goods_saved))
-        && rec.write(QStringLiteral("经销商品"), customers::serialize_goods_list(s.distribution_goods_saved))
-        && rec.write(QStringLiteral("供货商品"), customers::serialize_goods_list(s.supply_goods_saved))
-        && rec.write(QStringLiteral("未结订单"), customers::serialize_order_list(s.open_orders_saved))
-        && rec.write(QStringLiteral("已结订单"), customers::serialize_order_list(s.closed_orders_saved));
+           && rec.write(QStringLiteral("事件历史"), relations::serialize_plan_list(s.history_plans_saved))
+           && rec.write(QStringLiteral("客户类别"), s.customer_categories_saved)
+           && rec.write(QStringLiteral("客户评估"),
+                        customers::serialize_customer_evaluation(s.customer_evaluation_saved))
+           && rec.write(QStringLiteral("需求商品"), customers::serialize_goods_list(s.demand_goods_saved))
+           && rec.write(QStringLiteral("经销商品"), customers::serialize_goods_list(s.distribution_goods_saved))
+           && rec.write(QStringLiteral("供货商品"), customers::serialize_goods_list(s.supply_goods_saved))
+           && rec.write(QStringLiteral("未结订单"), customers::serialize_order_list(s.open_orders_saved))
+           && rec.write(QStringLiteral("已结订单"), customers::serialize_order_list(s.closed_orders_saved));
 }
 
 namespace {
@@ -91,8 +91,7 @@ constexpr AliasField kAliases[] = {
 };
 
 // Every held text with its field, the further names first.
-template <typename Fn>
-void for_each_contact(AppState &s, Fn fn) {
+template <typename Fn> void for_each_contact(AppState &s, Fn fn) {
     for (const AliasField &a : kAliases)
         fn(QString::fromUtf16(a.field), s.*a.member);
     for (const people::contacts::VariantInfo &v : people::contacts::variants())
@@ -107,9 +106,8 @@ void load_contact_edits(AppState &s, const db::Database &rec) {
 
 bool write_contact_edits(const AppState &s, db::Database &rec) {
     bool ok = true;
-    for_each_contact(const_cast<AppState &>(s), [&](const QString &field, QString &text) {
-        ok = ok && rec.write(field, text);
-    });
+    for_each_contact(const_cast<AppState &>(s),
+                     [&](const QString &field, QString &text) { ok = ok && rec.write(field, text); });
     return ok;
 }
 

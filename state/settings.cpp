@@ -12,8 +12,8 @@ const QString kSeparator = QStringLiteral("、");
 QString settings_file(const QString &run_directory) { return run_directory + QStringLiteral("/SET.DLL"); }
 
 QString read(const QString &run_directory, const Entry &entry) {
-    return ini::read_value(settings_file(run_directory), QString::fromUtf8(entry.section),
-                           QString::fromUtf8(entry.key), QString::fromUtf8(entry.fallback));
+    return ini::read_value(settings_file(run_directory), QString::fromUtf8(entry.section), QString::fromUtf8(entry.key),
+                           QString::fromUtf8(entry.fallback));
 }
 
 bool write(const QString &run_directory, const Entry &entry, const QString &value) {
@@ -28,9 +28,7 @@ int colour_number(const QString &text) {
     return int(v);
 }
 
-QColor from_windows_colour(int value) {
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
+QColor from_windows_colour(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 
 int to_windows_colour(const QColor &c) { return c.blue() * 65536 + c.green() * 256 + c.red(); }
 

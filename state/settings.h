@@ -15,39 +15,53 @@ inline const QString kDefaultTitle = QStringLiteral("Nexalia V2.1");
 struct Entry {
     const char *section;
     const char *key;
-    const char *fallback;  // what a missing file, section or key reads as
+    const char *fallback; // what a missing file, section or key reads as
 };
 
 // Every value of the file. Each program setting has a section of its own with
 // the key "setup"; the outbox of mass mailing keeps several keys in "mail".
-inline constexpr Entry kSkinColour{"color", "setup", ""};           // Windows colour value; empty: designed colours
-inline constexpr Entry kBarColour{"ZZTcolor", "setup", ""};         // customer chart bars; empty or 0: red
-inline constexpr Entry kTitle{"name", "setup", ""};                 // window title; empty: kDefaultTitle
-inline constexpr Entry kNoStartWindow{"Login", "setup", ""};        // "1": no start choice at start-up
-inline constexpr Entry kNoAutoRemind{"Remind", "setup", ""};        // "1": reminders only on request
-inline constexpr Entry kShowToolsPage{"tool", "setup", ""};         // "1": the tools page is shown
-inline constexpr Entry kShowPrintPage{"Print", "setup", ""};        // "1": the print page is shown
-inline constexpr Entry kShowSettingsPage{"setup", "setup", ""};     // "1": the settings page is shown
-inline constexpr Entry kShowSearchPage{"search", "setup", ""};      // "1": the search page is shown
-inline constexpr Entry kShowCustomersPage{"customers", "setup", ""};  // "1": the customer page is shown
-inline constexpr Entry kHideInterpersonalPage{"interpersonal", "setup", ""};  // "1": that page is hidden
-inline constexpr Entry kDefaultGroups{"group", "setup", ""};        // "、"-separated; empty: 亲人、朋友、同事
-inline constexpr Entry kLibraryDirectory{"contents", "setup", ""};  // portable path; empty: the default folder
+inline constexpr Entry kSkinColour{"color", "setup", ""};            // Windows colour value; empty: designed colours
+inline constexpr Entry kBarColour{"ZZTcolor", "setup", ""};          // customer chart bars; empty or 0: red
+inline constexpr Entry kTitle{"name", "setup", ""};                  // window title; empty: kDefaultTitle
+inline constexpr Entry kNoStartWindow{"Login", "setup", ""};         // "1": no start choice at start-up
+inline constexpr Entry kNoAutoRemind{"Remind", "setup", ""};         // "1": reminders only on request
+inline constexpr Entry kShowToolsPage{"tool", "setup", ""};          // "1": the tools page is shown
+inline constexpr Entry kShowPrintPage{"Print", "setup", ""};         // "1": the print page is shown
+inline constexpr Entry kShowSettingsPage{"setup", "setup", ""};      // "1": the settings page is shown
+inline constexpr Entry kShowSearchPage{"search", "setup", ""};       // "1": the search page is shown
+inline constexpr Entry kShowCustomersPage{"customers", "setup", ""}; // "1": the customer page is shown
+inline constexpr Entry kHideInterpersonalPage{"interpersonal", "setup", ""}; // "1": that page is hidden
+inline constexpr Entry kDefaultGroups{"group", "setup", ""};       // "、"-separated; empty: 亲人、朋友、同事
+inline constexpr Entry kLibraryDirectory{"contents", "setup", ""}; // portable path; empty: the default folder
 inline constexpr Entry kMailSenderName{"mail", "name", ""};
 inline constexpr Entry kMailSenderAddress{"mail", "mail", ""};
 inline constexpr Entry kMailPort{"mail", "Port", ""};
-inline constexpr Entry kMailServer{"mail", "Servers", ""};  // host, or "smtps://host"
+inline constexpr Entry kMailServer{"mail", "Servers", ""}; // host, or "smtps://host"
 // PEM file of the certificates that SMTP over TLS trusts; empty: the system's.
 inline constexpr Entry kMailCaFile{"mail", "CAFile", ""};
 
 inline constexpr const Entry *kAllEntries[] = {
-    &kSkinColour, &kBarColour, &kTitle, &kNoStartWindow, &kNoAutoRemind, &kShowToolsPage, &kShowPrintPage,
-    &kShowSettingsPage, &kShowSearchPage, &kShowCustomersPage, &kHideInterpersonalPage, &kDefaultGroups,
-    &kLibraryDirectory, &kMailSenderName, &kMailSenderAddress, &kMailPort, &kMailServer,
+    &kSkinColour,
+    &kBarColour,
+    &kTitle,
+    &kNoStartWindow,
+    &kNoAutoRemind,
+    &kShowToolsPage,
+    &kShowPrintPage,
+    &kShowSettingsPage,
+    &kShowSearchPage,
+    &kShowCustomersPage,
+    &kHideInterpersonalPage,
+    &kDefaultGroups,
+    &kLibraryDirectory,
+    &kMailSenderName,
+    &kMailSenderAddress,
+    &kMailPort,
+    &kMailServer,
     &kMailCaFile,
 };
 
-QString settings_file(const QString &run_directory);  // run_directory + "/SET.DLL"
+QString settings_file(const QString &run_directory); // run_directory + "/SET.DLL"
 
 QString read(const QString &run_directory, const Entry &entry);
 // False when the file could not be written; the running program keeps the new value anyway.

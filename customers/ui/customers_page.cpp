@@ -36,8 +36,8 @@ const QString kHint = u"提示："_s;
 
 // The category boxes by digit.
 constexpr const char16_t *kCategoryBoxes[kCustomerCategoryCount] = {
-    u"需求选择框", u"潜在需求选择框", u"经销选择框", u"潜在经销选择框", u"供货选择框",
-    u"潜在供货选择框", u"竞争选择框", u"潜在竞争选择框", u"合作选择框", u"潜在合作选择框",
+    u"需求选择框",     u"潜在需求选择框", u"经销选择框",     u"潜在经销选择框", u"供货选择框",
+    u"潜在供货选择框", u"竞争选择框",     u"潜在竞争选择框", u"合作选择框",     u"潜在合作选择框",
 };
 
 // A goods picture through the picture decoder: only a regular file of
@@ -56,11 +56,13 @@ public:
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
         switch (key->key()) {
-        case Qt::Key_Delete: case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Return: case Qt::Key_Enter:
-        case Qt::Key_Escape:
-            return false;
-        default:
-            break;
+        case Qt::Key_Delete:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape: return false;
+        default: break;
         }
         const QString t = key->text();
         return !t.isEmpty() && !(t.size() == 1 && t[0] >= u'0' && t[0] <= u'9');
@@ -102,8 +104,7 @@ QStringList item_cells(const OrderItemRecord &i) {
     return {i.goods_number, i.name, i.unit, i.spec, i.unit_price, i.quantity, i.seller};
 }
 
-template <class T, class Cells>
-QList<QStringList> rows_of(const QList<T> &list, Cells cells) {
+template <class T, class Cells> QList<QStringList> rows_of(const QList<T> &list, Cells cells) {
     QList<QStringList> rows;
     rows.reserve(list.size());
     for (const T &r : list)
@@ -168,7 +169,8 @@ CustomersPage::CustomersPage(const people::PageContext &context, QWidget *parent
     connect(ui->客户选择夹, &QTabWidget::currentChanged, this, &CustomersPage::hide_colour_picker);
 
     // Goods.
-    set_columns(ui->商品超级列表框, {QString(), u"商品编号"_s, u"商品名称"_s, u"规格型号"_s, u"成本价"_s, u"商品报价"_s, u"单位"_s},
+    set_columns(ui->商品超级列表框,
+                {QString(), u"商品编号"_s, u"商品名称"_s, u"规格型号"_s, u"成本价"_s, u"商品报价"_s, u"单位"_s},
                 {25, 70, 160, 103, 70, 70, 70});
     const QRadioButton *goods_radios[] = {ui->需求商品单选框, ui->经销商品单选框, ui->供货商品单选框};
     for (int k = 0; k < 3; ++k)
@@ -182,21 +184,24 @@ CustomersPage::CustomersPage(const people::PageContext &context, QWidget *parent
         if (s.edit_mode == 1)
             clear_goods_picture();
     });
-    for (QLineEdit *box : {ui->商品编号编辑框, ui->商品名称编辑框, ui->商品规格编辑框, ui->商品成本编辑框, ui->商品报价编辑框,
-                           ui->商品单位编辑框})
+    for (QLineEdit *box : {ui->商品编号编辑框, ui->商品名称编辑框, ui->商品规格编辑框, ui->商品成本编辑框,
+                           ui->商品报价编辑框, ui->商品单位编辑框})
         clear_on_double_click(box, s, [box] { box->clear(); });
     clear_on_double_click(ui->商品简介编辑框->viewport(), s, [this] { ui->商品简介编辑框->clear(); });
     ui->商品图片框->setScaledContents(false);
-    new ui::MaskFilter(ui->商品掩盖透明标签, {ui->商品编号编辑框, ui->商品名称编辑框, ui->商品规格编辑框, ui->商品成本编辑框,
-                                              ui->商品报价编辑框, ui->商品单位编辑框, ui->商品属性组合框});
+    new ui::MaskFilter(ui->商品掩盖透明标签,
+                       {ui->商品编号编辑框, ui->商品名称编辑框, ui->商品规格编辑框, ui->商品成本编辑框,
+                        ui->商品报价编辑框, ui->商品单位编辑框, ui->商品属性组合框});
 
     // Orders and their items.
-    set_columns(ui->订单超级列表框, {QString(), u"订单编号"_s, u"订单标题"_s, u"订单时间"_s, u"应付金额"_s, u"实付金额"_s,
-                                     u"处理情况"_s, u"买方人员"_s},
+    set_columns(ui->订单超级列表框,
+                {QString(), u"订单编号"_s, u"订单标题"_s, u"订单时间"_s, u"应付金额"_s, u"实付金额"_s, u"处理情况"_s,
+                 u"买方人员"_s},
                 {25, 70, 160, 103, 70, 70, 70, 70});
-    set_columns(ui->订单详情超级列表框, {QString(), u"商品编号"_s, u"商品名称"_s, u"单位"_s, u"规格型号"_s, u"销售单价"_s,
-                                         u"数量"_s, u"卖方人员"_s},
-                {25, 70, 160, 70, 103, 70, 70, 70});
+    set_columns(
+        ui->订单详情超级列表框,
+        {QString(), u"商品编号"_s, u"商品名称"_s, u"单位"_s, u"规格型号"_s, u"销售单价"_s, u"数量"_s, u"卖方人员"_s},
+        {25, 70, 160, 70, 103, 70, 70, 70});
     ui->订单时间日期框->setMinimumDate(QDate(100, 1, 1));
     connect(ui->未结订单单选框, &QRadioButton::clicked, this, &CustomersPage::show_open_orders);
     connect(ui->已结订单单选框, &QRadioButton::clicked, this, &CustomersPage::show_closed_orders);
@@ -215,17 +220,18 @@ CustomersPage::CustomersPage(const people::PageContext &context, QWidget *parent
     connect(ui->订单商品新增按钮, &QPushButton::clicked, this, &CustomersPage::add_order_item);
     connect(ui->订单商品修改按钮, &QPushButton::clicked, this, &CustomersPage::modify_order_item);
     connect(ui->订单商品删除按钮, &QPushButton::clicked, this, &CustomersPage::delete_order_item);
-    for (QLineEdit *box : {ui->订单编号编辑框, ui->订单标题编辑框, ui->应付金额编辑框, ui->实付金额编辑框, ui->处理情况编辑框,
-                           ui->买方人员编辑框, ui->订单商品编号编辑框, ui->订单商品名称编辑框, ui->订单商品单位编辑框,
-                           ui->订单商品规格编辑框, ui->订单销售单价编辑框, ui->订单商品数量编辑框, ui->订单卖方人员编辑框})
+    for (QLineEdit *box :
+         {ui->订单编号编辑框, ui->订单标题编辑框, ui->应付金额编辑框, ui->实付金额编辑框, ui->处理情况编辑框,
+          ui->买方人员编辑框, ui->订单商品编号编辑框, ui->订单商品名称编辑框, ui->订单商品单位编辑框,
+          ui->订单商品规格编辑框, ui->订单销售单价编辑框, ui->订单商品数量编辑框, ui->订单卖方人员编辑框})
         clear_on_double_click(box, s, [box] { box->clear(); });
     new ui::MaskFilter(ui->订单编辑单选掩盖透明标签, {ui->未结订单编辑单选框, ui->已结订单编辑单选框});
-    new ui::MaskFilter(ui->订单掩盖透明标签, {ui->订单编号编辑框, ui->订单标题编辑框,
-                                              ui->订单时间日期框, ui->应付金额编辑框, ui->实付金额编辑框, ui->处理情况编辑框,
-                                              ui->买方人员编辑框});
-    new ui::MaskFilter(ui->订单商品掩盖透明标签, {ui->订单商品编号编辑框, ui->订单商品名称编辑框, ui->订单商品单位编辑框,
-                                                  ui->订单商品规格编辑框, ui->订单销售单价编辑框, ui->订单商品数量编辑框,
-                                                  ui->订单卖方人员编辑框});
+    new ui::MaskFilter(ui->订单掩盖透明标签,
+                       {ui->订单编号编辑框, ui->订单标题编辑框, ui->订单时间日期框, ui->应付金额编辑框,
+                        ui->实付金额编辑框, ui->处理情况编辑框, ui->买方人员编辑框});
+    new ui::MaskFilter(ui->订单商品掩盖透明标签,
+                       {ui->订单商品编号编辑框, ui->订单商品名称编辑框, ui->订单商品单位编辑框, ui->订单商品规格编辑框,
+                        ui->订单销售单价编辑框, ui->订单商品数量编辑框, ui->订单卖方人员编辑框});
 
     connect(ui->开始修改5, &QPushButton::clicked, &context.session, &people::RecordSession::toggle_edit_mode);
     connect(ui->取消5, &QPushButton::clicked, &context.session, &people::RecordSession::cancel_editing);
@@ -249,7 +255,7 @@ void CustomersPage::show_record(db::Database &rec, bool new_person) {
     show_customer_evaluation_chart(s.customer_evaluation);
     ui->客户概况编辑框->setPlainText(rec.read_text(u"客户概况"_s));
     if (!new_person)
-        return;  // the same person again: the lists on show, their selections and radios stay
+        return; // the same person again: the lists on show, their selections and radios stay
     ui->客户选择夹->setCurrentIndex(0);
     // The first goods list that has entries, else the empty 需求 list.
     int kind = 0;
@@ -296,8 +302,8 @@ void CustomersPage::set_edit_mode(bool editing) {
     for (QPushButton *b : {ui->商品新增按钮, ui->商品修改按钮, ui->商品删除按钮, ui->订单新增按钮, ui->订单修改按钮,
                            ui->订单删除按钮, ui->订单商品新增按钮, ui->订单商品修改按钮, ui->订单商品删除按钮})
         b->setEnabled(editing);
-    for (QLabel *cover : {ui->客户类别掩盖透明标签, ui->商品掩盖透明标签, ui->订单掩盖透明标签, ui->订单编辑单选掩盖透明标签,
-                          ui->订单商品掩盖透明标签})
+    for (QLabel *cover : {ui->客户类别掩盖透明标签, ui->商品掩盖透明标签, ui->订单掩盖透明标签,
+                          ui->订单编辑单选掩盖透明标签, ui->订单商品掩盖透明标签})
         cover->setVisible(!editing);
     for (QWidget *w : {static_cast<QWidget *>(ui->评估项目透明标签), static_cast<QWidget *>(ui->评估数值透明标签),
                        static_cast<QWidget *>(ui->客户评估项目组合框), static_cast<QWidget *>(ui->客户评估数值编辑框),
@@ -430,14 +436,14 @@ void CustomersPage::set_goods_picture(const QImage &picture) {
         ui->商品图片框->clear();
         return;
     }
-    ui->商品图片框->setPixmap(QPixmap::fromImage(
-        picture.scaled(ui->商品图片框->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    ui->商品图片框->setPixmap(
+        QPixmap::fromImage(picture.scaled(ui->商品图片框->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 void CustomersPage::clear_goods_group() {
     set_goods_picture(QImage());
-    for (QLineEdit *box : {ui->商品名称编辑框, ui->商品单位编辑框, ui->商品编号编辑框, ui->商品规格编辑框, ui->商品成本编辑框,
-                           ui->商品报价编辑框})
+    for (QLineEdit *box : {ui->商品名称编辑框, ui->商品单位编辑框, ui->商品编号编辑框, ui->商品规格编辑框,
+                           ui->商品成本编辑框, ui->商品报价编辑框})
         box->clear();
     ui->商品简介编辑框->clear();
     ui->商品图片按钮->setProperty("tag_text", QString());
@@ -545,7 +551,8 @@ void CustomersPage::view_or_choose_goods_picture() {
     if (ui->商品图片按钮->text() == u"查看大图"_s) {
         // Only an existing file that holds a picture is handed to the desktop:
         // a stored path could name a program.
-        const QString path = goods_picture_from_stored(ui->商品图片按钮->property("tag_text").toString(), s.program_drive);
+        const QString path =
+            goods_picture_from_stored(ui->商品图片按钮->property("tag_text").toString(), s.program_drive);
         if (!read_picture_file(path).isNull())
             ui::open_with_desktop(path);
         return;
@@ -576,14 +583,15 @@ bool CustomersPage::open_orders_shown() const { return ui->未结订单单选框
 bool CustomersPage::closed_orders_shown() const { return !open_orders_shown() && ui->已结订单单选框->isChecked(); }
 
 void CustomersPage::clear_order_boxes() {
-    for (QLineEdit *box : {ui->订单编号编辑框, ui->订单标题编辑框, ui->应付金额编辑框, ui->实付金额编辑框, ui->处理情况编辑框,
-                           ui->买方人员编辑框})
+    for (QLineEdit *box : {ui->订单编号编辑框, ui->订单标题编辑框, ui->应付金额编辑框, ui->实付金额编辑框,
+                           ui->处理情况编辑框, ui->买方人员编辑框})
         box->clear();
 }
 
 void CustomersPage::clear_item_boxes() {
-    for (QLineEdit *box : {ui->订单商品编号编辑框, ui->订单商品名称编辑框, ui->订单商品单位编辑框, ui->订单销售单价编辑框,
-                           ui->订单商品规格编辑框, ui->订单商品数量编辑框, ui->订单卖方人员编辑框})
+    for (QLineEdit *box :
+         {ui->订单商品编号编辑框, ui->订单商品名称编辑框, ui->订单商品单位编辑框, ui->订单销售单价编辑框,
+          ui->订单商品规格编辑框, ui->订单商品数量编辑框, ui->订单卖方人员编辑框})
         box->clear();
 }
 
@@ -659,7 +667,9 @@ void CustomersPage::load_order(int row) {
     if (row < 0)
         return;
     mark_row(ui->订单超级列表框, row);
-    QList<OrderRecord> *orders = open_orders_shown() ? &s.open_orders : closed_orders_shown() ? &s.closed_orders : nullptr;
+    QList<OrderRecord> *orders = open_orders_shown()     ? &s.open_orders
+                                 : closed_orders_shown() ? &s.closed_orders
+                                                         : nullptr;
     int *selected = open_orders_shown() ? &s.open_order_selected : &s.closed_order_selected;
     if (!orders || row >= orders->size())
         return;
@@ -670,8 +680,8 @@ void CustomersPage::load_order(int row) {
 OrderRecord CustomersPage::order_from_boxes(const QString &items_text) const {
     return customers::order_from_boxes({ui->订单编号编辑框->text(), ui->订单标题编辑框->text(),
                                         dates::date_text(dates::from_qdate(ui->订单时间日期框->date())),
-                                        ui->应付金额编辑框->text(), ui->实付金额编辑框->text(), ui->处理情况编辑框->text(),
-                                        ui->买方人员编辑框->text(), items_text});
+                                        ui->应付金额编辑框->text(), ui->实付金额编辑框->text(),
+                                        ui->处理情况编辑框->text(), ui->买方人员编辑框->text(), items_text});
 }
 
 void CustomersPage::add_order() {

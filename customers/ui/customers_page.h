@@ -13,7 +13,9 @@
 
 #include <memory>
 
-namespace Ui { class CustomersPage; }
+namespace Ui {
+class CustomersPage;
+}
 
 class QPointF;
 

@@ -58,8 +58,7 @@ void EvaluationChart::paintEvent(QPaintEvent *) {
     // The item names under their slots.
     const QStringList &names = evaluation_item_names();
     for (int k = 0; k < names.size(); ++k)
-        p.drawText(QRectF(kChartLeft + k * d, kChartBaseline + 4, d, 20), Qt::AlignHCenter | Qt::AlignTop,
-                   names[k]);
+        p.drawText(QRectF(kChartLeft + k * d, kChartBaseline + 4, d, 20), Qt::AlignHCenter | Qt::AlignTop, names[k]);
     // The legend box: a click on it picks the colour.
     p.fillRect(QRect(width() - 26, 18, 8, 13), bar_colour_);
 }

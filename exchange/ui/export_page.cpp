@@ -50,7 +50,7 @@ void ExportPage::on_selection_command(int command, int position) {
     case SelectionTree::kSelectPersonAndBranches: rule = ExportSelectionRule::PersonAndBranches; break;
     case SelectionTree::kSelectChildren: rule = ExportSelectionRule::Children; break;
     case SelectionTree::kSelectBranches: rule = ExportSelectionRule::Branches; break;
-    default: return;  // the mailing commands
+    default: return; // the mailing commands
     }
     context().state.export_selection = build_export_selection(context().engine, rule, position);
 }
@@ -72,9 +72,9 @@ QStringList ExportPage::collect_export_titles() const {
 }
 
 QString ExportPage::choose_export_file(const QString &title, const QString &filter, const QString &extension) {
-    const QStringList chosen = ui::run_file_dialog(
-        this, {ui::FileDialogKind::Save, title, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-               filter});
+    const QStringList chosen =
+        ui::run_file_dialog(this, {ui::FileDialogKind::Save, title,
+                                   QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), filter});
     if (chosen.isEmpty())
         return QString();
     QString path = chosen.first();
@@ -113,9 +113,8 @@ void ExportPage::export_to_excel() {
                 since_events.restart();
             }
         };
-        if (!replace_file(path, [&](const QString &temporary) {
-                return write_person_list_workbook(temporary, table, tick);
-            }))
+        if (!replace_file(path,
+                          [&](const QString &temporary) { return write_person_list_workbook(temporary, table, tick); }))
             report_write_failure(path);
     }
     exporting_ = false;

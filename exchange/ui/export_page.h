@@ -9,7 +9,9 @@
 
 #include <memory>
 
-namespace Ui { class ExportPage; }
+namespace Ui {
+class ExportPage;
+}
 
 namespace nexalia::exchange {
 

@@ -4,9 +4,9 @@
 #include "exchange/import_rules.h"
 #include "exchange/workbook.h"
 #include "people/ui/record_session.h"
-#include "platform/ui/wait_cursor.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/wait_cursor.h"
 #include "state/app_state.h"
 
 #include <QApplication>
@@ -31,9 +31,9 @@ QString choose_import_file(const people::PageContext &context, QWidget *parent, 
         context.session.request_start_choice();
         return QString();
     }
-    const QStringList chosen = ui::run_file_dialog(
-        parent, {ui::FileDialogKind::Open, title,
-                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), filter});
+    const QStringList chosen =
+        ui::run_file_dialog(parent, {ui::FileDialogKind::Open, title,
+                                     QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), filter});
     return chosen.isEmpty() ? QString() : chosen.first();
 }
 } // namespace
@@ -49,8 +49,9 @@ void ImportCommands::import_csv_address_book() {
     file.close();
     const ImportHeader header = make_import_header(lines.isEmpty() ? QStringList() : lines.first());
     // The CSV message has no blank before 或.
-    run_import(header, int(lines.size()), [&lines] { return lines.mid(1); },
-               {QStringLiteral("CSV"), QStringLiteral("“姓名”表头或"), QStringLiteral("新导入通讯簿"), ImportVariant::Csv});
+    run_import(
+        header, int(lines.size()), [&lines] { return lines.mid(1); },
+        {QStringLiteral("CSV"), QStringLiteral("“姓名”表头或"), QStringLiteral("新导入通讯簿"), ImportVariant::Csv});
 }
 
 void ImportCommands::import_excel_person_list() {
@@ -68,8 +69,8 @@ void ImportCommands::import_excel_person_list() {
                 ImportVariant::Excel});
 }
 
-void ImportCommands::run_import(const ImportHeader &header, int last_line, const std::function<QList<QStringList>()> &rows,
-                                const ImportKind &kind) {
+void ImportCommands::run_import(const ImportHeader &header, int last_line,
+                                const std::function<QList<QStringList>()> &rows, const ImportKind &kind) {
     if (!header.has_name_header) {
         ui::show_message(dialog_parent_,
                          QStringLiteral("%1文件首行必须含有 %2 “名”表头才能导入人际库，\r\n"
@@ -80,7 +81,8 @@ void ImportCommands::run_import(const ImportHeader &header, int last_line, const
     }
     if (last_line < 2) {
         ui::message_box(dialog_parent_, ui::MessageKind::Plain,
-                        QStringLiteral("您要导入的%1文件仅含有表头而没有人员名单，不能导入。").arg(kind.file_word), kTip);
+                        QStringLiteral("您要导入的%1文件仅含有表头而没有人员名单，不能导入。").arg(kind.file_word),
+                        kTip);
         return;
     }
     if (import_person_rows(context_.engine, kind.group_name, header, rows(), kind.variant) < 0) {

@@ -27,8 +27,8 @@ signals:
 
 private:
     struct ImportKind {
-        QString file_word;    // CSV or Excel, in the messages
-        QString name_header;  // the messages' wording before “名”
+        QString file_word;   // CSV or Excel, in the messages
+        QString name_header; // the messages' wording before “名”
         QString group_name;
         ImportVariant variant;
     };

@@ -12,14 +12,16 @@ FailedMailWindow::FailedMailWindow(AppState &state, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::FailedMailWindow>()), state_(state) {
     ui->setupUi(this);
     setModal(true);
-    set_columns(ui->失败邮件超级列表框, {QString(), QStringLiteral("收件人"), QStringLiteral("E-mail")}, {30, 100, 250});
+    set_columns(ui->失败邮件超级列表框, {QString(), QStringLiteral("收件人"), QStringLiteral("E-mail")},
+                {30, 100, 250});
     menu_ = new QMenu(this);
     menu_->setObjectName(QStringLiteral("删除失败邮箱"));
     QAction *remove = menu_->addAction(QStringLiteral("删除此项"));
     remove->setObjectName(QStringLiteral("删除此项"));
     connect(remove, &QAction::triggered, this, &FailedMailWindow::delete_marked_failed_mail);
-    new ListClicks(ui->失败邮件超级列表框, [this] { mark_failed_mail_row(); },
-                   [this](const QPoint &pos) { failed_mail_list_menu(pos); });
+    new ListClicks(
+        ui->失败邮件超级列表框, [this] { mark_failed_mail_row(); },
+        [this](const QPoint &pos) { failed_mail_list_menu(pos); });
     connect(ui->再次发送按钮, &QPushButton::clicked, this, &FailedMailWindow::resend_failed_mails);
     connect(ui->不再发送按钮, &QPushButton::clicked, this, &FailedMailWindow::drop_failed_mails);
     open_failed_mail_window();

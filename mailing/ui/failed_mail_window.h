@@ -12,7 +12,9 @@
 class QMenu;
 class QTreeWidget;
 
-namespace Ui { class FailedMailWindow; }
+namespace Ui {
+class FailedMailWindow;
+}
 
 namespace nexalia::mailing {
 

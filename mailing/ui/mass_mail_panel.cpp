@@ -58,10 +58,12 @@ MassMailPanel::MassMailPanel(const people::PageContext &context, QWidget *parent
     p.邮件正文超级编辑框->setContextMenuPolicy(Qt::NoContextMenu);
     p.邮件正文超级编辑框->viewport()->installEventFilter(this);
     p.指定邮箱编辑框->installEventFilter(this);
-    new ListClicks(p.收件人超级列表框, [this] { recipient_selection_changed(); },
-                   [this](const QPoint &pos) { recipient_list_menu(pos); });
-    new ListClicks(p.附件超级列表框, [this] { attachment_selection_changed(); },
-                   [this](const QPoint &pos) { attachment_list_menu(pos); });
+    new ListClicks(
+        p.收件人超级列表框, [this] { recipient_selection_changed(); },
+        [this](const QPoint &pos) { recipient_list_menu(pos); });
+    new ListClicks(
+        p.附件超级列表框, [this] { attachment_selection_changed(); },
+        [this](const QPoint &pos) { attachment_list_menu(pos); });
 
     delete_menu_ = new QMenu(this);
     delete_menu_->setObjectName(QStringLiteral("删除收件人"));
@@ -117,13 +119,13 @@ bool MassMailPanel::eventFilter(QObject *watched, QEvent *event) {
     if (watched == ui->指定邮箱编辑框 && event->type() == QEvent::FocusIn) {
         typed_address_focused();
     } else if (watched == ui->邮件正文超级编辑框->viewport()) {
-        if (event->type() == QEvent::MouseButtonDblClick &&
-            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (event->type() == QEvent::MouseButtonDblClick
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
             insert_letter_template();
             return true;
         }
-        if (event->type() == QEvent::MouseButtonPress &&
-            static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+        if (event->type() == QEvent::MouseButtonPress
+            && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
             insert_blank_letter_template();
             return true;
         }
@@ -246,9 +248,9 @@ void MassMailPanel::add_or_remove_attachment() {
         ui->附件增删按钮->setText(kAddAttachment);
         return;
     }
-    const QStringList chosen = ui::run_file_dialog(
-        this, {ui::FileDialogKind::Open, kAddAttachment,
-               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QString()});
+    const QStringList chosen =
+        ui::run_file_dialog(this, {ui::FileDialogKind::Open, kAddAttachment,
+                                   QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QString()});
     if (chosen.isEmpty())
         return;
     const QString path = chosen.first();
@@ -307,8 +309,8 @@ void MassMailPanel::clear_mail_form() {
 void MassMailPanel::insert_template(const QString &salutation) {
     const QString dir = ctx_.state.run_directory;
     ui->邮件正文超级编辑框->setPlainText(letter_template(salutation, settings::read(dir, settings::kMailSenderName),
-                                                          settings::read(dir, settings::kMailSenderAddress),
-                                                          clock::today()));
+                                                         settings::read(dir, settings::kMailSenderAddress),
+                                                         clock::today()));
 }
 
 void MassMailPanel::insert_letter_template() { insert_template(kRecipientPlaceholder); }
@@ -392,8 +394,9 @@ void MassMailPanel::set_progress(const QString &text) {
 
 void MassMailPanel::on_progress(RunProgress kind, int j, int n) {
     const bool in_window = ctx_.state.resend_mode == 1 && failed_window_;
-    const Progress p = kind == RunProgress::Pause ? Progress::Pause
-                       : kind == RunProgress::Sending ? Progress::Sending : Progress::Done;
+    const Progress p = kind == RunProgress::Pause     ? Progress::Pause
+                       : kind == RunProgress::Sending ? Progress::Sending
+                                                      : Progress::Done;
     set_progress(progress_text(p, j, n, in_window));
 }
 
@@ -416,7 +419,8 @@ void MassMailPanel::on_run_finished(const MailRunResult &result) {
         end_run();
     } else if (f == result.total) {
         QTimer::singleShot(mail_timing().all_failed_wait_ms, this, [this] {
-            ui::message_box(this, ui::MessageKind::Plain, QStringLiteral("所有邮件均未发送成功，请通过其他方式联系收件人。"),
+            ui::message_box(this, ui::MessageKind::Plain,
+                            QStringLiteral("所有邮件均未发送成功，请通过其他方式联系收件人。"),
                             QStringLiteral("发送失败"));
             set_progress(QString());
             end_run();

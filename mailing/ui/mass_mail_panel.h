@@ -16,10 +16,11 @@ class QMenu;
 class QTreeWidget;
 class QTextEdit;
 
-namespace Ui { class MassMailPanel; }
+namespace Ui {
+class MassMailPanel;
+}
 
 namespace nexalia::mailing {
-
 
 class MassMailPanel : public QWidget {
     Q_OBJECT

@@ -7,7 +7,9 @@
 
 #include <memory>
 
-namespace Ui { class OutboxSettingsWindow; }
+namespace Ui {
+class OutboxSettingsWindow;
+}
 
 namespace nexalia::mailing {
 

@@ -42,7 +42,7 @@ ListClicks::ListClicks(QTreeWidget *list, std::function<void()> left, std::funct
 }
 
 bool ListClicks::eventFilter(QObject *watched, QEvent *event) {
-    if (watched != viewport_)  // the list itself may be half destroyed by now
+    if (watched != viewport_) // the list itself may be half destroyed by now
         return false;
     if (event->type() == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);
@@ -63,8 +63,8 @@ bool ListClicks::eventFilter(QObject *watched, QEvent *event) {
             list_->clearSelection();
             list_->setCurrentItem(nullptr);
         }
-    } else if (event->type() == QEvent::MouseButtonRelease &&
-               static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    } else if (event->type() == QEvent::MouseButtonRelease
+               && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         left_();
     }
     return false;

@@ -55,7 +55,7 @@ void ContactPairs::on_button_clicked(Pair p) {
     }
     QPushButton *b = button(p);
     if (b)
-        m->popup(b->mapToGlobal(QPoint(b->width(), 0)));  // at the button's top-right corner
+        m->popup(b->mapToGlobal(QPoint(b->width(), 0))); // at the button's top-right corner
 }
 
 QString ContactPairs::variant_text(Variant v) {
@@ -74,7 +74,7 @@ void ContactPairs::show_variant(Pair p, Variant v, const QString &text) {
         return;
     const QString caption = contacts::caption(v, occupation_type_);
     if (button(p)->text() != caption)
-        button(p)->setText(caption);  // before the box: its change already sees the new caption
+        button(p)->setText(caption); // before the box: its change already sees the new caption
     box(p)->setText(text);
 }
 

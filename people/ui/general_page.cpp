@@ -5,8 +5,8 @@
 #include "db/record_db.h"
 #include "people/ui/indicator_images.h"
 #include "people/ui/record_session.h"
-#include "people/ui/text_fields.h"
 #include "people/ui/star_widget.h"
+#include "people/ui/text_fields.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
 #include "platform/picture.h"
@@ -56,7 +56,8 @@ GeneralPage::GeneralPage(const PageContext &context, QWidget *parent)
         new ui::MouseMoveFilter(w, [this] { show_path_hint(); });
     stars_ = new StarWidget(ui->星级图片框1, ui->星级图片框2, ui->星级图片框3, this);
     new ui::DoubleClickFilter(ui->联系图片框, [this] { emit contact_double_clicked(); });
-    new ui::MouseMoveFilter(ui->联系图片框, [this] { this->context().hint->setText(u" 注：双击此图标可显示人际处理子选择夹"_s); });
+    new ui::MouseMoveFilter(ui->联系图片框,
+                            [this] { this->context().hint->setText(u" 注：双击此图标可显示人际处理子选择夹"_s); });
     connect(ui->姓名编辑框1, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (!showing_)
             emit name_changed(t);
@@ -108,7 +109,7 @@ void GeneralPage::show_age(double birth_date) {
 }
 
 void GeneralPage::show_age_for(double birth_date) {
-    showing_ = true;  // the birth date leads here: the age must not move it back
+    showing_ = true; // the birth date leads here: the age must not move it back
     show_age(birth_date);
     showing_ = false;
 }
@@ -142,7 +143,7 @@ void GeneralPage::on_age_spinner_pressed(bool up) {
 void GeneralPage::set_photo(const QByteArray &bytes) {
     photo_ = bytes;
     const QImage image = picture::decode(bytes, ui->头像图片框->size());
-    if (image.isNull()) {  // none, or bytes that are no picture: shown empty, kept as they are
+    if (image.isNull()) { // none, or bytes that are no picture: shown empty, kept as they are
         ui->头像图片框->clear();
         return;
     }
@@ -153,7 +154,8 @@ void GeneralPage::on_photo_button_clicked() {
     const AppState &s = context().state;
     const QString start = s.program_drive.isEmpty() ? s.run_directory : s.program_drive;
     if (s.edit_mode == 1) {
-        const QStringList chosen = ui::run_file_dialog(window(), {ui::FileDialogKind::Open, u"导入图片"_s, start, kPictureFilter});
+        const QStringList chosen =
+            ui::run_file_dialog(window(), {ui::FileDialogKind::Open, u"导入图片"_s, start, kPictureFilter});
         if (chosen.isEmpty())
             return;
         const std::optional<QByteArray> bytes = picture::read_picture_file(chosen.first());
@@ -200,11 +202,11 @@ void GeneralPage::set_edit_mode(bool editing) {
 
 bool GeneralPage::write_record(db::Database &rec, bool) {
     const int gender = ui->性别组合框1->currentIndex();
-    const int image = gender == 2 ? 2 : 0;  // not stated counts as male
+    const int image = gender == 2 ? 2 : 0; // not stated counts as male
     bool ok = rec.write(u"图片索引"_s, image) && rec.write(u"选中图片索引"_s, image + 1)
-        && rec.write(u"姓名"_s, ui->姓名编辑框1->text()) && rec.write(u"性别"_s, gender)
-        && rec.write(u"婚姻"_s, ui->婚姻组合框->currentIndex())
-        && rec.write(u"常规备注"_s, ui->常规备注编辑框->toPlainText());
+              && rec.write(u"姓名"_s, ui->姓名编辑框1->text()) && rec.write(u"性别"_s, gender)
+              && rec.write(u"婚姻"_s, ui->婚姻组合框->currentIndex())
+              && rec.write(u"常规备注"_s, ui->常规备注编辑框->toPlainText());
     ok = ok && write_text_fields(this, kTextFields, rec);
     if (ok && photo_ != stored_photo_)
         ok = rec.write(u"照片"_s, photo_);

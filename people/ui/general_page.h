@@ -9,7 +9,9 @@
 
 #include <memory>
 
-namespace Ui { class GeneralPage; }
+namespace Ui {
+class GeneralPage;
+}
 
 namespace nexalia::people {
 
@@ -70,8 +72,8 @@ private:
     std::unique_ptr<Ui::GeneralPage> ui;
     StarWidget *stars_ = nullptr;
     QByteArray photo_;
-    QByteArray stored_photo_;  // as read from the record: written back only when changed
-    bool showing_ = false;     // the page is being filled: no age or name edits to report
+    QByteArray stored_photo_; // as read from the record: written back only when changed
+    bool showing_ = false;    // the page is being filled: no age or name edits to report
 };
 
 } // namespace nexalia::people

@@ -7,8 +7,8 @@
 #include "people/ui/record_session.h"
 #include "people/ui/tree_images.h"
 #include "platform/text.h"
-#include "platform/ui/wait_cursor.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/wait_cursor.h"
 #include "state/app_state.h"
 
 #include <QApplication>
@@ -23,7 +23,7 @@ namespace nexalia::people {
 
 namespace {
 
-const QString kNewItemLabel = QStringLiteral("   ");  // three half-width blanks until the label is typed
+const QString kNewItemLabel = QStringLiteral("   "); // three half-width blanks until the label is typed
 
 bool is_add_code(const QString &code) {
     return code.size() == 2 && (code[0] == u'A' || code[0] == u'B') && code[1] >= u'1' && code[1] <= u'3';
@@ -69,7 +69,7 @@ LibraryTree::LibraryTree(PersonTreeWidget *tree, RecordSession &session, db::Eng
     tree->set_label_edit_end_handler([this](int n, const QString &text) { return on_tree1_label_edit_end(n, text); });
     for (const db::FieldDef &f : library::person_fields())
         if (f.name == field::kLabel)
-            tree->set_label_byte_limit(f.length);  // a longer name could not be stored whole
+            tree->set_label_byte_limit(f.length); // a longer name could not be stored whole
 }
 
 void LibraryTree::build_menus(QWidget *menu_parent) {
@@ -77,15 +77,21 @@ void LibraryTree::build_menus(QWidget *menu_parent) {
     item_menu_->setObjectName(QStringLiteral("右键1"));
     const QString child = QStringLiteral("添加子级项目"), sibling = QStringLiteral("添加同级项目");
     QMenu *add_child = submenu(item_menu_, child);
-    connect(menu_item(add_child, QStringLiteral("男性"), child), &QAction::triggered, this, [this] { on_add_child(NodeKind::Male); });
-    connect(menu_item(add_child, QStringLiteral("女性"), child), &QAction::triggered, this, [this] { on_add_child(NodeKind::Female); });
-    connect(menu_item(add_child, QStringLiteral("分组"), child), &QAction::triggered, this, [this] { on_add_child(NodeKind::Group); });
+    connect(menu_item(add_child, QStringLiteral("男性"), child), &QAction::triggered, this,
+            [this] { on_add_child(NodeKind::Male); });
+    connect(menu_item(add_child, QStringLiteral("女性"), child), &QAction::triggered, this,
+            [this] { on_add_child(NodeKind::Female); });
+    connect(menu_item(add_child, QStringLiteral("分组"), child), &QAction::triggered, this,
+            [this] { on_add_child(NodeKind::Group); });
     common_groups_action_ = menu_item(add_child, QStringLiteral("通用组"), child);
     connect(common_groups_action_, &QAction::triggered, this, &LibraryTree::on_add_common_groups);
     QMenu *add_sibling = submenu(item_menu_, sibling);
-    connect(menu_item(add_sibling, QStringLiteral("男性"), sibling), &QAction::triggered, this, [this] { on_add_sibling(NodeKind::Male); });
-    connect(menu_item(add_sibling, QStringLiteral("女性"), sibling), &QAction::triggered, this, [this] { on_add_sibling(NodeKind::Female); });
-    connect(menu_item(add_sibling, QStringLiteral("分组"), sibling), &QAction::triggered, this, [this] { on_add_sibling(NodeKind::Group); });
+    connect(menu_item(add_sibling, QStringLiteral("男性"), sibling), &QAction::triggered, this,
+            [this] { on_add_sibling(NodeKind::Male); });
+    connect(menu_item(add_sibling, QStringLiteral("女性"), sibling), &QAction::triggered, this,
+            [this] { on_add_sibling(NodeKind::Female); });
+    connect(menu_item(add_sibling, QStringLiteral("分组"), sibling), &QAction::triggered, this,
+            [this] { on_add_sibling(NodeKind::Group); });
     gender_separator_ = item_menu_->addSeparator();
     QMenu *gender = submenu(item_menu_, QStringLiteral("改性别"));
     gender_menu_action_ = gender->menuAction();
@@ -93,22 +99,31 @@ void LibraryTree::build_menus(QWidget *menu_parent) {
     connect(menu_item(gender, QStringLiteral("设为女性")), &QAction::triggered, this, &LibraryTree::on_set_female);
     connect(menu_item(item_menu_, QStringLiteral("重命名")), &QAction::triggered, this, &LibraryTree::on_rename_item);
     item_menu_->addSeparator();
-    connect(menu_item(item_menu_, QStringLiteral("复制此项及子项")), &QAction::triggered, this, &LibraryTree::on_copy_subtree);
-    connect(menu_item(item_menu_, QStringLiteral("剪切此项及子项")), &QAction::triggered, this, &LibraryTree::on_cut_subtree);
+    connect(menu_item(item_menu_, QStringLiteral("复制此项及子项")), &QAction::triggered, this,
+            &LibraryTree::on_copy_subtree);
+    connect(menu_item(item_menu_, QStringLiteral("剪切此项及子项")), &QAction::triggered, this,
+            &LibraryTree::on_cut_subtree);
     item_menu_->addSeparator();
-    connect(menu_item(item_menu_, QStringLiteral("粘贴到子项")), &QAction::triggered, this, &LibraryTree::on_paste_as_child);
-    connect(menu_item(item_menu_, QStringLiteral("粘贴到此项前")), &QAction::triggered, this, &LibraryTree::on_paste_before);
-    connect(menu_item(item_menu_, QStringLiteral("粘贴到此项后")), &QAction::triggered, this, &LibraryTree::on_paste_after);
+    connect(menu_item(item_menu_, QStringLiteral("粘贴到子项")), &QAction::triggered, this,
+            &LibraryTree::on_paste_as_child);
+    connect(menu_item(item_menu_, QStringLiteral("粘贴到此项前")), &QAction::triggered, this,
+            &LibraryTree::on_paste_before);
+    connect(menu_item(item_menu_, QStringLiteral("粘贴到此项后")), &QAction::triggered, this,
+            &LibraryTree::on_paste_after);
     item_menu_->addSeparator();
-    connect(menu_item(item_menu_, QStringLiteral("删除此项及子项")), &QAction::triggered, this, &LibraryTree::on_delete_subtree);
+    connect(menu_item(item_menu_, QStringLiteral("删除此项及子项")), &QAction::triggered, this,
+            &LibraryTree::on_delete_subtree);
 
     empty_menu_ = new QMenu(menu_parent);
     empty_menu_->setObjectName(QStringLiteral("右键2"));
     const QString first = QStringLiteral("添加项目");
     QMenu *add_first = submenu(empty_menu_, first);
-    connect(menu_item(add_first, QStringLiteral("男性"), first), &QAction::triggered, this, [this] { on_add_first(NodeKind::Male); });
-    connect(menu_item(add_first, QStringLiteral("女性"), first), &QAction::triggered, this, [this] { on_add_first(NodeKind::Female); });
-    connect(menu_item(add_first, QStringLiteral("分组"), first), &QAction::triggered, this, [this] { on_add_first(NodeKind::Group); });
+    connect(menu_item(add_first, QStringLiteral("男性"), first), &QAction::triggered, this,
+            [this] { on_add_first(NodeKind::Male); });
+    connect(menu_item(add_first, QStringLiteral("女性"), first), &QAction::triggered, this,
+            [this] { on_add_first(NodeKind::Female); });
+    connect(menu_item(add_first, QStringLiteral("分组"), first), &QAction::triggered, this,
+            [this] { on_add_first(NodeKind::Group); });
 }
 
 // ---- rebuild ---------------------------------------------------------------------------
@@ -283,7 +298,7 @@ bool LibraryTree::on_tree1_label_edit_end(int n, const QString &text) {
         const bool unnamed = text::remove_blanks(text).isEmpty();
         clipboard_.keep_as_copy();
         if (create_item_record(engine_, new_item_label(text), n, parent, item_image(item)) == 0) {
-            delete item;  // not stored: the item must not pretend it is
+            delete item; // not stored: the item must not pretend it is
             edit_failed();
             return false;
         }
@@ -327,7 +342,7 @@ void LibraryTree::on_copy_subtree() {
     ui::WaitCursor wait;
     if (copy_subtree_to_clipboard(engine_, clipboard_, n)) {
         app_state().tree_clipboard_cut = 0;
-        rebuild_tree();  // no longer shown as cut
+        rebuild_tree(); // no longer shown as cut
     } else {
         ui::show_message(dialog_parent_, QStringLiteral("复制未能完成：无法写入剪贴库。"), QStringLiteral("提示"));
     }
@@ -341,7 +356,7 @@ void LibraryTree::finish_subtree_removal(const DeleteResult &result) {
         s.current_person_path = QStringLiteral("无");
         session_.clear_record_pages();
     }
-    if (result.shown_person_removed)  // no later save may reach a copy of that person
+    if (result.shown_person_removed) // no later save may reach a copy of that person
         s.current_record_id = 0;
     rebuild_tree();
     tree_->select_item(tree_->item_at(result.show_position));
@@ -419,7 +434,7 @@ void LibraryTree::set_gender(int gender) {
     const QList<int> positions = set_person_gender(engine_, n, gender);
     if (positions.isEmpty()) {
         if (go_to_position(engine_, n) && is_person_image(engine_.read(field::kImage).toInt()))
-            edit_failed();  // a person whose records could not be written
+            edit_failed(); // a person whose records could not be written
         return;
     }
     for (int position : positions)

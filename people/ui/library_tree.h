@@ -27,8 +27,8 @@ public:
     LibraryTree(PersonTreeWidget *tree, RecordSession &session, db::Engine &engine, QWidget *menu_parent);
 
     PersonTreeWidget *tree() const { return tree_; }
-    QMenu *item_menu() const { return item_menu_; }    // 右键1
-    QMenu *empty_menu() const { return empty_menu_; }  // 右键2
+    QMenu *item_menu() const { return item_menu_; }   // 右键1
+    QMenu *empty_menu() const { return empty_menu_; } // 右键2
     const TreeClipboard &clipboard() const { return clipboard_; }
     // A clipboard filled before belongs to another library from now on.
     void forget_clipboard_library() { clipboard_.source_library.clear(); }

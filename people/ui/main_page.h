@@ -9,7 +9,9 @@ class QLabel;
 
 namespace nexalia {
 struct AppState;
-namespace db { class Engine; }
+namespace db {
+class Engine;
+}
 } // namespace nexalia
 
 namespace nexalia::people {
@@ -18,16 +20,26 @@ class RecordSession;
 
 // The pages of the main window's tab control (操作高级选择夹), in tab order.
 enum Page {
-    kGeneralPage = 0, kPersonalPage, kOccupationPage, kMaterialsPage, kInterpersonalPage,
-    kCustomersPage, kSearchPage, kSettingsPage, kPrintPage, kToolsPage, kExportPage, kPageCount
+    kGeneralPage = 0,
+    kPersonalPage,
+    kOccupationPage,
+    kMaterialsPage,
+    kInterpersonalPage,
+    kCustomersPage,
+    kSearchPage,
+    kSettingsPage,
+    kPrintPage,
+    kToolsPage,
+    kExportPage,
+    kPageCount
 };
 
 struct PageContext {
     db::Engine &engine;
     AppState &state;
     RecordSession &session;
-    QWidget *focus_sink;  // 焦点框: takes the focus where no control should have it
-    QLabel *hint;         // the status bar's first part
+    QWidget *focus_sink; // 焦点框: takes the focus where no control should have it
+    QLabel *hint;        // the status bar's first part
 };
 
 class MainPage : public QWidget {
@@ -38,7 +50,10 @@ public:
 
     // The page became the current one; returns the control that takes the
     // focus (nullptr: the focus sink).
-    virtual QWidget *page_shown(bool edit_mode) { (void)edit_mode; return nullptr; }
+    virtual QWidget *page_shown(bool edit_mode) {
+        (void)edit_mode;
+        return nullptr;
+    }
     // Any page of the tab control became current (this one or another).
     virtual void main_page_changed() {}
 

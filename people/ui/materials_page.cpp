@@ -9,10 +9,10 @@
 #include "people/ui/record_session.h"
 #include "platform/picture.h"
 #include "platform/text.h"
-#include "platform/ui/wait_cursor.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/wait_cursor.h"
 #include "state/app_state.h"
 #include "state/settings.h"
 
@@ -53,7 +53,7 @@ MaterialsPage::MaterialsPage(const PageContext &context, QWidget *parent)
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setMouseTracking(true);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
-    list->setFocusProxy(context.focus_sink);  // the list never keeps the focus
+    list->setFocusProxy(context.focus_sink); // the list never keeps the focus
     connect(list, &QTreeWidget::itemEntered, this,
             [this, list](QTreeWidgetItem *item) { on_hot_row_changed(list->indexOfTopLevelItem(item)); });
     list->viewport()->installEventFilter(this);
@@ -74,7 +74,7 @@ MaterialsPage::MaterialsPage(const PageContext &context, QWidget *parent)
 }
 
 MaterialsPage::~MaterialsPage() {
-    context().state.materials_load_abort = 1;  // a load still running stops at its next file
+    context().state.materials_load_abort = 1; // a load still running stops at its next file
 }
 
 int MaterialsPage::kind() const { return ui->相关资料组合框->currentIndex(); }
@@ -137,7 +137,7 @@ QImage MaterialsPage::picture_of(const QString &path) const {
 
 void MaterialsPage::load_related_materials() {
     AppState &s = context().state;
-    if (loading_) {  // asked from inside a running load: that one stops, then this one runs
+    if (loading_) { // asked from inside a running load: that one stops, then this one runs
         s.materials_load_abort = 1;
         reload_ = true;
         return;
@@ -151,7 +151,7 @@ void MaterialsPage::load_related_materials() {
         s.thumbnail_images.clear();
         s.material_paths = stored_paths().value_or(QStringList());
         for (const QString &path : std::as_const(s.material_paths)) {
-            QCoreApplication::processEvents();  // the user may leave the page or choose another person
+            QCoreApplication::processEvents(); // the user may leave the page or choose another person
             if (s.materials_load_abort == 1)
                 break;
             s.thumbnail_images.append(picture_of(path));
@@ -219,7 +219,7 @@ void MaterialsPage::on_add_clicked() {
     const std::optional<mat::Kind> k = mat::kind_of_item(kind());
     std::optional<QStringList> paths = stored_paths();
     if (!k || !paths)
-        return;  // nobody shown: nothing to add to
+        return; // nobody shown: nothing to add to
     const mat::KindInfo &info = mat::kind_info(*k);
     const QString start = s.program_drive.isEmpty() ? s.run_directory : s.program_drive;
     const QStringList chosen = ui::run_file_dialog(

@@ -13,7 +13,9 @@
 #include <optional>
 
 class QMenu;
-namespace Ui { class MaterialsPage; }
+namespace Ui {
+class MaterialsPage;
+}
 
 namespace nexalia::people {
 

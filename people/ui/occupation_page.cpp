@@ -72,7 +72,7 @@ void OccupationPage::set_edit_mode(bool editing) {
 
 bool OccupationPage::write_record(db::Database &rec, bool) {
     bool ok = rec.write(u"职业类型"_s, std::max(ui->职业类型组合框->currentIndex(), 0))
-        && rec.write(u"职业备注"_s, ui->职业备注编辑框->toPlainText());
+              && rec.write(u"职业备注"_s, ui->职业备注编辑框->toPlainText());
     ok = ok && write_text_fields(this, kTextFields, rec);
     return ok;
 }

@@ -7,7 +7,9 @@
 
 #include <memory>
 
-namespace Ui { class OccupationPage; }
+namespace Ui {
+class OccupationPage;
+}
 
 namespace nexalia::people {
 

@@ -10,7 +10,7 @@
 namespace nexalia::people {
 
 PersonTreeWidget::PersonTreeWidget(QWidget *parent) : QTreeWidget(parent) {
-    setEditTriggers(QAbstractItemView::NoEditTriggers);  // labels are edited only from the menus
+    setEditTriggers(QAbstractItemView::NoEditTriggers); // labels are edited only from the menus
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
         signalled_ = true;

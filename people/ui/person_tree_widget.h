@@ -43,8 +43,8 @@ public:
 
 signals:
     void selection_changed(int reason);
-    void right_clicked(const QPoint &global_pos);   // right button down on an item
-    void right_released(const QPoint &global_pos);  // right button up anywhere over the tree
+    void right_clicked(const QPoint &global_pos);  // right button down on an item
+    void right_released(const QPoint &global_pos); // right button up anywhere over the tree
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -55,8 +55,8 @@ protected:
 
 private:
     int reason_ = kOther;
-    bool signalled_ = false;  // the selection changed during the current mouse press
-    QPersistentModelIndex editing_;  // the item whose label is being edited
+    bool signalled_ = false;        // the selection changed during the current mouse press
+    QPersistentModelIndex editing_; // the item whose label is being edited
     QString committed_text_;
     bool committed_ = false;
     LabelEditEnd label_edit_end_;

@@ -21,7 +21,7 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 constexpr TextField kTextFields[] = {
-    {u"身高体重", u"身高体重编辑框"}, {u"爱好", u"爱好编辑框"},       {u"特长", u"特长编辑框"},
+    {u"身高体重", u"身高体重编辑框"}, {u"爱好", u"爱好编辑框"},         {u"特长", u"特长编辑框"},
     {u"学历", u"学历编辑框"},         {u"毕业院校", u"毕业院校编辑框"}, {u"配偶", u"配偶编辑框"},
     {u"家庭成员", u"家庭成员编辑框"}, {u"家址邮编", u"家邮编辑框"},     {u"国家地区", u"国家地区编辑框"},
     {u"家庭住址", u"家庭住址编辑框"},
@@ -104,9 +104,7 @@ void PersonalPage::redisplay() {
     ui->星座编辑框->setText(unknown ? u"未知"_s : relations::constellation_of_date(birth));
 }
 
-void PersonalPage::show_birth_date(double birth_date) {
-    ui->生日日期框->set_value(dates::to_qdatetime(birth_date));
-}
+void PersonalPage::show_birth_date(double birth_date) { ui->生日日期框->set_value(dates::to_qdatetime(birth_date)); }
 
 void PersonalPage::show_birthday_calendar(bool show_lunar, double birth_date) {
     const relations::BirthdayCalendarTexts t = relations::birthday_calendar_texts(show_lunar, birth_date);
@@ -177,7 +175,7 @@ void PersonalPage::on_exact_box_clicked() {
         return;
     }
     if (!write_to_every_copy(u"生日准确"_s, ui->准确生日选择框->isChecked()))
-        ui->准确生日选择框->setChecked(!ui->准确生日选择框->isChecked());  // shows what the library holds
+        ui->准确生日选择框->setChecked(!ui->准确生日选择框->isChecked()); // shows what the library holds
 }
 
 void PersonalPage::on_zodiac_mask_pressed() {
@@ -212,7 +210,7 @@ void PersonalPage::on_alias_spinner_pressed(bool up) {
     db::Engine &engine = context().engine;
     const int number = context().state.current_record_id;
     const bool found = number != 0 && open_library_db(engine)
-        && engine.find_first([number](db::Database &d) { return d.read_int(field::kNumber) == number; });
+                       && engine.find_first([number](db::Database &d) { return d.read_int(field::kNumber) == number; });
     ui->英文名编辑框->setText(found ? engine.read(next).toString() : QString());
 }
 
@@ -225,7 +223,8 @@ void PersonalPage::on_alias_edited(const QString &text) {
 
 void PersonalPage::set_edit_mode(bool editing) {
     ui->掩盖透明标签b->setVisible(!editing);
-    for (QWidget *w : std::initializer_list<QWidget *>{ui->公历农历标签, ui->准确生日选择框, ui->年标签, ui->月标签, ui->日标签})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{ui->公历农历标签, ui->准确生日选择框, ui->年标签, ui->月标签, ui->日标签})
         w->setVisible(!editing);
     ui->公历农历调节器->setVisible(!editing && birthday_known_);
     for (QWidget *w : std::initializer_list<QWidget *>{ui->生日日期框, ui->农历底色标签, ui->农历标签})

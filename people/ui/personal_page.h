@@ -8,7 +8,9 @@
 
 #include <memory>
 
-namespace Ui { class PersonalPage; }
+namespace Ui {
+class PersonalPage;
+}
 
 namespace nexalia::people {
 

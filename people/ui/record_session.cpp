@@ -2,8 +2,8 @@
 
 #include "library/person_schema.h"
 #include "people/tree_store.h"
-#include "platform/ui/wait_cursor.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/wait_cursor.h"
 #include "state/app_state.h"
 #include "state/person_state.h"
 
@@ -34,7 +34,7 @@ void RecordSession::show_person_record(int n) {
         const int record = rec.record_number();
         for (RecordPart *part : parts_) {
             part->show_record(rec, new_person);
-            open_library_db(engine_);  // a part may have moved the cursor or made another database current
+            open_library_db(engine_); // a part may have moved the cursor or made another database current
             rec.go_to(record);
         }
         s.materials_load_abort = 1;
@@ -59,7 +59,7 @@ void RecordSession::redisplay_current_record() {
     person_state::reload_committed_plans(app_state(), *rec);
     const int record = rec->record_number();
     for (RecordPart *part : parts_) {
-        open_library_db(engine_);  // the shown person's record is current for each part
+        open_library_db(engine_); // the shown person's record is current for each part
         rec->go_to(record);
         part->redisplay();
     }
@@ -81,14 +81,14 @@ void RecordSession::toggle_edit_mode() {
     if (!editing()) {
         db::Database *rec = find_shown_record();
         if (!rec)
-            return;  // nobody is shown: there is nothing to edit
+            return; // nobody is shown: there is nothing to edit
         person_state::load_contact_edits(s, *rec);
         set_edit_mode(true);
-        find_shown_record();  // the shown person stays the current record
+        find_shown_record(); // the shown person stays the current record
         return;
     }
     if (!save_current_record())
-        return;  // edit mode, the typed values and the working lists stay
+        return; // edit mode, the typed values and the working lists stay
     set_edit_mode(false);
     person_state::clear_contact_edits(s);
     if (find_shown_record())
@@ -119,7 +119,7 @@ bool RecordSession::save_current_record() {
     bool written = true;
     QList<int> positions;
     {
-        db::Transaction tx(engine_);  // rolled back unless committed
+        db::Transaction tx(engine_); // rolled back unless committed
         for (int i = 1; written && i <= rec->record_count(); ++i) {
             rec->go_to(i);
             if (rec->read_int(field::kNumber) != number)
@@ -132,7 +132,7 @@ bool RecordSession::save_current_record() {
         written = written && tx.commit();
     }
     if (!written) {
-        s = before;  // the lists as they were: nothing of the save happened
+        s = before; // the lists as they were: nothing of the save happened
         ui::show_message(dialog_parent_, QStringLiteral("资料未能保存，人际库未作任何改动。"), QStringLiteral("提示"));
         return false;
     }
@@ -150,18 +150,16 @@ void RecordSession::clear_record_pages() {
 bool RecordSession::confirm_leave_edit_mode() {
     if (!editing())
         return true;
-    switch (ui::ask_yes_no_cancel(dialog_parent_, QStringLiteral("是否保存对当前资料的修改？"), QStringLiteral("询问"))) {
+    switch (
+        ui::ask_yes_no_cancel(dialog_parent_, QStringLiteral("是否保存对当前资料的修改？"), QStringLiteral("询问"))) {
     case ui::kYes:
         if (!save_current_record())
             return false;
         set_edit_mode(false);
         person_state::clear_contact_edits(app_state());
         return true;
-    case ui::kNo:
-        cancel_editing();
-        return true;
-    case ui::kCancel:
-        break;
+    case ui::kNo: cancel_editing(); return true;
+    case ui::kCancel: break;
     }
     return false;
 }

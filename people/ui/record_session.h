@@ -7,8 +7,8 @@
 
 #include "people/record_part.h"
 
-#include <QObject>
 #include <QList>
+#include <QObject>
 
 class QWidget;
 

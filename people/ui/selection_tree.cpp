@@ -11,8 +11,8 @@ namespace nexalia::people {
 
 namespace {
 const char *const kCommandTexts[SelectionTree::kCommandCount] = {
-    "添加分组人员个人主邮箱", "添加分组人员全部个人邮箱", "添加个人主邮箱", "添加全部个人邮箱", "仅选择此人",
-    "选择此人及子项人员", "选择此人及所有分枝人员", "选择其子项人员", "选择其所有分枝人员"};
+    "添加分组人员个人主邮箱", "添加分组人员全部个人邮箱", "添加个人主邮箱", "添加全部个人邮箱",  "仅选择此人",
+    "选择此人及子项人员",     "选择此人及所有分枝人员",   "选择其子项人员", "选择其所有分枝人员"};
 } // namespace
 
 SelectionTree::SelectionTree(PersonTreeWidget *tree, QWidget *menu_parent) : QObject(menu_parent), tree_(tree) {

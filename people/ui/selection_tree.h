@@ -20,8 +20,15 @@ class SelectionTree : public QObject {
 public:
     // The items of 右键3 in menu order.
     enum Command {
-        kAddGroupPrimaryMails, kAddGroupAllMails, kAddPersonPrimaryMail, kAddPersonAllMails,
-        kSelectPersonOnly, kSelectPersonAndChildren, kSelectPersonAndBranches, kSelectChildren, kSelectBranches,
+        kAddGroupPrimaryMails,
+        kAddGroupAllMails,
+        kAddPersonPrimaryMail,
+        kAddPersonAllMails,
+        kSelectPersonOnly,
+        kSelectPersonAndChildren,
+        kSelectPersonAndBranches,
+        kSelectChildren,
+        kSelectBranches,
         kCommandCount
     };
     // Which part of the program the tree serves; it decides the visible items.

@@ -106,11 +106,8 @@ bool StarWidget::eventFilter(QObject *, QEvent *event) {
             return true;
         }
         break;
-    case QEvent::MouseMove:
-        emit hovered();
-        break;
-    default:
-        break;
+    case QEvent::MouseMove: emit hovered(); break;
+    default: break;
     }
     return false;
 }

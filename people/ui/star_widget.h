@@ -33,9 +33,9 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
-    void raise_requested();  // a double click on a star
-    void lower_requested();  // a right button released over a star
-    void hovered();          // the mouse moved over a star
+    void raise_requested(); // a double click on a star
+    void lower_requested(); // a right button released over a star
+    void hovered();         // the mouse moved over a star
 
 private:
     QLabel *boxes_[3];

@@ -11,8 +11,8 @@ class QWidget;
 namespace nexalia::people {
 
 struct TextField {
-    const char16_t *field;  // the person field
-    const char16_t *box;    // the edit box's object name
+    const char16_t *field; // the person field
+    const char16_t *box;   // the edit box's object name
 };
 
 void show_text_fields(QWidget *page, std::span<const TextField> fields, const db::Database &rec);

@@ -52,7 +52,7 @@ QPixmap draw(int image) {
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    if (image % 2 == 1) {  // the selected picture: a light frame behind the same figure
+    if (image % 2 == 1) { // the selected picture: a light frame behind the same figure
         p.setPen(QPen(QColor(0x33, 0x66, 0xcc), 1));
         p.setBrush(QColor(0xcc, 0xdd, 0xff));
         p.drawRoundedRect(QRectF(0.5, 0.5, kTreeImageSize - 1, kTreeImageSize - 1), 4, 4);

@@ -42,8 +42,7 @@ DoubleClickFilter::DoubleClickFilter(QWidget *target, std::function<void()> on_d
 }
 
 bool DoubleClickFilter::eventFilter(QObject *, QEvent *event) {
-    if (event->type() == QEvent::MouseButtonDblClick
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonDblClick && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         on_double_click_();
         return true;
     }

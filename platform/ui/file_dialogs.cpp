@@ -35,12 +35,8 @@ QStringList run_file_dialog(QWidget *parent, const FileDialogRequest &r) {
     const QString filter = qt_filter(r.filter);
     QStringList result;
     switch (r.kind) {
-    case FileDialogKind::Open:
-        result << QFileDialog::getOpenFileName(parent, r.title, r.directory, filter);
-        break;
-    case FileDialogKind::OpenMany:
-        result = QFileDialog::getOpenFileNames(parent, r.title, r.directory, filter);
-        break;
+    case FileDialogKind::Open: result << QFileDialog::getOpenFileName(parent, r.title, r.directory, filter); break;
+    case FileDialogKind::OpenMany: result = QFileDialog::getOpenFileNames(parent, r.title, r.directory, filter); break;
     case FileDialogKind::Save: {
         QFileDialog dialog(parent, r.title, r.directory, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -49,9 +45,7 @@ QStringList run_file_dialog(QWidget *parent, const FileDialogRequest &r) {
             result = dialog.selectedFiles();
         break;
     }
-    case FileDialogKind::Folder:
-        result << QFileDialog::getExistingDirectory(parent, r.title, r.directory);
-        break;
+    case FileDialogKind::Folder: result << QFileDialog::getExistingDirectory(parent, r.title, r.directory); break;
     }
     result.removeAll(QString());
     return result;

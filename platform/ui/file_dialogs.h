@@ -18,8 +18,8 @@ struct FileDialogRequest {
     FileDialogKind kind = FileDialogKind::Open;
     QString title;
     QString directory;
-    QString filter;  // "描述|*.edb|..." pairs
-    QString default_suffix;  // added to a saved name typed without one ("bmp")
+    QString filter;         // "描述|*.edb|..." pairs
+    QString default_suffix; // added to a saved name typed without one ("bmp")
 };
 
 // The chosen paths ("/" separators); empty when cancelled.

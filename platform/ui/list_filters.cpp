@@ -18,7 +18,7 @@ bool ListClickFilter::eventFilter(QObject *, QEvent *event) {
         return false;
     QTreeWidgetItem *item = list_->itemAt(mouse->position().toPoint());
     list_->setFocus(Qt::MouseFocusReason);
-    list_->setCurrentItem(item);  // empty space: no current row
+    list_->setCurrentItem(item); // empty space: no current row
     if (!item)
         list_->clearSelection();
     on_click_(item ? list_->indexOfTopLevelItem(item) : -1);

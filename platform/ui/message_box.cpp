@@ -24,11 +24,8 @@ Answer ask(QWidget *parent, MessageKind kind, const QString &text, const QString
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
     switch (kind) {
-    case MessageKind::Information:
-        box.setIcon(QMessageBox::Information);
-        break;
-    case MessageKind::Plain:
-        break;
+    case MessageKind::Information: box.setIcon(QMessageBox::Information); break;
+    case MessageKind::Plain: break;
     case MessageKind::QuestionYesNo:
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -41,7 +38,7 @@ Answer ask(QWidget *parent, MessageKind kind, const QString &text, const QString
         switch (box.exec()) {
         case QMessageBox::Yes: return kYes;
         case QMessageBox::No: return kNo;
-        default: return kCancel;  // also the window's close box and Esc
+        default: return kCancel; // also the window's close box and Esc
         }
     case MessageKind::QuestionOkCancel:
         box.setIcon(QMessageBox::Question);

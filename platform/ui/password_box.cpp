@@ -19,8 +19,7 @@ std::optional<QString> ask_password(QWidget *parent, const QString &title) {
         return handler()();
     bool ok = false;
     QString text = QInputDialog::getText(parent, title.isEmpty() ? QStringLiteral("密码") : title,
-                                         QStringLiteral("请输入密码："), QLineEdit::Password,
-                                         QString(), &ok);
+                                         QStringLiteral("请输入密码："), QLineEdit::Password, QString(), &ok);
     if (!ok)
         return std::nullopt;
     return text;

@@ -94,8 +94,6 @@ bool create_shortcut(const QString &folder, const QString &name, const QString &
 
 QString desktop_folder() { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
 
-QString programs_menu_folder() {
-    return QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
-}
+QString programs_menu_folder() { return QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation); }
 
 } // namespace nexalia::ui

@@ -25,8 +25,8 @@ namespace nexalia::printing {
 
 namespace {
 
-constexpr int kPathRole = Qt::UserRole;        // a picture cell's file
-constexpr int kThumbnailRole = Qt::UserRole + 1;  // its picture, when it decoded
+constexpr int kPathRole = Qt::UserRole;          // a picture cell's file
+constexpr int kThumbnailRole = Qt::UserRole + 1; // its picture, when it decoded
 
 // Draws a picture cell's thumbnail stretched over the cell.
 class StretchedPictureDelegate : public QStyledItemDelegate {
@@ -161,8 +161,9 @@ void PrintPage::fill_print_field_grid() {
             const PrintFieldItem *item = field_grid_.item_at(r, right);
             table->setItem(r - 1, c0, text_item(item ? item->label : QString(), centred));
             table->setItem(r - 1, c0 + 1, text_item(item ? item->data_text : QString(), centred));
-            table->setItem(r - 1, c0 + 2,
-                           tick_item(ticks[2 * (r - 1) + (right ? 1 : 0)], field_grid_.tick_editable(r, right), centred));
+            table->setItem(
+                r - 1, c0 + 2,
+                tick_item(ticks[2 * (r - 1) + (right ? 1 : 0)], field_grid_.tick_editable(r, right), centred));
         }
         table->setItem(r - 1, 3, text_item(QString(), centred));
     }
@@ -229,13 +230,9 @@ void PrintPage::change_all_ticks(bool tick) {
         s.print_field_checks.append(t ? 1 : 0);
 }
 
-void PrintPage::show_all_print_fields() {
-    switch_field_listing(1);
-}
+void PrintPage::show_all_print_fields() { switch_field_listing(1); }
 
-void PrintPage::show_nonempty_print_fields() {
-    switch_field_listing(0);
-}
+void PrintPage::show_nonempty_print_fields() { switch_field_listing(0); }
 
 void PrintPage::switch_field_listing(int all) {
     AppState &s = context().state;
@@ -298,11 +295,12 @@ void PrintPage::fill_pictures_once() {
         table->setHorizontalHeaderItem(c, text_item(heading, true));
     }
     db::Database *record = find_shown_person();
-    const QStringList paths = record ? print_picture_paths(record->read_text(QStringLiteral("图片资料")), s.program_drive)
-                                     : QStringList();
+    const QStringList paths =
+        record ? print_picture_paths(record->read_text(QStringLiteral("图片资料")), s.program_drive) : QStringList();
     const int n = static_cast<int>(paths.size());
     const int rows = print_picture_rows(n, per_row);
-    const QList<bool> ticks = print_picture_ticks(n, per_row, s.print_picture_checks_saved == 1, s.print_picture_checks);
+    const QList<bool> ticks =
+        print_picture_ticks(n, per_row, s.print_picture_checks_saved == 1, s.print_picture_checks);
     for (int p = 1; p <= rows * per_row; ++p) {
         const PictureCell cell = print_picture_cell(p, per_row);
         if (cell.row > table->rowCount()) {
@@ -410,9 +408,7 @@ bool PrintPage::library_ready() {
     return false;
 }
 
-void PrintPage::set_printer_for_tests(QPrinter *printer) {
-    test_printer_ = printer;
-}
+void PrintPage::set_printer_for_tests(QPrinter *printer) { test_printer_ = printer; }
 
 void PrintPage::set_preview_handler_for_tests(std::function<void(QPrintPreviewDialog &)> preview) {
     test_preview_ = std::move(preview);
@@ -428,8 +424,7 @@ void PrintPage::preview_sheet(int kind) {
     QPrinter &printer = test_printer_ ? *test_printer_ : own;
     apply_sheet_margins(*sheet, printer);
     QPrintPreviewDialog dialog(&printer, this);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [&sheet](QPrinter *p) { render_sheet(*sheet, *p); });
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [&sheet](QPrinter *p) { render_sheet(*sheet, *p); });
     if (test_preview_)
         test_preview_(dialog);
     else

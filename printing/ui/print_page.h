@@ -14,7 +14,9 @@ class QPrintPreviewDialog;
 class QTableWidget;
 class QTableWidgetItem;
 
-namespace Ui { class PrintPage; }
+namespace Ui {
+class PrintPage;
+}
 
 namespace nexalia::printing {
 

@@ -58,14 +58,14 @@ QDateTime today_value() { return dates::to_qdatetime(clock::today()); }
 InterpersonalPage::InterpersonalPage(const people::PageContext &context, QWidget *parent)
     : MainPage(context, parent), ui(std::make_unique<Ui::InterpersonalPage>()) {
     ui->setupUi(this);
-    plans_[kInteraction] = {ui->交往超级列表框, ui->交往主题编辑框, ui->交往内容编辑框, ui->交往策略编辑框,
-                            ui->交往日期框, ui->交往提前编辑框, ui->交往延误编辑框, ui->交往完成组合框,
+    plans_[kInteraction] = {ui->交往超级列表框,   ui->交往主题编辑框, ui->交往内容编辑框, ui->交往策略编辑框,
+                            ui->交往日期框,       ui->交往提前编辑框, ui->交往延误编辑框, ui->交往完成组合框,
                             ui->交往纪念日选择框, ui->当前交往单选框, ui->历史交往单选框, ui->交往新增按钮,
-                            ui->交往修改按钮, ui->交往删除按钮, ui->交往转换按钮};
-    plans_[kAffairs] = {ui->角色超级列表框, ui->角色主题编辑框, ui->角色内容编辑框, ui->角色策略编辑框,
-                        ui->角色日期框, ui->角色提前编辑框, ui->角色延误编辑框, ui->角色完成组合框,
+                            ui->交往修改按钮,     ui->交往删除按钮,   ui->交往转换按钮};
+    plans_[kAffairs] = {ui->角色超级列表框,   ui->角色主题编辑框, ui->角色内容编辑框, ui->角色策略编辑框,
+                        ui->角色日期框,       ui->角色提前编辑框, ui->角色延误编辑框, ui->角色完成组合框,
                         ui->角色纪念日选择框, ui->当前角色单选框, ui->历史角色单选框, ui->角色新增按钮,
-                        ui->角色修改按钮, ui->角色删除按钮, ui->角色转换按钮};
+                        ui->角色修改按钮,     ui->角色删除按钮,   ui->角色转换按钮};
     const QStringList plan_titles[2] = {
         {QString(), u"交往主题"_s, u"设定时间"_s, u"提前提醒"_s, u"延误提醒"_s, u"完成状况"_s},
         {QString(), u"事务主题"_s, u"设定时间"_s, u"提前提醒"_s, u"延误提醒"_s, u"完成状况"_s}};
@@ -164,7 +164,8 @@ void InterpersonalPage::show_person_pages() {
     const bool me = context().state.current_item_name == kMe;
     QTabWidget *inner = ui->人际选择夹;
     for (int i = 0; i < inner->count(); ++i)
-        ui::set_tab_shown(inner, i, me ? (i == kMyAffairs || i == kRelationEnergy) : (i == kInteractions || i == kEvaluation));
+        ui::set_tab_shown(inner, i,
+                          me ? (i == kMyAffairs || i == kRelationEnergy) : (i == kInteractions || i == kEvaluation));
 }
 
 QWidget *InterpersonalPage::page_shown(bool edit_mode) {
@@ -196,10 +197,9 @@ void InterpersonalPage::hide_my_data_page() {
 
 // The twelve controls of the own relation energy's panel.
 QList<QWidget *> InterpersonalPage::energy_panel() const {
-    return {
-            ui->我的权力能量透明标签, ui->我的商业能量透明标签, ui->我的人际能量透明标签, ui->我的技术能量透明标签,
-            ui->我的债务风险透明标签, ui->我的违法风险透明标签, ui->目前趋向透明标签, ui->我的发展意向透明标签,
-            ui->意向组合框, ui->交往级别设置按钮, ui->人际交往建议透明标签, ui->建议超级编辑框};
+    return {ui->我的权力能量透明标签, ui->我的商业能量透明标签, ui->我的人际能量透明标签, ui->我的技术能量透明标签,
+            ui->我的债务风险透明标签, ui->我的违法风险透明标签, ui->目前趋向透明标签,     ui->我的发展意向透明标签,
+            ui->意向组合框,           ui->交往级别设置按钮,     ui->人际交往建议透明标签, ui->建议超级编辑框};
 }
 
 void InterpersonalPage::hide_my_relation_energy() {
@@ -242,9 +242,9 @@ void InterpersonalPage::reset_plan_navigation() {
         c.current->setChecked(true);
         c.history->setChecked(false);
     }
-    for (QLineEdit *e : {ui->角色主题编辑框, ui->交往主题编辑框, ui->总交往主题编辑框, ui->角色提前编辑框,
-                         ui->交往提前编辑框, ui->总交往提前编辑框, ui->角色延误编辑框, ui->交往延误编辑框,
-                         ui->总交往延误编辑框})
+    for (QLineEdit *e :
+         {ui->角色主题编辑框, ui->交往主题编辑框, ui->总交往主题编辑框, ui->角色提前编辑框, ui->交往提前编辑框,
+          ui->总交往提前编辑框, ui->角色延误编辑框, ui->交往延误编辑框, ui->总交往延误编辑框})
         e->clear();
     for (QTextEdit *e : {ui->角色内容编辑框, ui->交往内容编辑框, ui->总交往内容编辑框, ui->角色策略编辑框,
                          ui->交往策略编辑框, ui->总交往策略编辑框})
@@ -280,7 +280,7 @@ void InterpersonalPage::redisplay() {
     const bool me = context().state.current_item_name == kMe;
     select_levels(*rec, me);
     if (!me)
-        show_assessment(*rec);  // the judgement of the discarded levels goes too
+        show_assessment(*rec); // the judgement of the discarded levels goes too
     const int stars = rec->read_int(kStarField);
     show_star_level(shown_star_level(stars));
     const ListRef shown = plan_list(shown_record_page(), true);
@@ -291,8 +291,8 @@ void InterpersonalPage::set_edit_mode(bool editing) {
     for (QWidget *cover : {ui->我的数据透明标签, ui->我的计划透明标签, ui->交往评估透明标签, ui->交往计划透明标签})
         cover->setVisible(!editing);
     for (QPushButton *b : {ui->总交往新增按钮, ui->总交往修改按钮, ui->总交往删除按钮, ui->总交往转换按钮,
-                           ui->角色新增按钮, ui->角色修改按钮, ui->角色删除按钮, ui->角色转换按钮,
-                           ui->交往新增按钮, ui->交往修改按钮, ui->交往删除按钮, ui->交往转换按钮})
+                           ui->角色新增按钮, ui->角色修改按钮, ui->角色删除按钮, ui->角色转换按钮, ui->交往新增按钮,
+                           ui->交往修改按钮, ui->交往删除按钮, ui->交往转换按钮})
         b->setEnabled(editing);
     ui->开始修改4->setText(editing ? u"保存"_s : u"开始修改"_s);
     hide_my_relation_energy();
@@ -440,8 +440,8 @@ PlanEntry InterpersonalPage::entry_from_controls(PlanPageKind page) {
     PlanControls &c = plans_[page];
     PlanEntry e;
     e.plan_date = dates::date_text(dates::from_qdate(c.date->date()));
-    e.plan_content = stored_plan_field(make_plan_content(c.content->toPlainText(), c.subject->text(),
-                                                         c.anniversary->isChecked()));
+    e.plan_content =
+        stored_plan_field(make_plan_content(c.content->toPlainText(), c.subject->text(), c.anniversary->isChecked()));
     e.plan_strategy = stored_plan_field(c.strategy->toPlainText());
     e.advance_days = stored_plan_field(c.advance->text());
     e.delay_days = stored_plan_field(c.delay->text());
@@ -459,7 +459,7 @@ void InterpersonalPage::add_plan_entry(PlanPageKind page) {
 void InterpersonalPage::modify_plan_entry(PlanPageKind page) {
     auto [list, selected] = plan_list(page, true);
     if (selected < 1 || selected > list.size())
-        return;  // no entry to change
+        return; // no entry to change
     const PlanEntry built = entry_from_controls(page);
     PlanEntry &e = list[selected - 1];
     e.plan_date = built.plan_date;
@@ -534,7 +534,8 @@ void InterpersonalPage::toggle_my_relation_energy() {
 
 void InterpersonalPage::compute_my_relation_energy() {
     AppState &s = context().state;
-    const MyRelationEnergy e = relations::compute_my_relation_energy(evaluated_records(read_library_records(context().engine)));
+    const MyRelationEnergy e =
+        relations::compute_my_relation_energy(evaluated_records(read_library_records(context().engine)));
     if (e.owner_found)
         s.my_energy = e.my_energy;
     for (const CountMember &m : kCounts)
@@ -551,7 +552,7 @@ void InterpersonalPage::compute_my_relation_energy() {
 void InterpersonalPage::show_interaction_advice(int intention) {
     AppState &s = context().state;
     s.development_intention = intention;
-    MyRelationEnergy counts;  // those of the last computation
+    MyRelationEnergy counts; // those of the last computation
     for (const CountMember &m : kCounts)
         counts.*m.energy = s.*m.state;
     ui->交往级别设置按钮->setVisible(intention >= 1 && intention <= 5);
@@ -567,9 +568,8 @@ void InterpersonalPage::attach_general_stars(people::StarWidget *stars) {
     general_stars_ = stars;
     connect(stars, &people::StarWidget::raise_requested, this, &InterpersonalPage::raise_star_level);
     connect(stars, &people::StarWidget::lower_requested, this, &InterpersonalPage::lower_star_level);
-    connect(stars, &people::StarWidget::hovered, this, [this] {
-        context().hint->setText(u" 注：双击此图标可增加星级，右击此图标可减少星级。"_s);
-    });
+    connect(stars, &people::StarWidget::hovered, this,
+            [this] { context().hint->setText(u" 注：双击此图标可增加星级，右击此图标可减少星级。"_s); });
     general_stars_->show_star_level(stars_->read_star_level());
 }
 
@@ -579,9 +579,7 @@ void InterpersonalPage::show_star_level(int level) {
         general_stars_->show_star_level(level);
 }
 
-int InterpersonalPage::read_star_level() const {
-    return (general_stars_ ? general_stars_ : stars_)->read_star_level();
-}
+int InterpersonalPage::read_star_level() const { return (general_stars_ ? general_stars_ : stars_)->read_star_level(); }
 
 void InterpersonalPage::raise_star_level() { step_star_level(1); }
 
@@ -596,7 +594,7 @@ void InterpersonalPage::step_star_level(int step) {
         return;
     show_star_level(level);
     if (s.edit_mode == 1)
-        return;  // the save stores it
+        return; // the save stores it
     // Every record of the person, in every group, at once.
     if (!write_star_level(context().engine, s.current_record_id, level)) {
         ui::show_message(window(), u"星级未能写入人际库。"_s, u"提示"_s);

@@ -16,9 +16,15 @@ class QRadioButton;
 class QTextEdit;
 class QTreeWidget;
 
-namespace Ui { class InterpersonalPage; }
-namespace nexalia::ui { class DateBox; }
-namespace nexalia::people { class StarWidget; }
+namespace Ui {
+class InterpersonalPage;
+}
+namespace nexalia::ui {
+class DateBox;
+}
+namespace nexalia::people {
+class StarWidget;
+}
 
 namespace nexalia::relations {
 
@@ -121,8 +127,8 @@ private:
     PlanControls plans_[2];
     QComboBox *level_combos_[9];
     QComboBox *own_combos_[3];
-    people::StarWidget *stars_ = nullptr;          // 星级图片框4-6
-    people::StarWidget *general_stars_ = nullptr;  // 星级图片框1-3
+    people::StarWidget *stars_ = nullptr;         // 星级图片框4-6
+    people::StarWidget *general_stars_ = nullptr; // 星级图片框1-3
 };
 
 } // namespace nexalia::relations

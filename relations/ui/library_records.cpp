@@ -77,7 +77,7 @@ QList<EvaluatedRecord> evaluated_records(const QList<LibraryRecord> &records) {
 
 bool find_person_record(db::Engine &engine, int item_number) {
     return people::open_library_db(engine)
-        && engine.find_first([item_number](db::Database &d) { return d.read_int(field::kNumber) == item_number; });
+           && engine.find_first([item_number](db::Database &d) { return d.read_int(field::kNumber) == item_number; });
 }
 
 ListedPerson check_listed_person(db::Engine &engine, int item_number, const QString &name) {
@@ -93,13 +93,9 @@ void say_renamed(QWidget *dialog_parent) {
 std::optional<int> locate_listed_person(db::Engine &engine, int item_number, const QString &name,
                                         QWidget *dialog_parent) {
     switch (check_listed_person(engine, item_number, name)) {
-    case ListedPerson::Gone:
-        return 0;  // nobody holds the number any more: the root
-    case ListedPerson::Renamed:
-        say_renamed(dialog_parent);
-        return std::nullopt;
-    case ListedPerson::Same:
-        break;
+    case ListedPerson::Gone: return 0; // nobody holds the number any more: the root
+    case ListedPerson::Renamed: say_renamed(dialog_parent); return std::nullopt;
+    case ListedPerson::Same: break;
     }
     return engine.read(field::kPosition).toInt();
 }

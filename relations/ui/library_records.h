@@ -13,22 +13,24 @@
 
 class QWidget;
 
-namespace nexalia::db { class Engine; }
+namespace nexalia::db {
+class Engine;
+}
 
 namespace nexalia::relations {
 
 struct LibraryRecord {
-    qint32 item_number = 0;  // 项目编号
-    qint32 position = 0;     // 项目索引
-    QString item_name;       // 项目名称
-    qint32 image_index = 0;  // 图片索引
-    QString name;            // 姓名
-    qint32 gender = 0;       // 性别
-    qint32 star_level = 0;   // 星级
-    bool exact = false;      // 生日准确
-    bool show_lunar = false; // 显示农历
-    dates::DateTime birth_date = dates::kEmptyDate;  // 出生日
-    QString pending_plans;   // 事件提醒
+    qint32 item_number = 0;                         // 项目编号
+    qint32 position = 0;                            // 项目索引
+    QString item_name;                              // 项目名称
+    qint32 image_index = 0;                         // 图片索引
+    QString name;                                   // 姓名
+    qint32 gender = 0;                              // 性别
+    qint32 star_level = 0;                          // 星级
+    bool exact = false;                             // 生日准确
+    bool show_lunar = false;                        // 显示农历
+    dates::DateTime birth_date = dates::kEmptyDate; // 出生日
+    QString pending_plans;                          // 事件提醒
     LevelTexts levels;
 };
 

@@ -15,8 +15,8 @@ QPixmap figure(const QColor &colour) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
-    p.drawEllipse(QRectF(4.5, 0.5, 5, 5));            // head
-    p.drawRoundedRect(QRectF(3, 6.5, 8, 7), 2.5, 2.5);  // body
+    p.drawEllipse(QRectF(4.5, 0.5, 5, 5));             // head
+    p.drawRoundedRect(QRectF(3, 6.5, 8, 7), 2.5, 2.5); // body
     p.end();
     return QPixmap::fromImage(image);
 }

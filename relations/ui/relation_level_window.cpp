@@ -38,7 +38,8 @@ RelationLevelWindow::RelationLevelWindow(db::Engine &engine, AppState &state, QW
     ui->setupUi(this);
     QTreeWidget *list = ui->交往设置超级列表框;
     list->setColumnCount(7);
-    list->setHeaderLabels({u"姓名"_s, u"此人能量"_s, u"目前受益"_s, u"目前交往级别"_s, u"交往建议"_s, QString(), QString()});
+    list->setHeaderLabels(
+        {u"姓名"_s, u"此人能量"_s, u"目前受益"_s, u"目前交往级别"_s, u"交往建议"_s, QString(), QString()});
     list->header()->setStretchLastSection(false);
     const int widths[7] = {75, 110, 110, 115, 180, 20, 45};
     for (int i = 0; i < 7; ++i)
@@ -47,7 +48,8 @@ RelationLevelWindow::RelationLevelWindow(db::Engine &engine, AppState &state, QW
     connect(list, &QTreeWidget::currentItemChanged, this, &RelationLevelWindow::show_relation_level_person);
     connect(list, &QTreeWidget::itemDoubleClicked, this, &RelationLevelWindow::locate_relation_level_person);
     connect(ui->按钮1, &QPushButton::clicked, this, &RelationLevelWindow::view_relation_level_person);
-    connect(ui->交往级别设置组合框, &QComboBox::activated, this, &RelationLevelWindow::set_star_level_from_level_window);
+    connect(ui->交往级别设置组合框, &QComboBox::activated, this,
+            &RelationLevelWindow::set_star_level_from_level_window);
 }
 
 RelationLevelWindow::~RelationLevelWindow() { state_.relation_level_window_open = 0; }
@@ -89,7 +91,7 @@ void RelationLevelWindow::fill_relation_level_list(const QList<LibraryRecord> &r
     const LibraryRecord *previous = nullptr;
     for (const LibraryRecord *r : persons) {
         if (previous && previous->item_number == r->item_number)
-            continue;  // a person in several groups has one row
+            continue; // a person in several groups has one row
         previous = r;
         auto *row = new QTreeWidgetItem(list);
         row->setText(0, r->name);
@@ -102,7 +104,7 @@ void RelationLevelWindow::fill_relation_level_list(const QList<LibraryRecord> &r
         row->setText(4, cells.advice);
     }
     if (list->topLevelItemCount() == 0) {
-        state_.level_window_person_id = 0;  // nobody chosen in this window
+        state_.level_window_person_id = 0; // nobody chosen in this window
         return;
     }
     list->topLevelItem(0)->setText(kMarkColumn, u"√"_s);
@@ -168,18 +170,15 @@ void RelationLevelWindow::set_star_level_from_level_window(int item) {
     }
     const int r = marked_row();
     const std::optional<int> level = star_level_of_item(item);
-    if (r < 0 || !level) {  // nobody chosen, or "请选择": nothing to write
+    if (r < 0 || !level) { // nobody chosen, or "请选择": nothing to write
         ui->交往级别设置组合框->setCurrentIndex(0);
         return;
     }
     QTreeWidgetItem *row = list->topLevelItem(r);
     const int number = row->data(0, kNumberRole).toInt();
     switch (check_listed_person(engine_, number, row->text(0))) {
-    case ListedPerson::Gone:
-        break;  // no record to write
-    case ListedPerson::Renamed:
-        say_renamed(this);
-        return;
+    case ListedPerson::Gone: break; // no record to write
+    case ListedPerson::Renamed: say_renamed(this); return;
     case ListedPerson::Same:
         if (!write_star_level(engine_, number, *level)) {
             ui::show_message(this, u"星级未能写入人际库。"_s, u"提示"_s);

@@ -9,7 +9,9 @@
 
 #include <memory>
 
-namespace Ui { class RelationLevelWindow; }
+namespace Ui {
+class RelationLevelWindow;
+}
 
 namespace nexalia {
 struct AppState;

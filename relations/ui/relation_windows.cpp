@@ -32,7 +32,7 @@ void RelationWindows::open_relation_level_window(int intention) {
         ui::show_message(ctx_.dialog_parent, u"请先选择您的发展意向再进行设置。"_s, u"提示"_s);
         return;
     }
-    delete level_.data();  // built anew with the intention now chosen
+    delete level_.data(); // built anew with the intention now chosen
     auto *window = new RelationLevelWindow(ctx_.engine, ctx_.state);
     level_ = window;
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -64,7 +64,7 @@ void RelationWindows::open_todays_reminders() {
     if (ctx_.state.library_open != 1)
         return;
     if (ctx_.indicator->text() == kHasReminders) {
-        delete reminder_.data();  // its end clears the request
+        delete reminder_.data(); // its end clears the request
         ctx_.state.reminders_requested = 1;
         load_reminder_window();
     } else {

@@ -12,8 +12,12 @@ class QWidget;
 
 namespace nexalia {
 struct AppState;
-namespace db { class Engine; }
-namespace people { class RecordSession; }
+namespace db {
+class Engine;
+}
+namespace people {
+class RecordSession;
+}
 } // namespace nexalia
 
 namespace nexalia::relations {
@@ -29,8 +33,8 @@ public:
         db::Engine &engine;
         AppState &state;
         people::RecordSession &session;
-        QLabel *indicator;       // 状态条1 part 1: "有提醒" or "无提醒"
-        QWidget *dialog_parent;  // the main window
+        QLabel *indicator;      // 状态条1 part 1: "有提醒" or "无提醒"
+        QWidget *dialog_parent; // the main window
     };
     RelationWindows(const Context &context, QObject *parent = nullptr);
     ~RelationWindows() override;
@@ -65,7 +69,7 @@ private:
     Context ctx_;
     QPointer<ReminderWindow> reminder_;
     QPointer<RelationLevelWindow> level_;
-    QList<QPointer<QWidget>> hidden_;  // hidden for the tray
+    QList<QPointer<QWidget>> hidden_; // hidden for the tray
 };
 
 } // namespace nexalia::relations

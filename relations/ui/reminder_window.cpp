@@ -43,7 +43,7 @@ ReminderWindow::ReminderWindow(AppState &state, QWidget *parent)
     : QWidget(parent, Qt::Window), state_(state), ui(std::make_unique<Ui::ReminderWindow>()) {
     ui->setupUi(this);
     resize(width(), kClientHeight);
-    ui->提醒选择框->raise();  // over the end of the tab bar
+    ui->提醒选择框->raise(); // over the end of the tab bar
     const QStringList plan_titles{u"姓名"_s, u"主题"_s, u"提醒类型"_s, u"设定日期"_s, QString()};
     set_columns(ui->交往提醒超级列表框, plan_titles, {90, 200, 80, 140, 30});
     set_columns(ui->事务提醒超级列表框, plan_titles, {90, 200, 80, 140, 30});
@@ -52,8 +52,10 @@ ReminderWindow::ReminderWindow(AppState &state, QWidget *parent)
         connect(list, &QTreeWidget::itemDoubleClicked, this, [this, list] { request_person(list); });
     connect(ui->交往提醒超级列表框, &QTreeWidget::currentItemChanged, this,
             &ReminderWindow::show_interaction_reminder_detail);
-    connect(ui->事务提醒超级列表框, &QTreeWidget::currentItemChanged, this, &ReminderWindow::show_affairs_reminder_detail);
-    connect(ui->生日提醒超级列表框, &QTreeWidget::currentItemChanged, this, &ReminderWindow::mark_birthday_reminder_row);
+    connect(ui->事务提醒超级列表框, &QTreeWidget::currentItemChanged, this,
+            &ReminderWindow::show_affairs_reminder_detail);
+    connect(ui->生日提醒超级列表框, &QTreeWidget::currentItemChanged, this,
+            &ReminderWindow::mark_birthday_reminder_row);
     connect(ui->提醒选择框, &QCheckBox::clicked, this, &ReminderWindow::set_no_auto_reminder);
 }
 
@@ -136,7 +138,7 @@ void ReminderWindow::fill_plan_rows(QTreeWidget *list, const PlanList &rows) {
 void ReminderWindow::show_plan_detail(QTreeWidget *list, const PlanList &rows, bool affairs) {
     const int r = list->currentItem() ? list->indexOfTopLevelItem(list->currentItem()) : -1;
     if (r < 0 || r >= rows.size())
-        return;  // no row, or a row the arrays no longer hold
+        return; // no row, or a row the arrays no longer hold
     (affairs ? ui->事务超级编辑框 : ui->交往超级编辑框)->setPlainText(box_text(reminder_detail_text(rows[r], affairs)));
     mark_list_row(list, r, 4);
 }

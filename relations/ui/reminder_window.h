@@ -11,7 +11,9 @@
 
 class QTreeWidget;
 
-namespace Ui { class ReminderWindow; }
+namespace Ui {
+class ReminderWindow;
+}
 
 namespace nexalia {
 struct AppState;

@@ -3,8 +3,8 @@
 #include "ui_search_page.h"
 
 #include "people/ui/record_session.h"
-#include "platform/ui/wait_cursor.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/wait_cursor.h"
 #include "state/app_state.h"
 #include "state/settings.h"
 
@@ -55,8 +55,8 @@ SearchPage::SearchPage(const people::PageContext &context, QWidget *parent)
     : MainPage(context, parent), ui(std::make_unique<Ui::SearchPage>()) {
     ui->setupUi(this);
     for (QWidget *radio : std::initializer_list<QWidget *>{ui->所有记录单选框, ui->一般信息单选框, ui->个人信息单选框,
-                                                          ui->职业信息单选框, ui->相关资料单选框, ui->人际处理单选框,
-                                                          ui->客户处理单选框}) {
+                                                           ui->职业信息单选框, ui->相关资料单选框, ui->人际处理单选框,
+                                                           ui->客户处理单选框}) {
         QPalette p = radio->palette();
         p.setColor(QPalette::Window, settings::from_windows_colour(16514043));
         radio->setPalette(p);
@@ -133,7 +133,8 @@ void SearchPage::search_persons() {
         found = !hits.isEmpty();
     }
     if (!found)
-        ui::show_message(this, QStringLiteral("搜索“") + ui->搜索编辑框->text() + QStringLiteral("”未找到相关人"), kTip);
+        ui::show_message(this, QStringLiteral("搜索“") + ui->搜索编辑框->text() + QStringLiteral("”未找到相关人"),
+                         kTip);
 }
 
 void SearchPage::append_search_hit(const SearchHit &hit) {
@@ -167,7 +168,7 @@ void SearchPage::open_search_hit() {
     // been deleted or renamed since, or another library may be open now.
     auto locate = [&] {
         return s.library_open == 1 && s.library_path == hit.library_path ? locate_search_hit(context().engine, hit.hit)
-                                                                          : -1;
+                                                                         : -1;
     };
     auto refuse = [this] { ui::show_message(this, QStringLiteral("此人已删除或已更名，请重新搜索。"), kTip); };
     if (locate() < 0) {
@@ -237,8 +238,7 @@ bool SearchPage::eventFilter(QObject *watched, QEvent *event) {
         open_search_hit();
         return true;
     }
-    default:
-        break;
+    default: break;
     }
     return false;
 }

@@ -12,7 +12,9 @@
 
 class QTreeWidget;
 
-namespace Ui { class SearchPage; }
+namespace Ui {
+class SearchPage;
+}
 
 namespace nexalia::search {
 
@@ -26,12 +28,12 @@ public:
     QWidget *page_shown(bool edit_mode) override;
 
     // The handlers of the page.
-    void search_persons();                  // 搜索按钮
+    void search_persons(); // 搜索按钮
     void append_search_hit(const SearchHit &hit);
-    void clear_search_results();            // 清空搜索按钮
-    void remember_search_row(int row);      // the row under the pointer changed
-    void deselect_search_hit();             // the list lost the focus
-    void open_search_hit();                 // a double-click on the list
+    void clear_search_results();       // 清空搜索按钮
+    void remember_search_row(int row); // the row under the pointer changed
+    void deselect_search_hit();        // the list lost the focus
+    void open_search_hit();            // a double-click on the list
 
     // The selected radio button.
     SearchScope scope() const;
@@ -56,8 +58,8 @@ private:
         QString library_path;
     };
     std::vector<Row> rows_;
-    QIcon icons_[2];            // a man or no stated gender; a woman
-    QPoint pointer_;            // the last pointer position over the viewport
+    QIcon icons_[2]; // a man or no stated gender; a woman
+    QPoint pointer_; // the last pointer position over the viewport
     bool pointer_inside_ = false;
     bool passing_wheel_ = false;
 };

@@ -2,7 +2,6 @@
 // message boxes answered by the test.
 #pragma once
 
-#include "state/app_state.h"
 #include "app/about_window.h"
 #include "app/main_window.h"
 #include "app/settings_page.h"
@@ -10,16 +9,17 @@
 #include "db/record_db.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/password_box.h"
+#include "state/app_state.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
-#include <QDir>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -30,8 +30,7 @@ namespace nexalia::app::testing {
 using namespace Qt::Literals::StringLiterals;
 
 // A control of a window by the object name the program gives it.
-template <class T>
-T *control(const QWidget &root, const QString &name) {
+template <class T> T *control(const QWidget &root, const QString &name) {
     T *found = root.findChild<T *>(name);
     EXPECT_NE(found, nullptr) << name.toStdString();
     return found;
@@ -86,7 +85,7 @@ protected:
     QString program_dir;
     std::unique_ptr<MainWindow> window;
     std::vector<Message> messages;
-    int answer = ui::kYes;  // kYes, kNo or kCancel (true and false stand for Yes and No)
+    int answer = ui::kYes; // kYes, kNo or kCancel (true and false stand for Yes and No)
 };
 
 } // namespace nexalia::app::testing

@@ -43,7 +43,10 @@ using customers::OrderRecord;
 
 // 我; 甲, a customer with goods and orders; 乙, with 经销 goods and closed orders only; 丙, nothing.
 const QList<nexalia::testing::LibraryNode> kPeople = {
-    {u"我", 0, -1, 1}, {u"甲", 1, 0, 2}, {u"乙", 2, 0, 3}, {u"丙", 3, 0, 4},
+    {u"我", 0, -1, 1},
+    {u"甲", 1, 0, 2},
+    {u"乙", 2, 0, 3},
+    {u"丙", 3, 0, 4},
 };
 
 QString goods_text(const QList<GoodsRecord> &g) { return customers::serialize_goods_list(g); }
@@ -56,8 +59,9 @@ protected:
         file = path(u"人际.edb"_s);
         db::Engine engine;
         ASSERT_TRUE(nexalia::testing::make_library(engine, file, kPeople));
-        const QString items = customers::serialize_order_items({{u"A1"_s, u"毛巾"_s, u"条"_s, u"大"_s, u"5"_s, u"10"_s, u"王"_s},
-                                                                {u"A2"_s, u"香皂"_s, u"块"_s, u""_s, u"3"_s, u"2"_s, u"李"_s}});
+        const QString items =
+            customers::serialize_order_items({{u"A1"_s, u"毛巾"_s, u"条"_s, u"大"_s, u"5"_s, u"10"_s, u"王"_s},
+                                              {u"A2"_s, u"香皂"_s, u"块"_s, u""_s, u"3"_s, u"2"_s, u"李"_s}});
         const QList<QPair<QString, QVariant>> jia = {
             {u"客户类别"_s, u"3 0"_s},
             {u"客户评估"_s, u"50◎20◎◎◎◎◎◎100◎"_s},
@@ -67,14 +71,15 @@ protected:
             {u"供货商品"_s, goods_text({{u"S1"_s, u"纸"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s}})},
             {u"未结订单"_s, customers::serialize_order_list({{u"D1"_s, u"首单"_s, u"2012年2月1日"_s, u"100"_s, u"50"_s,
                                                               u"待发"_s, u"甲"_s, items}})},
-            {u"已结订单"_s, customers::serialize_order_list({{u"D0"_s, u"旧单"_s, u"2011年1月1日"_s, u""_s, u""_s,
-                                                              u""_s, u""_s, u""_s}})},
+            {u"已结订单"_s, customers::serialize_order_list(
+                                {{u"D0"_s, u"旧单"_s, u"2011年1月1日"_s, u""_s, u""_s, u""_s, u""_s, u""_s}})},
         };
         ASSERT_TRUE(engine.replace([](db::Database &d) { return d.read_int(field::kNumber) == 2; }, jia));
-        ASSERT_TRUE(engine.replace([](db::Database &d) { return d.read_int(field::kNumber) == 3; },
-                                   {{u"经销商品"_s, goods_text({{u"J1"_s, u"笔"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s}})},
-                                    {u"已结订单"_s, customers::serialize_order_list({{u"C1"_s, u""_s, u"2010年1月1日"_s,
-                                                                                      u""_s, u""_s, u""_s, u""_s, u""_s}})}}));
+        ASSERT_TRUE(engine.replace(
+            [](db::Database &d) { return d.read_int(field::kNumber) == 3; },
+            {{u"经销商品"_s, goods_text({{u"J1"_s, u"笔"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s}})},
+             {u"已结订单"_s, customers::serialize_order_list(
+                                 {{u"C1"_s, u""_s, u"2010年1月1日"_s, u""_s, u""_s, u""_s, u""_s, u""_s}})}}));
         engine.close_all();
         ui::set_file_dialog_handler([this](const ui::FileDialogRequest &r) {
             requests.append(r);
@@ -192,9 +197,11 @@ TEST_F(CustomersPageTest, EditModeSwitchesButtonsCoversAndEvaluationControls) {
     person(1);
     QPushButton *start = c<QPushButton>(u"开始修改5");
     EXPECT_EQ(c<QPushButton>(u"取消5")->text(), u"取 消"_s);
-    const char16_t *buttons[] = {u"商品新增按钮", u"商品修改按钮", u"商品删除按钮", u"订单新增按钮", u"订单修改按钮",
-                                 u"订单删除按钮", u"订单商品新增按钮", u"订单商品修改按钮", u"订单商品删除按钮"};
-    const char16_t *covers[] = {u"客户类别掩盖透明标签", u"商品掩盖透明标签", u"订单掩盖透明标签", u"订单商品掩盖透明标签"};
+    const char16_t *buttons[] = {u"商品新增按钮",     u"商品修改按钮",     u"商品删除按钮",
+                                 u"订单新增按钮",     u"订单修改按钮",     u"订单删除按钮",
+                                 u"订单商品新增按钮", u"订单商品修改按钮", u"订单商品删除按钮"};
+    const char16_t *covers[] = {u"客户类别掩盖透明标签", u"商品掩盖透明标签", u"订单掩盖透明标签",
+                                u"订单商品掩盖透明标签"};
     const char16_t *entry[] = {u"评估项目透明标签", u"评估数值透明标签", u"客户评估项目组合框", u"客户评估数值编辑框",
                                u"客户评估按钮"};
     for (bool editing : {false, true, false}) {
@@ -255,20 +262,20 @@ TEST_F(CustomersPageTest, ChartClicksSetValuesOnlyInEditModeAndTheLegendPicksThe
     const double d = (chart->width() - 66) / 8.0;
     const QPoint slot1(int(36 + d * 1.5), 84);
     QTest::mouseClick(chart, Qt::LeftButton, {}, slot1);
-    EXPECT_EQ(chart->bar(1), 0);  // view mode
+    EXPECT_EQ(chart->bar(1), 0); // view mode
     edit();
     QTest::mouseClick(chart, Qt::LeftButton, {}, slot1);
     EXPECT_EQ(app_state().customer_evaluation.value(1), u"50"_s);
     QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(int(36 + d * 0.5), 10));
     EXPECT_EQ(app_state().customer_evaluation.value(0), u"106"_s);
-    QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(36, 100));  // on a slot bound: nothing
+    QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(36, 100)); // on a slot bound: nothing
     EXPECT_EQ(app_state().customer_evaluation.value(0), u"106"_s);
     // The value box: digits only from every path, at most ten.
     QLineEdit *value = box(u"客户评估数值编辑框");
     QTest::keyClicks(value, u"7a"_s);
     QTest::keyClick(value, Qt::Key_Backspace);
     EXPECT_EQ(value->text(), u"7"_s);
-    value->insert(u"◎1"_s);  // a paste
+    value->insert(u"◎1"_s); // a paste
     EXPECT_EQ(value->text(), u"7"_s);
     value->insert(u"123456789012"_s);
     EXPECT_LE(value->text().size(), 10);
@@ -364,7 +371,7 @@ TEST_F(CustomersPageTest, GoodsAddModifyMoveDeleteAndTheSave) {
     click(u"商品删除按钮");
     EXPECT_EQ(app_state().supply_goods_selected, 0);
     EXPECT_TRUE(box(u"商品编号编辑框")->text().isEmpty());
-    click(u"商品删除按钮");  // nothing selected: nothing happens
+    click(u"商品删除按钮"); // nothing selected: nothing happens
     EXPECT_TRUE(app_state().supply_goods.isEmpty());
 
     // Double clicks empty boxes in edit mode only.
@@ -379,7 +386,7 @@ TEST_F(CustomersPageTest, GoodsAddModifyMoveDeleteAndTheSave) {
     ASSERT_EQ(distributed.size(), 1);
     EXPECT_EQ(distributed[0].number, u"N○1"_s);
     EXPECT_EQ(distributed[0].name, u"伞□大"_s);
-    EXPECT_EQ(distributed[0].unit, u"条"_s);  // the boxes still held 毛巾's other fields
+    EXPECT_EQ(distributed[0].unit, u"条"_s); // the boxes still held 毛巾's other fields
     EXPECT_EQ(stored(1, u"供货商品"_s), u""_s);
     EXPECT_EQ(customers::parse_goods_list(stored(1, u"需求商品"_s)).size(), 1);
 }
@@ -392,7 +399,7 @@ TEST_F(CustomersPageTest, CancelRestoresListsItemsTicksAndSelections) {
     click(u"订单商品删除按钮");
     c<QTabWidget>(u"客户选择夹")->setCurrentIndex(2);
     c<QRadioButton>(u"已结订单编辑单选框")->setChecked(true);
-    click(u"订单修改按钮");  // the open order moves to the closed list
+    click(u"订单修改按钮"); // the open order moves to the closed list
     EXPECT_TRUE(app_state().open_orders.isEmpty());
     cancel();
     EXPECT_FALSE(c<QCheckBox>(u"潜在合作选择框")->isChecked());
@@ -400,7 +407,7 @@ TEST_F(CustomersPageTest, CancelRestoresListsItemsTicksAndSelections) {
     EXPECT_EQ(column(u"商品超级列表框", 1), (QStringList{u"G1"_s, u"G2"_s}));
     EXPECT_EQ(app_state().open_orders.size(), 1);
     EXPECT_EQ(app_state().closed_orders.size(), 1);
-    EXPECT_TRUE(c<QRadioButton>(u"已结订单单选框")->isChecked());  // the list shown stays the shown one
+    EXPECT_TRUE(c<QRadioButton>(u"已结订单单选框")->isChecked()); // the list shown stays the shown one
     click(u"未结订单单选框");
     EXPECT_EQ(c<QTreeWidget>(u"订单详情超级列表框")->topLevelItemCount(), 2);
     EXPECT_EQ(stored(1, u"未结订单"_s), customers::serialize_order_list(app_state().open_orders_saved));
@@ -425,7 +432,7 @@ TEST_F(CustomersPageTest, OrdersSortMoveWithTheirItemsAndDelete) {
     }
     EXPECT_EQ(column(u"订单超级列表框", 1), (QStringList{u"1日○"_s, u"2日○"_s, u"3日○"_s}));
     EXPECT_EQ(column(u"订单超级列表框", 3), (QStringList{u"2012年3月1日"_s, u"2012年3月2日"_s, u"2012年3月3日"_s}));
-    EXPECT_EQ(column(u"订单超级列表框", 0), (QStringList{u""_s, u"√"_s, u""_s}));  // the last added, 2 March
+    EXPECT_EQ(column(u"订单超级列表框", 0), (QStringList{u""_s, u"√"_s, u""_s})); // the last added, 2 March
     EXPECT_TRUE(c<QTabWidget>(u"订单编辑高级选择夹")->isTabVisible(1));
 
     // Items of the selected order: added, the second deleted; stored in field 8.
@@ -470,7 +477,7 @@ TEST_F(CustomersPageTest, OrdersSortMoveWithTheirItemsAndDelete) {
     EXPECT_TRUE(box(u"订单商品名称编辑框")->text().isEmpty());
     EXPECT_EQ(c<QDateEdit>(u"订单时间日期框")->date(), QDate(2012, 5, 6));
     EXPECT_TRUE(app_state().order_items.isEmpty());
-    focus_in(c<QTreeWidget>(u"订单详情超级列表框"));  // page 1 hidden: the summary page stays
+    focus_in(c<QTreeWidget>(u"订单详情超级列表框")); // page 1 hidden: the summary page stays
     EXPECT_EQ(edit_tabs->currentIndex(), 0);
     click(u"订单删除按钮");
     EXPECT_EQ(app_state().closed_order_selected, 0);
@@ -531,7 +538,7 @@ TEST_F(CustomersPageTest, GoodsPictureChosenRefusedViewedAndCleared) {
     EXPECT_EQ(c<QPushButton>(u"商品图片按钮")->property("tag_text").toString(),
               customers::goods_picture_to_stored(picture, app_state().program_drive));
     cancel();
-    c<QPushButton>(u"商品图片按钮")->click();  // 查看大图 of the stored path, now a script: nothing opens
+    c<QPushButton>(u"商品图片按钮")->click(); // 查看大图 of the stored path, now a script: nothing opens
     EXPECT_EQ(opened.size(), 1);
 
     // A double click on the picture clears it (and the path) in edit mode only.

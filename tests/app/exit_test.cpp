@@ -22,8 +22,12 @@ TEST(ExitSequence, ResetsTreeStateExceptRootClosesAndDeletesScratchFiles) {
     db::Engine &engine = db::engine();
     engine.close_all();
     const QString lib = run + QStringLiteral("/people.edb");
-    make_library(engine, lib, {{u"我", 0, -1, 1, 6, true}, {u"亲人", 1, 0, 2, 6, true}, {u"甲", 2, 1, 3, 0, true},
-                               {u"朋友", 3, 0, 4, 4, false}, {u"乙", 4, 3, 5, 2, true}});
+    make_library(engine, lib,
+                 {{u"我", 0, -1, 1, 6, true},
+                  {u"亲人", 1, 0, 2, 6, true},
+                  {u"甲", 2, 1, 3, 0, true},
+                  {u"朋友", 3, 0, 4, 4, false},
+                  {u"乙", 4, 3, 5, 2, true}});
     // The clipboard library is current, as it may be at exit.
     const QString temp = library::temp_library_path(run), sort = library::sort_library_path(run);
     ASSERT_TRUE(library::create_library_file(engine, temp));
@@ -40,8 +44,10 @@ TEST(ExitSequence, ResetsTreeStateExceptRootClosesAndDeletesScratchFiles) {
     EXPECT_FALSE(QFile::exists(temp));
     EXPECT_FALSE(QFile::exists(sort));
     ASSERT_TRUE(engine.open(lib, library::kLibraryAlias));
-    const struct { int image, selected; bool expanded; } expected[] = {
-        {6, 7, true}, {4, 5, false}, {0, 1, false}, {4, 5, false}, {2, 3, false}};
+    const struct {
+        int image, selected;
+        bool expanded;
+    } expected[] = {{6, 7, true}, {4, 5, false}, {0, 1, false}, {4, 5, false}, {2, 3, false}};
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(engine.go_to(i + 1));
         EXPECT_EQ(engine.read(QStringLiteral("图片索引")).toInt(), expected[i].image) << i;

@@ -32,7 +32,7 @@ using relations::PlanList;
 
 // 我; 张三 in 朋友 and in 同事 (one person, two nodes); 李四; 王五.
 const QList<nexalia::testing::LibraryNode> kPeople = {
-    {u"我", 0, -1, 1}, {u"朋友", 1, 0, 2, 4}, {u"张三", 2, 1, 5}, {u"同事", 3, 0, 3, 4},
+    {u"我", 0, -1, 1},  {u"朋友", 1, 0, 2, 4}, {u"张三", 2, 1, 5}, {u"同事", 3, 0, 3, 4},
     {u"张三", 4, 3, 5}, {u"李四", 5, 3, 6, 2}, {u"王五", 6, 3, 7},
 };
 
@@ -45,9 +45,7 @@ protected:
         start();
         open();
     }
-    virtual QList<QPair<int, Fields>> extra_fields() const {
-        return {{5, {{u"星级"_s, 3}}}, {6, {{u"星级"_s, 7}}}};
-    }
+    virtual QList<QPair<int, Fields>> extra_fields() const { return {{5, {{u"星级"_s, 3}}}, {6, {{u"星级"_s, 7}}}}; }
     template <class T> T *c(const char16_t *name) { return control<T>(*window, QString::fromUtf16(name)); }
     PlanList stored_plans(int position, const QString &name) {
         PlanList list;
@@ -82,7 +80,7 @@ protected:
 };
 
 TEST_F(InterpersonalPageTest, PlansAreAddedSortedDeletedMovedAndSaved) {
-    click(5);  // 李四, no plans
+    click(5); // 李四, no plans
     window->tabs()->setCurrentIndex(kInterpersonalPage);
     EXPECT_EQ(c<QTabWidget>(u"人际选择夹")->currentIndex(), 4);
     // View mode: the list works, the buttons and the entry boxes do not.
@@ -149,7 +147,7 @@ TEST_F(InterpersonalPageTest, PlansAreAddedSortedDeletedMovedAndSaved) {
     EXPECT_EQ(row(u"交往超级列表框", 0)[1], u"a☆b"_s);
     EXPECT_TRUE(c<QCheckBox>(u"交往纪念日选择框")->isChecked());
 
-    c<QPushButton>(u"开始修改4")->click();  // saves
+    c<QPushButton>(u"开始修改4")->click(); // saves
     EXPECT_EQ(app_state().edit_mode, 0);
     const PlanList pending = stored_plans(5, u"事件提醒"_s);
     ASSERT_EQ(pending.size(), 1);
@@ -168,7 +166,7 @@ TEST_F(InterpersonalPageTest, CancelBringsBackTheStoredListsAndModifyNeedsAnEntr
     window->tabs()->setCurrentIndex(kInterpersonalPage);
     c<QPushButton>(u"开始修改4")->click();
     enter_plan(QDate(2012, 3, 1), u"新计划"_s, u"内容"_s);
-    c<QPushButton>(u"交往修改按钮")->click();  // nothing selected: nothing happens
+    c<QPushButton>(u"交往修改按钮")->click(); // nothing selected: nothing happens
     EXPECT_TRUE(app_state().pending_plans.isEmpty());
     c<QPushButton>(u"交往新增按钮")->click();
     c<QPushButton>(u"取消4")->click();
@@ -182,8 +180,12 @@ class StoredPlansTest : public InterpersonalPageTest {
     QList<QPair<int, Fields>> extra_fields() const override {
         // The first entry keeps an older library's status word in its advance days.
         PlanList plans(2);
-        plans[0] = {u"2012年5月1日"_s, relations::make_plan_content(u"c1"_s, u"s1"_s, false), QString(),
-                    u"已完成"_s, u"2"_s, u"0"_s};
+        plans[0] = {u"2012年5月1日"_s,
+                    relations::make_plan_content(u"c1"_s, u"s1"_s, false),
+                    QString(),
+                    u"已完成"_s,
+                    u"2"_s,
+                    u"0"_s};
         plans[1] = {u"2012年4月1日"_s, u"旧式内容"_s, QString(), u"已取消"_s, u"2"_s, u"0"_s};
         return {{6, {{u"事件提醒"_s, relations::serialize_plan_list(plans)}}}};
     }
@@ -193,10 +195,12 @@ TEST_F(StoredPlansTest, AStatusWordInTheAdvanceDaysShowsAsTheStatusOnceSelected)
     click(5);
     window->tabs()->setCurrentIndex(kInterpersonalPage);
     ASSERT_EQ(rows(u"交往超级列表框"), 2);
-    EXPECT_EQ(row(u"交往超级列表框", 0), (QStringList{u"√"_s, u"s1"_s, u"2012年5月1日"_s, u"0"_s, u"2"_s, u"已完成"_s}));
+    EXPECT_EQ(row(u"交往超级列表框", 0),
+              (QStringList{u"√"_s, u"s1"_s, u"2012年5月1日"_s, u"0"_s, u"2"_s, u"已完成"_s}));
     EXPECT_EQ(c<QComboBox>(u"交往完成组合框")->currentIndex(), 1);
     // Not yet selected: the stored status; an entry without "★" has no title.
-    EXPECT_EQ(row(u"交往超级列表框", 1), (QStringList{QString(), u"无标题"_s, u"2012年4月1日"_s, u"已取消"_s, u"2"_s, u"待执行"_s}));
+    EXPECT_EQ(row(u"交往超级列表框", 1),
+              (QStringList{QString(), u"无标题"_s, u"2012年4月1日"_s, u"已取消"_s, u"2"_s, u"待执行"_s}));
     QTreeWidget *list = c<QTreeWidget>(u"交往超级列表框");
     list->setCurrentItem(list->topLevelItem(1));
     EXPECT_EQ(c<QTextEdit>(u"交往内容编辑框")->toPlainText(), u"旧式内容"_s);
@@ -210,12 +214,22 @@ TEST_F(StoredPlansTest, AStatusWordInTheAdvanceDaysShowsAsTheStatusOnceSelected)
 
 class LevelsTest : public InterpersonalPageTest {
     QList<QPair<int, Fields>> extra_fields() const override {
-        return {{6, {{u"职权级别"_s, u"乡科级正职"_s}, {u"商业收入"_s, u"＜1千元/月"_s}, {u"技术级别"_s, u"初级"_s},
-                     {u"人际能量"_s, u"活跃分子"_s}, {u"诚信级别"_s, u"基本守信"_s}, {u"助人级别"_s, u"乐于助人"_s},
-                     {u"债务级别"_s, u"负债1千元以下"_s}, {u"违法风险"_s, u"无违法风险"_s}, {u"关系级别"_s, u"联系密切"_s}}},
+        return {{6,
+                 {{u"职权级别"_s, u"乡科级正职"_s},
+                  {u"商业收入"_s, u"＜1千元/月"_s},
+                  {u"技术级别"_s, u"初级"_s},
+                  {u"人际能量"_s, u"活跃分子"_s},
+                  {u"诚信级别"_s, u"基本守信"_s},
+                  {u"助人级别"_s, u"乐于助人"_s},
+                  {u"债务级别"_s, u"负债1千元以下"_s},
+                  {u"违法风险"_s, u"无违法风险"_s},
+                  {u"关系级别"_s, u"联系密切"_s}}},
                 {7, {{u"关系级别"_s, u"毫无关系"_s}}},
-                {1, {{u"职权级别"_s, u"办事员"_s}, {u"商业收入"_s, u"1千～3千元/月"_s}, {u"技术级别"_s, u"中级"_s},
-                     {u"关系级别"_s, u"亲密无间"_s}}}};
+                {1,
+                 {{u"职权级别"_s, u"办事员"_s},
+                  {u"商业收入"_s, u"1千～3千元/月"_s},
+                  {u"技术级别"_s, u"中级"_s},
+                  {u"关系级别"_s, u"亲密无间"_s}}}};
     }
 };
 
@@ -226,7 +240,7 @@ TEST_F(LevelsTest, LevelsSelectJudgeCancelAndSave) {
     EXPECT_EQ(label(u"目前交往受益透明标签"), u"目前交往受益：14.4%"_s);
     EXPECT_EQ(c<QComboBox>(u"关系级别组合框")->currentIndex(), 2);
     click(6);
-    EXPECT_EQ(c<QComboBox>(u"关系级别组合框")->currentIndex(), 6);  // 毫无关系
+    EXPECT_EQ(c<QComboBox>(u"关系级别组合框")->currentIndex(), 6); // 毫无关系
     EXPECT_EQ(c<QComboBox>(u"职权级别组合框")->currentIndex(), -1);
     EXPECT_EQ(label(u"此人能量级别透明标签"), u"此人能量级别：弱势0"_s);
 
@@ -234,7 +248,7 @@ TEST_F(LevelsTest, LevelsSelectJudgeCancelAndSave) {
     click(5);
     window->tabs()->setCurrentIndex(kInterpersonalPage);
     c<QTabWidget>(u"人际选择夹")->setCurrentIndex(5);
-    EXPECT_FALSE(c<QComboBox>(u"职权级别组合框")->isEnabled());  // covered in view mode
+    EXPECT_FALSE(c<QComboBox>(u"职权级别组合框")->isEnabled()); // covered in view mode
     c<QPushButton>(u"开始修改4")->click();
     choose(u"职权级别组合框", u"国家级正职"_s);
     EXPECT_EQ(label(u"此人能量级别透明标签"), u"此人能量级别：超人60080"_s);
@@ -273,7 +287,7 @@ TEST_F(LevelsTest, TheOwnEnergyPanelComputesShowsAndHides) {
     toggle->click();
     EXPECT_EQ(toggle->text(), u"隐藏我的关系能量"_s);
     EXPECT_EQ(app_state().my_energy, 50 + 90 + 120);
-    EXPECT_EQ(app_state().related_person_count, 1);  // 李四 only: 王五 has no relation
+    EXPECT_EQ(app_state().related_person_count, 1); // 李四 only: 王五 has no relation
     EXPECT_EQ(label(u"目前趋向透明标签"), u"目前交往趋向：已进行交往对象评估人员中有关系的人数量过少"_s);
     EXPECT_FALSE(c<QComboBox>(u"意向组合框")->isHidden());
     QComboBox *intention = c<QComboBox>(u"意向组合框");
@@ -323,9 +337,9 @@ TEST_F(SixAcquaintancesTest, PersonsInTwoGroupsCountOnceAndAcquaintancesAreNever
 }
 
 TEST_F(InterpersonalPageTest, StarsChangeEveryCopyAtOnceOrWaitForTheSave) {
-    click(2);  // 张三, three gold stars, in two groups
+    click(2); // 张三, three gold stars, in two groups
     EXPECT_EQ(c<QLabel>(u"星级图片框3")->pixmap().toImage(), people::star_picture(people::StarPicture::Gold).toImage());
-    QTest::mouseDClick(star(1), Qt::LeftButton);  // already at the top
+    QTest::mouseDClick(star(1), Qt::LeftButton); // already at the top
     EXPECT_EQ(stored(2, u"星级"_s).toInt(), 3);
     QTest::mouseRelease(star(2), Qt::RightButton);
     EXPECT_EQ(stored(2, u"星级"_s).toInt(), 2);
@@ -358,7 +372,7 @@ TEST_F(InterpersonalPageTest, StarsChangeEveryCopyAtOnceOrWaitForTheSave) {
 }
 
 TEST_F(InterpersonalPageTest, AStarWriteThatFailsSaysSoAndShowsTheStoredLevel) {
-    click(2);  // 张三, level 3
+    click(2); // 张三, level 3
     db::engine().fail_next_commit(library::kLibraryAlias);
     QTest::mouseRelease(star(1), Qt::RightButton);
     ASSERT_EQ(messages.size(), 1u);
@@ -370,10 +384,10 @@ TEST_F(InterpersonalPageTest, AStarWriteThatFailsSaysSoAndShowsTheStoredLevel) {
 }
 
 TEST_F(InterpersonalPageTest, StarsThatMatchNoLevelReadZero) {
-    click(6);  // 王五, level 0
+    click(6); // 王五, level 0
     star(1)->setPixmap(people::star_picture(people::StarPicture::Gold));
     star(3)->setPixmap(people::star_picture(people::StarPicture::Gold));
-    QTest::mouseDClick(star(2), Qt::LeftButton);  // gold, empty, gold reads 0: one gold star
+    QTest::mouseDClick(star(2), Qt::LeftButton); // gold, empty, gold reads 0: one gold star
     EXPECT_EQ(stored(6, u"星级"_s).toInt(), 1);
     EXPECT_EQ(star(3)->pixmap().toImage(), people::star_picture(people::StarPicture::Empty).toImage());
 }
@@ -416,8 +430,9 @@ class AdviceBandsTest : public PersonLibraryFixture {};
 TEST_F(AdviceBandsTest, TheBusinessAdviceChangesBandAbove20UsefulPersons) {
     QList<nexalia::testing::LibraryNode> nodes{{u"我", 0, -1, 1}};
     QList<QPair<int, Fields>> fields;
-    static const char16_t *const kNames[] = {u"甲", u"乙", u"丙", u"丁", u"戊", u"己", u"庚", u"辛", u"壬", u"癸", u"子",
-                                             u"丑", u"寅", u"卯", u"辰", u"巳", u"午", u"未", u"申", u"酉", u"戌"};
+    static const char16_t *const kNames[] = {u"甲", u"乙", u"丙", u"丁", u"戊", u"己", u"庚",
+                                             u"辛", u"壬", u"癸", u"子", u"丑", u"寅", u"卯",
+                                             u"辰", u"巳", u"午", u"未", u"申", u"酉", u"戌"};
     for (int i = 0; i < 21; ++i) {
         nodes.append({kNames[i], i + 1, 0, i + 2});
         fields.append({i + 2, {{u"商业收入"_s, u"＞30万元/月"_s}, {u"关系级别"_s, u"互有来往"_s}}});
@@ -433,7 +448,7 @@ TEST_F(AdviceBandsTest, TheBusinessAdviceChangesBandAbove20UsefulPersons) {
         toggle->click();
         intention->setCurrentIndex(3);
         emit intention->activated(3);
-        toggle->click();  // hidden again for the next count
+        toggle->click(); // hidden again for the next count
         return advice->toPlainText();
     };
     EXPECT_EQ(advise(), u"已进行交往对象评估人员中对您有益的商业高人较多，宜加深关键人员交往。"_s);

@@ -17,9 +17,9 @@ namespace {
 // the unknown-age word.
 bool covers_on_purpose(const QWidget *w) {
     const QString n = w->objectName();
-    return n.startsWith(QStringLiteral("底色标签")) || n.contains(QStringLiteral("透明标签")) ||
-           n.contains(QStringLiteral("掩盖")) || n == QStringLiteral("画板1") ||
-           n == QStringLiteral("未知岁标签");  // lies over the empty age box
+    return n.startsWith(QStringLiteral("底色标签")) || n.contains(QStringLiteral("透明标签"))
+           || n.contains(QStringLiteral("掩盖")) || n == QStringLiteral("画板1")
+           || n == QStringLiteral("未知岁标签"); // lies over the empty age box
 }
 
 // Every designed control of the pages: inside its parent, clear of its
@@ -28,9 +28,9 @@ void expect_clean_pages(MainWindow &w, const QString &size) {
     QMap<QWidget *, QList<QWidget *>> by_parent;
     for (QWidget *c : w.tabs()->findChildren<QWidget *>()) {
         QWidget *parent = c->parentWidget();
-        if (c->objectName().isEmpty() || c->objectName().startsWith(QStringLiteral("qt_")) || c->isHidden() ||
-            covers_on_purpose(c) || qobject_cast<QStackedWidget *>(parent) || !parent ||
-            parent->objectName().startsWith(QStringLiteral("qt_")))
+        if (c->objectName().isEmpty() || c->objectName().startsWith(QStringLiteral("qt_")) || c->isHidden()
+            || covers_on_purpose(c) || qobject_cast<QStackedWidget *>(parent) || !parent
+            || parent->objectName().startsWith(QStringLiteral("qt_")))
             continue;
         by_parent[parent] << c;
     }
@@ -53,8 +53,8 @@ void expect_clean_pages(MainWindow &w, const QString &size) {
                 needed = button->fontMetrics().horizontalAdvance(button->text()) + 8;
             else if (qobject_cast<QAbstractButton *>(kids[i]))
                 needed = kids[i]->sizeHint().width();
-            EXPECT_LE(needed, r.width())
-                    << size.toStdString() << ": caption of " << kids[i]->objectName().toStdString() << " is cut";
+            EXPECT_LE(needed, r.width()) << size.toStdString() << ": caption of " << kids[i]->objectName().toStdString()
+                                         << " is cut";
         }
     }
 }
@@ -100,22 +100,25 @@ TEST_F(Layout, WidenedTreePanelMovesOnlyTreesAndToggle) {
     w.resize(1200, 900);
     EXPECT_EQ(control<nexalia::people::PersonTreeWidget>(w, u"树型框1"_s)->width(), 1200 - 14);
     EXPECT_EQ(control<nexalia::people::PersonTreeWidget>(w, u"树型框1"_s)->height(), 900 - 102);
-    EXPECT_EQ(control<QTextBrowser>(w, u"工具超文本浏览框"_s)->geometry(), browser);  // pages wait
+    EXPECT_EQ(control<QTextBrowser>(w, u"工具超文本浏览框"_s)->geometry(), browser); // pages wait
     // Widened, the tree is what a click over the pages reaches; the toggle stays on top of it.
     auto on_top = [&w](const QPoint &p) {
         QWidget *hit = w.childAt(p);
-        while (hit && hit != control<nexalia::people::PersonTreeWidget>(w, u"树型框1"_s) && hit != w.tabs() && hit != control<QToolButton>(w, u"开合按钮"_s))
+        while (hit && hit != control<nexalia::people::PersonTreeWidget>(w, u"树型框1"_s) && hit != w.tabs()
+               && hit != control<QToolButton>(w, u"开合按钮"_s))
             hit = hit->parentWidget();
         return hit;
     };
     const QPoint over_pages = w.tabs()->geometry().center();
     EXPECT_EQ(on_top(over_pages), control<nexalia::people::PersonTreeWidget>(w, u"树型框1"_s));
-    EXPECT_EQ(on_top(control<QToolButton>(w, u"开合按钮"_s)->geometry().center()), control<QToolButton>(w, u"开合按钮"_s));
+    EXPECT_EQ(on_top(control<QToolButton>(w, u"开合按钮"_s)->geometry().center()),
+              control<QToolButton>(w, u"开合按钮"_s));
     w.on_tree_panel_toggle_clicked();
     EXPECT_EQ(on_top(over_pages), w.tabs());
     EXPECT_EQ(control<nexalia::people::PersonTreeWidget>(w, u"树型框1"_s)->width(), 236);
     EXPECT_EQ(control<QToolButton>(w, u"开合按钮"_s)->x(), 243);
-    EXPECT_EQ(control<QTextBrowser>(w, u"工具超文本浏览框"_s)->geometry(), QRect(30, 66, 1200 - 258 - 60, 900 - 102 - 110));
+    EXPECT_EQ(control<QTextBrowser>(w, u"工具超文本浏览框"_s)->geometry(),
+              QRect(30, 66, 1200 - 258 - 60, 900 - 102 - 110));
     EXPECT_EQ(w.tabs()->geometry(), QRect(250, 78, 1200 - 258, 900 - 102));
 }
 

@@ -7,19 +7,19 @@
 #include "app/exit_sequence.h"
 #include "app/loading_window.h"
 #include "app/new_library_password_window.h"
+#include "library/person_schema.h"
+#include "people/tree_store.h"
 #include "people/ui/library_tree.h"
 #include "people/ui/selection_tree.h"
 #include "people/ui/tree_images.h"
-#include "library/person_schema.h"
-#include "people/tree_store.h"
 #include "platform/ui/file_dialogs.h"
 #include "tests/support/library_builder.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -92,7 +92,9 @@ protected:
         for (int i = 1; db && i <= db->record_count(); ++i) {
             db->go_to(i);
             EXPECT_EQ(db->read_int(field::kPosition), i - 1);
-            parts << QStringLiteral("%1/%2/%3").arg(db->read_text(field::kLabel)).arg(db->read_int(field::kParent))
+            parts << QStringLiteral("%1/%2/%3")
+                         .arg(db->read_text(field::kLabel))
+                         .arg(db->read_int(field::kParent))
                          .arg(db->read_int(field::kNumber));
         }
         return parts.join(u' ');
@@ -142,7 +144,7 @@ protected:
         editor->selectAll();
         editor->insert(text);
         QTest::keyClick(editor, key);
-        QCoreApplication::processEvents();  // the editor closes through a queued call
+        QCoreApplication::processEvents(); // the editor closes through a queued call
     }
 
     QString chosen;
@@ -227,7 +229,8 @@ TEST_F(LibraryTreeTest, NewLibraryPasswordMustBeTypedTwiceAlike) {
     bool still_open = false, masked = false;
     chosen = path(QStringLiteral("secret.edb"));
     when_password_window([&](NewLibraryPasswordWindow *w) {
-        masked = control<QLineEdit>(*w, u"编辑框1"_s)->echoMode() == QLineEdit::Password && control<QLineEdit>(*w, u"编辑框2"_s)->echoMode() == QLineEdit::Password;
+        masked = control<QLineEdit>(*w, u"编辑框1"_s)->echoMode() == QLineEdit::Password
+                 && control<QLineEdit>(*w, u"编辑框2"_s)->echoMode() == QLineEdit::Password;
         EXPECT_TRUE(control<QRadioButton>(*w, u"单选框1"_s)->isChecked());
         QTest::mouseClick(control<QLineEdit>(*w, u"编辑框1"_s), Qt::LeftButton);
         EXPECT_TRUE(control<QRadioButton>(*w, u"单选框2"_s)->isChecked());
@@ -250,7 +253,7 @@ TEST_F(LibraryTreeTest, NewLibraryPasswordMustBeTypedTwiceAlike) {
     EXPECT_EQ(app_state().library_password, QStringLiteral("甲1"));
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(db::Engine::is_encrypted(chosen));
-    EXPECT_EQ(records(), kDefaultTree);  // still open with the new password
+    EXPECT_EQ(records(), kDefaultTree); // still open with the new password
 
     // Reopened: the password box asks, and the right password opens it.
     ui::set_password_box_handler([] { return std::optional<QString>(QStringLiteral("甲1")); });
@@ -278,7 +281,7 @@ TEST_F(LibraryTreeTest, FailedOpeningsLeaveNoLibraryAndSayWhyExceptACancelledPas
         QString file;
         std::optional<QString> password;
         bool held_elsewhere;
-        const char16_t *message;  // nullptr: no message
+        const char16_t *message; // nullptr: no message
     } cases[] = {
         {locked, QStringLiteral("wrong"), false, u"密码错误，无法打开此人际库。"},
         {locked, std::nullopt, false, nullptr},
@@ -288,7 +291,7 @@ TEST_F(LibraryTreeTest, FailedOpeningsLeaveNoLibraryAndSayWhyExceptACancelledPas
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file.toStdString());
-        open(plain);  // a library is open before each attempt
+        open(plain); // a library is open before each attempt
         ASSERT_EQ(app_state().library_open, 1);
         window->load_start_choice_window();
         if (c.held_elsewhere) {
@@ -306,8 +309,8 @@ TEST_F(LibraryTreeTest, FailedOpeningsLeaveNoLibraryAndSayWhyExceptACancelledPas
         EXPECT_FALSE(control<QLabel>(*window, u"数据库加密透明标签"_s)->isHidden());
         ASSERT_TRUE(window->start_choice_window());
         EXPECT_TRUE(window->start_choice_window()->isVisible());
-        EXPECT_TRUE(window->findChildren<LoadingWindow *>().isEmpty() ||
-                    !window->findChild<LoadingWindow *>()->isVisible());
+        EXPECT_TRUE(window->findChildren<LoadingWindow *>().isEmpty()
+                    || !window->findChild<LoadingWindow *>()->isVisible());
         if (c.message) {
             ASSERT_EQ(messages.size(), 1u);
             EXPECT_EQ(messages[0].text, QString::fromUtf16(c.message));
@@ -381,7 +384,7 @@ TEST_F(LibraryTreeTest, AddingThroughThePopupMenuWithTheLabelEditor) {
     EXPECT_EQ(s.pending_tree_action, QStringLiteral("B1"));
     EXPECT_EQ(s.pending_tree_item, 4);
     EXPECT_EQ(window->tree1()->item_at(4)->text(0), QStringLiteral("   "));
-    EXPECT_EQ(records(), kDefaultTree);  // nothing stored before the label is typed
+    EXPECT_EQ(records(), kDefaultTree); // nothing stored before the label is typed
     type_label(QStringLiteral("张 三"));
     EXPECT_TRUE(s.pending_tree_action.isEmpty());
     EXPECT_EQ(s.pending_tree_item, -1);
@@ -398,7 +401,7 @@ TEST_F(LibraryTreeTest, AddingThroughThePopupMenuWithTheLabelEditor) {
     EXPECT_EQ(records(), QStringLiteral("我/-1/1 亲人/0/2 朋友/0/3 未命名/2/6 同事/0/4 张三/0/5"));
     EXPECT_EQ(window->tree1()->item_at(3)->text(0), QStringLiteral("未命名"));
     EXPECT_EQ(at(3, field::kImage).toInt(), 4);
-    EXPECT_TRUE(at(2, field::kExpanded).toBool());  // the parent was opened to show the new item
+    EXPECT_TRUE(at(2, field::kExpanded).toBool()); // the parent was opened to show the new item
     EXPECT_EQ(item_image(window->tree1()->item_at(2)), 6);
 
     // A female sibling of 亲人: after the last sibling's subtree.
@@ -406,7 +409,7 @@ TEST_F(LibraryTreeTest, AddingThroughThePopupMenuWithTheLabelEditor) {
     type_label(QStringLiteral("李四"));
     EXPECT_EQ(records(), QStringLiteral("我/-1/1 亲人/0/2 朋友/0/3 未命名/2/6 同事/0/4 张三/0/5 李四/0/7"));
     EXPECT_EQ(at(6, field::kGender).toInt(), 2);
-    EXPECT_EQ(tree(), records().replace(QStringLiteral("张三"), QStringLiteral("张 三")));  // as typed until a rebuild
+    EXPECT_EQ(tree(), records().replace(QStringLiteral("张三"), QStringLiteral("张 三"))); // as typed until a rebuild
 
     // Renaming to the same label once blanks are removed writes nothing; a new label is stored.
     menu(6, QStringLiteral("重命名"));
@@ -598,12 +601,12 @@ TEST_F(LibraryTreeTest, ANameBeingTypedIsKeptAtExitAndCutToTheLabelsBytes) {
     ASSERT_TRUE(editor);
     editor->selectAll();
     // 20 characters of two bytes each: the label takes 30 bytes, 15 of them.
-    for (int i = 0; i < 20; ++i) {  // typed one character at a time, as an input method hands them over
+    for (int i = 0; i < 20; ++i) { // typed one character at a time, as an input method hands them over
         QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("张"));
         QApplication::sendEvent(editor, &key);
     }
     EXPECT_EQ(editor->text(), QStringLiteral("张").repeated(15));
-    window->close();  // while the editor is still open
+    window->close(); // while the editor is still open
     window.reset();
     db::Engine engine;
     ASSERT_TRUE(engine.open(file, library::kLibraryAlias));
@@ -617,13 +620,13 @@ TEST_F(LibraryTreeTest, AFailedCommitLeavesEveryoneInTheLibraryAndTheTreeAsTheFi
     start();
     open(file);
     const struct {
-        const char16_t *failing;  // the file whose next COMMIT fails
-        const char16_t *first;    // cut or copy of 朋友
-        const char16_t *message;  // shown by the step that fails
+        const char16_t *failing; // the file whose next COMMIT fails
+        const char16_t *first;   // cut or copy of 朋友
+        const char16_t *message; // shown by the step that fails
     } cases[] = {
         {u"临时库", u"剪切此项及子项", u"剪切未能完成：无法写入剪贴库。"},
         {u"临时库", u"复制此项及子项", u"复制未能完成：无法写入剪贴库。"},
-        {u"人际库", u"剪切此项及子项", nullptr},  // fails at the paste
+        {u"人际库", u"剪切此项及子项", nullptr}, // fails at the paste
         {u"人际库", u"复制此项及子项", nullptr},
     };
     for (const auto &c : cases) {
@@ -641,9 +644,10 @@ TEST_F(LibraryTreeTest, AFailedCommitLeavesEveryoneInTheLibraryAndTheTreeAsTheFi
             db::engine().fail_next_commit(library::kLibraryAlias);
             menu(4, QStringLiteral("粘贴到子项"));
             ASSERT_FALSE(messages.empty());
-            EXPECT_TRUE(messages.back().text.startsWith(QStringLiteral("修改未能保存："))) << messages.back().text.toStdString();
+            EXPECT_TRUE(messages.back().text.startsWith(QStringLiteral("修改未能保存：")))
+                << messages.back().text.toStdString();
         }
-        QCoreApplication::processEvents();  // the tree is rebuilt from the file
+        QCoreApplication::processEvents(); // the tree is rebuilt from the file
         EXPECT_EQ(records(), all);
         EXPECT_EQ(tree(), records());
     }
@@ -659,7 +663,7 @@ TEST_F(LibraryTreeTest, DeleteRemovesAtOnceAndNeverTakesTheRoot) {
     open(file);
     AppState &s = app_state();
     window->tree1()->item_at(2)->setExpanded(true);
-    click(3);  // 张三 shown
+    click(3); // 张三 shown
     EXPECT_EQ(s.current_record_id, 4);
 
     // The shown person goes, without a question: no current person, the

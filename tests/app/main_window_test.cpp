@@ -1,21 +1,21 @@
 #include "app_fixture.h"
 
-#include "state/settings.h"
 #include "library/person_schema.h"
 #include "platform/ini_file.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/file_dialogs.h"
+#include "state/settings.h"
 
 #include <QCheckBox>
-#include <QPushButton>
 #include <QComboBox>
 #include <QFile>
-#include <QRadioButton>
-#include <QTextBrowser>
 #include <QLabel>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTextEdit>
 
 namespace nexalia::app::testing {
@@ -29,8 +29,10 @@ using settings::settings_file;
 bool tab_visible(MainWindow &w, int page) { return w.tabs()->isTabVisible(page); }
 
 TEST_F(MainWindowTest, ScreenQuestionOnlyBelow1024By768AndNoEndsBeforeAnything) {
-    const struct { QSize screen; bool asks; } cases[] = {
-        {{1024, 768}, false}, {{1023, 768}, true}, {{1024, 767}, true}, {{800, 600}, true}};
+    const struct {
+        QSize screen;
+        bool asks;
+    } cases[] = {{{1024, 768}, false}, {{1023, 768}, true}, {{1024, 767}, true}, {{800, 600}, true}};
     for (const auto &c : cases) {
         messages.clear();
         answer = false;
@@ -106,7 +108,7 @@ TEST_F(MainWindowTest, EveryTagFrom1To58NamesExactlyOneLockedBox) {
         EXPECT_EQ(count.value(tag), 1) << tag;
         EXPECT_TRUE(w.record_box_locked(tag)) << tag;
     }
-    EXPECT_EQ(count.value(0), 2);  // 生肖编辑框 and 星座编辑框 stay outside the lock
+    EXPECT_EQ(count.value(0), 2); // 生肖编辑框 and 星座编辑框 stay outside the lock
     EXPECT_FALSE(w.record_box_locked(0));
 }
 
@@ -135,9 +137,10 @@ TEST_F(MainWindowTest, LockedBoxCanNeitherBeEditedNorFocusedUntilUnlocked) {
 
 TEST_F(MainWindowTest, SettingsWrittenByThePageReadBackAfterRestart) {
     MainWindow &w = start();
-    for (const char16_t *box : {u"选择框_隐藏工具", u"选择框_隐藏打印", u"选择框_隐藏设置", u"选择框_隐藏搜索", u"选择框_隐藏客户"})
-        control<QCheckBox>(w, QString::fromUtf16(box))->click();  // checked -> unchecked: pages shown
-    control<QCheckBox>(w, u"选择框_隐藏人际"_s)->click();  // unchecked -> checked: page 4 hidden
+    for (const char16_t *box :
+         {u"选择框_隐藏工具", u"选择框_隐藏打印", u"选择框_隐藏设置", u"选择框_隐藏搜索", u"选择框_隐藏客户"})
+        control<QCheckBox>(w, QString::fromUtf16(box))->click(); // checked -> unchecked: pages shown
+    control<QCheckBox>(w, u"选择框_隐藏人际"_s)->click();        // unchecked -> checked: page 4 hidden
     EXPECT_FALSE(tab_visible(w, 4));
     EXPECT_TRUE(tab_visible(w, 5));
     EXPECT_TRUE(tab_visible(w, 9));
@@ -186,7 +189,7 @@ TEST_F(MainWindowTest, SettingsWrittenByThePageReadBackAfterRestart) {
 
     // Back to the defaults: the written values read back as the defaults.
     control<QRadioButton>(again, u"默认底色单选框"_s)->click();
-    control<QPushButton>(again, u"软件名称按钮"_s)->click();  // empty name
+    control<QPushButton>(again, u"软件名称按钮"_s)->click(); // empty name
     control<QCheckBox>(again, u"选择框_系统默认分组"_s)->click();
     ui::set_file_dialog_handler([](const ui::FileDialogRequest &) { return QStringList(); });
     control<QPushButton>(again, u"浏览目录按钮"_s)->click();
@@ -214,10 +217,10 @@ TEST_F(MainWindowTest, PrintSectionReadsInEitherLetterCase) {
 
 TEST_F(MainWindowTest, HidingTheSettingsPageWaitsForAnotherPage) {
     MainWindow &w = start();
-    w.on_toolbar_button(6);  // shown although its flag hides it
+    w.on_toolbar_button(6); // shown although its flag hides it
     EXPECT_EQ(w.tabs()->currentIndex(), kSettingsPage);
     EXPECT_TRUE(tab_visible(w, kSettingsPage));
-    control<QCheckBox>(w, u"选择框_隐藏设置"_s)->click();  // checked -> unchecked -> checked
+    control<QCheckBox>(w, u"选择框_隐藏设置"_s)->click(); // checked -> unchecked -> checked
     control<QCheckBox>(w, u"选择框_隐藏设置"_s)->click();
     EXPECT_TRUE(tab_visible(w, kSettingsPage));
     w.tabs()->setCurrentIndex(kGeneralPage);
@@ -238,9 +241,11 @@ TEST_F(MainWindowTest, ToolbarPageButtonsAndExportPage) {
     EXPECT_EQ(w.tabs()->currentIndex(), kToolsPage);
     EXPECT_TRUE(control<QRadioButton>(w, u"各国首都单选框"_s)->isChecked());
     EXPECT_FALSE(control<QRadioButton>(w, u"国际区号单选框"_s)->isChecked());
-    EXPECT_TRUE(w.tools_page()->shown_reference_file().endsWith(QStringLiteral("国际区号.htm")));  // the browser keeps its page
+    EXPECT_TRUE(
+        w.tools_page()->shown_reference_file().endsWith(QStringLiteral("国际区号.htm"))); // the browser keeps its page
     // The export page shows tree view 2 with the items of tree view 1 and goes with the next page change.
-    control<nexalia::people::PersonTreeWidget>(w, u"树型框1"_s)->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("我")}));
+    control<nexalia::people::PersonTreeWidget>(w, u"树型框1"_s)
+        ->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("我")}));
     w.tabs()->setTabVisible(kExportPage, true);
     w.tabs()->setCurrentIndex(kExportPage);
     EXPECT_TRUE(control<nexalia::people::PersonTreeWidget>(w, u"树型框2"_s)->isVisibleTo(&w));
@@ -337,7 +342,7 @@ protected:
 
 TEST_F(WithLibrary, PasswordChangeChecksOldAndRepeatedEntries) {
     start();
-    EXPECT_FALSE(control<QPushButton>(*window, u"确定密码按钮"_s)->isEnabled());  // masked while no library is open
+    EXPECT_FALSE(control<QPushButton>(*window, u"确定密码按钮"_s)->isEnabled()); // masked while no library is open
     open_library_file(QStringLiteral("old"));
     EXPECT_TRUE(control<QPushButton>(*window, u"确定密码按钮"_s)->isEnabled());
     change_password(QStringLiteral("wrong"), QStringLiteral("n"), QStringLiteral("n"));
@@ -361,7 +366,7 @@ TEST_F(WithLibrary, PasswordChangeChecksOldAndRepeatedEntries) {
 TEST_F(WithLibrary, FailedPasswordChangeKeepsTheOldPassword) {
     start();
     open_library_file(QStringLiteral("old"));
-    db::engine().close(library::kLibraryAlias);  // the engine can no longer reach the library
+    db::engine().close(library::kLibraryAlias); // the engine can no longer reach the library
     change_password(QStringLiteral("old"), QStringLiteral("new"), QStringLiteral("new"));
     EXPECT_NE(messages.back().text, QStringLiteral("数据库密码设置成功。"));
     EXPECT_EQ(app_state().library_password, QStringLiteral("old"));
@@ -372,28 +377,34 @@ TEST_F(WithLibrary, RestoringFromHidingAsksForThePassword) {
     open_library_file(QStringLiteral("pw"));
     int asked = 0;
     std::optional<QString> reply;
-    ui::set_password_box_handler([&] { ++asked; return reply; });
+    ui::set_password_box_handler([&] {
+        ++asked;
+        return reply;
+    });
     window->on_toolbar_button(3);
     EXPECT_TRUE(window->hidden_to_tray());
     EXPECT_FALSE(window->start_choice_window() && window->start_choice_window()->isVisible());
     reply = QStringLiteral("bad");
     window->on_tray_menu_show();
     EXPECT_TRUE(window->hidden_to_tray());
-    reply = std::nullopt;  // Cancel counts as the empty text
+    reply = std::nullopt; // Cancel counts as the empty text
     window->on_tray_menu_show();
     EXPECT_TRUE(window->hidden_to_tray());
     reply = QStringLiteral("pw");
     window->on_tray_menu_show();
     EXPECT_FALSE(window->hidden_to_tray());
     EXPECT_EQ(asked, 3);
-    EXPECT_TRUE(window->start_choice_window()->isVisible());  // back with the main window
+    EXPECT_TRUE(window->start_choice_window()->isVisible()); // back with the main window
 }
 
 TEST_F(WithLibrary, UnprotectedLibraryStillAsksAndEmptyEntryRestores) {
     start();
     open_library_file();
     int asked = 0;
-    ui::set_password_box_handler([&] { ++asked; return std::optional<QString>(); });
+    ui::set_password_box_handler([&] {
+        ++asked;
+        return std::optional<QString>();
+    });
     window->hide_to_tray(false);
     window->on_tray_menu_show();
     EXPECT_EQ(asked, 1);
@@ -454,7 +465,10 @@ TEST_F(MainWindowTest, StartChoiceCheckBoxTurnsTheWindowOff) {
 TEST_F(MainWindowTest, HelpPageIsWrittenAgainWhenDeleted) {
     MainWindow &w = start();
     QStringList opened;
-    ui::set_desktop_open_handler([&](const QString &p) { opened << p; return true; });
+    ui::set_desktop_open_handler([&](const QString &p) {
+        opened << p;
+        return true;
+    });
     const QString help = path(QStringLiteral("Nexalia使用帮助.htm"));
     w.on_toolbar_button(10);
     ASSERT_TRUE(QFile::exists(help));

@@ -42,7 +42,7 @@ TEST_F(PageKeysTest, MainPagesHiddenByTheirFlagsAreSkippedBothWays) {
             ++hidden;
             EXPECT_FALSE(tabs->isTabEnabled(page)) << page;
         }
-    ASSERT_GT(hidden, 0);  // a new program directory hides several pages
+    ASSERT_GT(hidden, 0); // a new program directory hides several pages
     for (bool forward : {true, false}) {
         tabs->setCurrentIndex(kGeneralPage);
         for (int step = 0; step < kPageCount; ++step)
@@ -53,7 +53,7 @@ TEST_F(PageKeysTest, MainPagesHiddenByTheirFlagsAreSkippedBothWays) {
 TEST_F(PageKeysTest, APageShownByItsBoxIsReachedAndSkippedOnceHiddenAgain) {
     MainWindow &w = start();
     QCheckBox *hide_print = control<QCheckBox>(w, u"选择框_隐藏打印"_s);
-    w.on_toolbar_button(6);  // the settings page
+    w.on_toolbar_button(6); // the settings page
     ASSERT_TRUE(hide_print->isChecked());
     hide_print->click();
     EXPECT_EQ(after_key(w.tabs(), true), kPrintPage);
@@ -69,7 +69,7 @@ TEST_F(PageKeysTest, InterpersonalPagesOfAnotherPersonKeepToThemselves) {
     MainWindow &w = start();
     w.tabs()->setCurrentIndex(kInterpersonalPage);
     QTabWidget *inner = control<QTabWidget>(w, u"人际选择夹"_s);
-    inner->setCurrentIndex(4);  // no person is 我: pages 4 and 5 are shown
+    inner->setCurrentIndex(4); // no person is 我: pages 4 and 5 are shown
     EXPECT_EQ(after_key(inner, true), 5);
     EXPECT_EQ(after_key(inner, true), 4);
     EXPECT_EQ(after_key(inner, false), 5);

@@ -31,14 +31,15 @@ TEST_F(PasswordWindowTest, TwoEmptyEntriesAreRefusedUntilNoPasswordIsChosen) {
         std::function<void(NewLibraryPasswordWindow &)> confirm;
     } ways[] = {
         {"确定 clicked", [](NewLibraryPasswordWindow &w) { control<QPushButton>(w, u"按钮1"_s)->click(); }},
-        {"Enter in the second entry", [](NewLibraryPasswordWindow &w) { QTest::keyClick(control<QLineEdit>(w, u"编辑框2"_s), Qt::Key_Return); }},
+        {"Enter in the second entry",
+         [](NewLibraryPasswordWindow &w) { QTest::keyClick(control<QLineEdit>(w, u"编辑框2"_s), Qt::Key_Return); }},
     };
     for (const auto &way : ways) {
         SCOPED_TRACE(way.way);
         messages.clear();
         NewLibraryPasswordWindow w;
         w.show();
-        QTest::mouseClick(control<QLineEdit>(w, u"编辑框1"_s), Qt::LeftButton);  // 我要设置密码
+        QTest::mouseClick(control<QLineEdit>(w, u"编辑框1"_s), Qt::LeftButton); // 我要设置密码
         ASSERT_TRUE(control<QRadioButton>(w, u"单选框2"_s)->isChecked());
         way.confirm(w);
         ASSERT_EQ(messages.size(), 1u);
@@ -46,10 +47,10 @@ TEST_F(PasswordWindowTest, TwoEmptyEntriesAreRefusedUntilNoPasswordIsChosen) {
         EXPECT_EQ(messages[0].text, QStringLiteral("密码不能为空。"));
         EXPECT_EQ(messages[0].title, QStringLiteral("提示"));
         EXPECT_TRUE(w.isVisible());
-        EXPECT_EQ(w.result(), QDialog::Rejected);  // not answered yet
+        EXPECT_EQ(w.result(), QDialog::Rejected); // not answered yet
         EXPECT_FALSE(db::Engine::is_encrypted(file));
 
-        control<QRadioButton>(w, u"单选框1"_s)->click();  // 不设登录密码
+        control<QRadioButton>(w, u"单选框1"_s)->click(); // 不设登录密码
         control<QPushButton>(w, u"按钮1"_s)->click();
         EXPECT_EQ(messages.size(), 1u);
         EXPECT_FALSE(w.isVisible());

@@ -19,16 +19,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QMenu>
-#include <QFile>
 
 namespace nexalia::app::testing {
 namespace {
@@ -37,8 +37,8 @@ namespace field = people::field;
 
 // 我; 张三 in 朋友 and in 同事 (one person, two nodes); 李四, a woman; the group 空组.
 const QList<nexalia::testing::LibraryNode> kPeople = {
-    {u"我", 0, -1, 1},       {u"朋友", 1, 0, 2, 4}, {u"张三", 2, 1, 5},      {u"同事", 3, 0, 3, 4},
-    {u"张三", 4, 3, 5},      {u"李四", 5, 3, 6, 2}, {u"空组", 6, 0, 4, 4},
+    {u"我", 0, -1, 1},  {u"朋友", 1, 0, 2, 4}, {u"张三", 2, 1, 5},    {u"同事", 3, 0, 3, 4},
+    {u"张三", 4, 3, 5}, {u"李四", 5, 3, 6, 2}, {u"空组", 6, 0, 4, 4},
 };
 
 class RecordPagesTest : public AppFixture {
@@ -50,15 +50,27 @@ protected:
         db::Engine engine;
         ASSERT_TRUE(nexalia::testing::make_library(engine, file, kPeople));
         // 张三's record, the same in both nodes.
-        const QList<QPair<QString, QVariant>> zhang = {
-            {u"姓名"_s, u"张三"_s}, {u"性别"_s, 1}, {u"婚姻"_s, 2}, {u"出生日"_s, dates::from_ymd(1990, 2, 4)},
-            {u"生日准确"_s, true}, {u"称呼称谓"_s, u"老张"_s}, {u"通讯地址"_s, u"北京"_s}, {u"常规备注"_s, u"备注一"_s},
-            {u"网名"_s, u"三儿"_s}, {u"爱好"_s, u"围棋"_s}, {u"个人备注"_s, u"备注二"_s}, {u"单位名称"_s, u"某厂"_s},
-            {u"职业类型"_s, 2}, {u"职业备注"_s, u"备注三"_s}, {u"家庭电话"_s, u"010-1"_s}, {u"移动电话1"_s, u"138"_s},
-            {u"移动电话2"_s, u"139"_s}};
+        const QList<QPair<QString, QVariant>> zhang = {{u"姓名"_s, u"张三"_s},
+                                                       {u"性别"_s, 1},
+                                                       {u"婚姻"_s, 2},
+                                                       {u"出生日"_s, dates::from_ymd(1990, 2, 4)},
+                                                       {u"生日准确"_s, true},
+                                                       {u"称呼称谓"_s, u"老张"_s},
+                                                       {u"通讯地址"_s, u"北京"_s},
+                                                       {u"常规备注"_s, u"备注一"_s},
+                                                       {u"网名"_s, u"三儿"_s},
+                                                       {u"爱好"_s, u"围棋"_s},
+                                                       {u"个人备注"_s, u"备注二"_s},
+                                                       {u"单位名称"_s, u"某厂"_s},
+                                                       {u"职业类型"_s, 2},
+                                                       {u"职业备注"_s, u"备注三"_s},
+                                                       {u"家庭电话"_s, u"010-1"_s},
+                                                       {u"移动电话1"_s, u"138"_s},
+                                                       {u"移动电话2"_s, u"139"_s}};
         ASSERT_TRUE(engine.replace([](db::Database &d) { return d.read_int(field::kNumber) == 5; }, zhang));
-        ASSERT_TRUE(engine.replace([](db::Database &d) { return d.read_int(field::kNumber) == 6; },
-                                   {{u"姓名"_s, u"李四"_s}, {u"性别"_s, 2}, {u"出生日"_s, dates::from_ymd(100, 1, 1)}}));
+        ASSERT_TRUE(
+            engine.replace([](db::Database &d) { return d.read_int(field::kNumber) == 6; },
+                           {{u"姓名"_s, u"李四"_s}, {u"性别"_s, 2}, {u"出生日"_s, dates::from_ymd(100, 1, 1)}}));
         engine.close_all();
         ui::set_file_dialog_handler([this](const ui::FileDialogRequest &) { return QStringList{file}; });
         start();
@@ -99,13 +111,27 @@ protected:
 
 TEST_F(RecordPagesTest, APersonFillsEveryPageAndAGroupLeavesThemAlone) {
     click(2);
-    const struct { const char16_t *control, *value; } shown[] = {
-        {u"姓名编辑框1", u"张三"}, {u"姓名编辑框2", u"张三"}, {u"称呼称谓编辑框", u"老张"}, {u"通讯地址编辑框", u"北京"},
-        {u"常规备注编辑框", u"备注一"}, {u"爱好编辑框", u"围棋"}, {u"个人备注编辑框", u"备注二"},
-        {u"单位名称编辑框", u"某厂"}, {u"职业备注编辑框", u"备注三"}, {u"年龄编辑框", u"22"},
-        {u"英文名标签", u"网名"}, {u"英文名编辑框", u"三儿"},  // the first further name filled in
-        {u"生肖编辑框", u"蛇"}, {u"星座编辑框", u"水瓶座"},  // 4 February 1990 lies before 立春's moment
-        {u"公历农历标签", u"公历"}, {u"年标签", u"1990年"}, {u"月标签", u"2月"}, {u"日标签", u"4日"},
+    const struct {
+        const char16_t *control, *value;
+    } shown[] = {
+        {u"姓名编辑框1", u"张三"},
+        {u"姓名编辑框2", u"张三"},
+        {u"称呼称谓编辑框", u"老张"},
+        {u"通讯地址编辑框", u"北京"},
+        {u"常规备注编辑框", u"备注一"},
+        {u"爱好编辑框", u"围棋"},
+        {u"个人备注编辑框", u"备注二"},
+        {u"单位名称编辑框", u"某厂"},
+        {u"职业备注编辑框", u"备注三"},
+        {u"年龄编辑框", u"22"},
+        {u"英文名标签", u"网名"},
+        {u"英文名编辑框", u"三儿"}, // the first further name filled in
+        {u"生肖编辑框", u"蛇"},
+        {u"星座编辑框", u"水瓶座"}, // 4 February 1990 lies before 立春's moment
+        {u"公历农历标签", u"公历"},
+        {u"年标签", u"1990年"},
+        {u"月标签", u"2月"},
+        {u"日标签", u"4日"},
     };
     for (const auto &s : shown)
         EXPECT_EQ(text(s.control), QString::fromUtf16(s.value)) << QString::fromUtf16(s.control).toStdString();
@@ -128,7 +154,7 @@ TEST_F(RecordPagesTest, APersonFillsEveryPageAndAGroupLeavesThemAlone) {
     EXPECT_EQ(window->status_part(0)->text(), u" 当前资料人物路径：我\\同事\\张三"_s);
     click(5);
     EXPECT_EQ(window->tabs()->currentIndex(), kGeneralPage);
-    EXPECT_EQ(text(u"生肖编辑框"), u"未知"_s);  // 100-01-01 counts as unknown
+    EXPECT_EQ(text(u"生肖编辑框"), u"未知"_s); // 100-01-01 counts as unknown
     EXPECT_EQ(text(u"星座编辑框"), u"未知"_s);
     EXPECT_FALSE(c<QLabel>(u"未知岁标签")->isHidden());
     EXPECT_EQ(text(u"公历农历标签"), u"未知"_s);
@@ -148,7 +174,7 @@ TEST_F(RecordPagesTest, EditModeUnlocksSavesEveryCopyAndCancelWritesNothing) {
     EXPECT_TRUE(c<QLabel>(u"掩盖透明标签a")->isHidden());
     EXPECT_FALSE(c<QWidget>(u"生日日期框")->isHidden());
     EXPECT_TRUE(c<QLabel>(u"年标签")->isHidden());
-    EXPECT_EQ(app_state().edited_mobile_phone_2, u"139"_s);  // the contact texts are loaded
+    EXPECT_EQ(app_state().edited_mobile_phone_2, u"139"_s); // the contact texts are loaded
     EXPECT_EQ(text(u"农历标签"), u"农历 1990年1月9日"_s);
 
     // Typing on page 0 mirrors the name into page 1; the age moves the birth year.
@@ -158,7 +184,7 @@ TEST_F(RecordPagesTest, EditModeUnlocksSavesEveryCopyAndCancelWritesNothing) {
     c<QLineEdit>(u"年龄编辑框")->setText(u"30"_s);
     c<QLineEdit>(u"称呼称谓编辑框")->setText(u"张老师"_s);
     c<QComboBox>(u"性别组合框1")->setCurrentIndex(2);
-    start->click();  // saves
+    start->click(); // saves
     EXPECT_EQ(app_state().edit_mode, 0);
     EXPECT_EQ(start->text(), u"开始修改"_s);
     EXPECT_TRUE(window->tree1()->isEnabled());
@@ -183,7 +209,7 @@ TEST_F(RecordPagesTest, EditModeUnlocksSavesEveryCopyAndCancelWritesNothing) {
 }
 
 TEST_F(RecordPagesTest, ADateBoxLeftAtTodayKeepsTheStoredBirthDate) {
-    click(5);  // 李四, born on the unknown date
+    click(5); // 李四, born on the unknown date
     c<QPushButton>(u"开始修改1")->click();
     c<QPushButton>(u"开始修改1")->click();
     EXPECT_EQ(dates::date_to_yyyymmdd(stored(5, u"出生日"_s).toDouble()), 1000101);
@@ -196,7 +222,7 @@ TEST_F(RecordPagesTest, CalendarSwitchAndExactBoxWriteEveryCopyAtOnce) {
     EXPECT_EQ(text(u"公历农历标签"), u"农历"_s);
     EXPECT_EQ(text(u"月标签"), u"1月"_s);
     EXPECT_EQ(text(u"日标签"), u"9日"_s);
-    c<QCheckBox>(u"准确生日选择框")->click();  // ticked before: now not
+    c<QCheckBox>(u"准确生日选择框")->click(); // ticked before: now not
     for (int position : {2, 4}) {
         EXPECT_TRUE(stored(position, u"显示农历"_s).toBool()) << position;
         EXPECT_FALSE(stored(position, u"生日准确"_s).toBool()) << position;
@@ -210,35 +236,38 @@ TEST_F(RecordPagesTest, AgeSpinnerStaysBetween0And999AndOnlyInEditMode) {
     click(2);
     QLineEdit *age = c<QLineEdit>(u"年龄编辑框");
     press(u"年龄调节器", true);
-    EXPECT_EQ(age->text(), u"22"_s);  // view mode: nothing
+    EXPECT_EQ(age->text(), u"22"_s); // view mode: nothing
     c<QPushButton>(u"开始修改1")->click();
-    const struct { const char16_t *from; bool up; const char16_t *to; } cases[] = {
-        {u"998", true, u"999"}, {u"999", true, u"999"}, {u"1", false, u"0"}, {u"0", false, u"0"}};
+    const struct {
+        const char16_t *from;
+        bool up;
+        const char16_t *to;
+    } cases[] = {{u"998", true, u"999"}, {u"999", true, u"999"}, {u"1", false, u"0"}, {u"0", false, u"0"}};
     for (const auto &k : cases) {
         age->setText(QString::fromUtf16(k.from));
         press(u"年龄调节器", k.up);
         EXPECT_EQ(age->text(), QString::fromUtf16(k.to)) << QString::fromUtf16(k.from).toStdString();
     }
     QTest::keyClicks(age, u"x"_s);
-    EXPECT_EQ(age->text(), u"0"_s);  // only digits
+    EXPECT_EQ(age->text(), u"0"_s); // only digits
 }
 
 TEST_F(RecordPagesTest, FurtherNamesCycleFromTheRecordAndFromTheEditCopies) {
     click(2);
     window->tabs()->setCurrentIndex(kPersonalPage);
-    press(u"英文名调节器", true);  // 网名 → 英文名, empty
+    press(u"英文名调节器", true); // 网名 → 英文名, empty
     EXPECT_EQ(text(u"英文名标签"), u"英文名"_s);
     EXPECT_EQ(text(u"英文名编辑框"), QString());
     c<QPushButton>(u"开始修改2")->click();
-    press(u"英文名调节器", true);  // 英文名 → 昵称
+    press(u"英文名调节器", true); // 英文名 → 昵称
     QLineEdit *box = c<QLineEdit>(u"英文名编辑框");
     box->setFocus();
     QTest::keyClicks(box, u"ab"_s);
     EXPECT_EQ(app_state().edited_nickname, u"ab"_s);
     EXPECT_EQ(app_state().edited_net_name, u"三儿"_s);
-    press(u"英文名调节器", true);  // 昵称 → 网名
+    press(u"英文名调节器", true); // 昵称 → 网名
     EXPECT_EQ(box->text(), u"三儿"_s);
-    press(u"英文名调节器", false);  // back to 昵称: the typed text
+    press(u"英文名调节器", false); // back to 昵称: the typed text
     EXPECT_EQ(box->text(), u"ab"_s);
 }
 
@@ -249,9 +278,14 @@ TEST_F(RecordPagesTest, OpeningALibraryInEditModeAsksAboutTheEditsFirst) {
     int dialogs = 0;
     ui::set_file_dialog_handler([&](const ui::FileDialogRequest &) {
         ++dialogs;
-        return QStringList();  // cancelled
+        return QStringList(); // cancelled
     });
-    const struct { int answer; bool still_editing; bool dialog; const char16_t *stored; } cases[] = {
+    const struct {
+        int answer;
+        bool still_editing;
+        bool dialog;
+        const char16_t *stored;
+    } cases[] = {
         {ui::kCancel, true, false, u"老张"},
         {ui::kNo, false, true, u"老张"},
     };
@@ -301,7 +335,7 @@ TEST_F(RecordPagesTest, ContactPairsKeepTypedTextsPerVariantAndMirrorTheirTwin) 
     QTest::keyClicks(mobile, u"13700"_s);
     choose(u"个移_移动电话2");
     EXPECT_EQ(c<QPushButton>(u"移电按钮1")->text(), u"移动电话2"_s);
-    EXPECT_EQ(mobile->text(), u"139"_s);  // the second number, pending
+    EXPECT_EQ(mobile->text(), u"139"_s); // the second number, pending
     choose(u"个移_移动电话");
     EXPECT_EQ(mobile->text(), u"13700"_s);
     // Both personal e-mail pairs on the first variant: typing on page 0 shows on page 1 too, stored once.
@@ -311,7 +345,7 @@ TEST_F(RecordPagesTest, ContactPairsKeepTypedTextsPerVariantAndMirrorTheirTwin) 
     EXPECT_EQ(text(u"个邮编辑框2"), u"a@b.c"_s);
     EXPECT_EQ(app_state().edited_personal_email_1, u"a@b.c"_s);
     EXPECT_TRUE(app_state().edited_personal_email_2.isEmpty());
-    c<QPushButton>(u"开始修改1")->click();  // save
+    c<QPushButton>(u"开始修改1")->click(); // save
     EXPECT_EQ(stored(4, u"移动电话1"_s).toString(), u"13700"_s);
     EXPECT_EQ(stored(4, u"移动电话2"_s).toString(), u"139"_s);
     EXPECT_EQ(stored(2, u"个人电邮1"_s).toString(), u"a@b.c"_s);
@@ -323,10 +357,13 @@ TEST_F(RecordPagesTest, TheOccupationTypeNamesThePageAndTheWorkContacts) {
     c<QPushButton>(u"开始修改3")->click();
     QComboBox *type = c<QComboBox>(u"职业类型组合框");
     type->setCurrentIndex(7);
-    emit type->activated(7);  // a student
-    const struct { const char16_t *control, *caption; } captions[] = {
-        {u"单位名称标签", u"学校名称"}, {u"单位职业标签", u"专业"}, {u"单位同事标签", u"同学"},
-        {u"单电按钮2", u"学校电话"}, {u"单传按钮2", u"学校传真"}, {u"单邮按钮1", u"学校电邮"}, {u"单主按钮2", u"学校主页"},
+    emit type->activated(7); // a student
+    const struct {
+        const char16_t *control, *caption;
+    } captions[] = {
+        {u"单位名称标签", u"学校名称"}, {u"单位职业标签", u"专业"},  {u"单位同事标签", u"同学"},
+        {u"单电按钮2", u"学校电话"},    {u"单传按钮2", u"学校传真"}, {u"单邮按钮1", u"学校电邮"},
+        {u"单主按钮2", u"学校主页"},
     };
     for (const auto &k : captions) {
         const QString name = QString::fromUtf16(k.control);
@@ -354,7 +391,7 @@ TEST_F(RecordPagesTest, ThePhotoIsImportedOnlyWhenItDecodesAndExportedAsStored) 
     ui::set_file_dialog_handler([&](const ui::FileDialogRequest &) { return QStringList{chosen}; });
     click(2);
     QPushButton *button = c<QPushButton>(u"头像操作按钮");
-    button->click();  // view mode, no photo: export refused
+    button->click(); // view mode, no photo: export refused
     EXPECT_EQ(messages.back().text, u"尚未加入图片。"_s);
     c<QPushButton>(u"开始修改1")->click();
     EXPECT_EQ(button->text(), u"导入图片"_s);
@@ -372,14 +409,14 @@ TEST_F(RecordPagesTest, ThePhotoIsImportedOnlyWhenItDecodesAndExportedAsStored) 
     EXPECT_EQ(stored(2, u"照片"_s).toByteArray(), bytes);
     EXPECT_EQ(stored(4, u"照片"_s).toByteArray(), bytes);
     chosen = out;
-    button->click();  // export: the stored bytes, unchanged
+    button->click(); // export: the stored bytes, unchanged
     QFile exported(out);
     ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
     EXPECT_EQ(exported.readAll(), bytes);
 }
 
 TEST_F(RecordPagesTest, MaterialsAreAddedRemovedAndOpenedByPathOnly) {
-    app_state().program_drive = program_dir;  // the program's files stand on "◎"
+    app_state().program_drive = program_dir; // the program's files stand on "◎"
     QImage image(120, 80, QImage::Format_RGB32);
     image.fill(Qt::red);
     const QString a = path(u"a.jpg"_s), b = path(u"b c.png"_s), program = path(u"viewer"_s);
@@ -389,13 +426,20 @@ TEST_F(RecordPagesTest, MaterialsAreAddedRemovedAndOpenedByPathOnly) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("#!/bin/sh\n");
     }
-    ASSERT_TRUE(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    ASSERT_TRUE(
+        QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     QStringList chosen{a, b};
     ui::set_file_dialog_handler([&](const ui::FileDialogRequest &) { return chosen; });
     QStringList opened;
-    ui::set_desktop_open_handler([&](const QString &p) { opened << p; return true; });
+    ui::set_desktop_open_handler([&](const QString &p) {
+        opened << p;
+        return true;
+    });
     QList<QStringList> started;
-    ui::set_start_program_handler([&](const QString &p, const QString &arg) { started << QStringList{p, arg}; return true; });
+    ui::set_start_program_handler([&](const QString &p, const QString &arg) {
+        started << QStringList{p, arg};
+        return true;
+    });
 
     click(2);
     window->tabs()->setCurrentIndex(kMaterialsPage);
@@ -407,7 +451,7 @@ TEST_F(RecordPagesTest, MaterialsAreAddedRemovedAndOpenedByPathOnly) {
     EXPECT_EQ(list->topLevelItem(1)->text(0), u"b c.png"_s);
     EXPECT_EQ(app_state().thumbnail_images.size(), 2);
     EXPECT_EQ(app_state().thumbnail_images[0].size(), QSize(64, 64));
-    EXPECT_EQ(stored(4, u"图片资料"_s).toString(), u"◎/a.jpg◆◎/b c.png"_s);  // every copy, portable
+    EXPECT_EQ(stored(4, u"图片资料"_s).toString(), u"◎/a.jpg◆◎/b c.png"_s); // every copy, portable
 
     app_state().material_selected_row = 1;
     emit list->itemDoubleClicked(list->topLevelItem(1), 0);
@@ -415,8 +459,8 @@ TEST_F(RecordPagesTest, MaterialsAreAddedRemovedAndOpenedByPathOnly) {
     chosen = {program};
     c<QMenu>(u"操作")->findChild<QAction *>(u"操作_打开方式"_s)->trigger();
     ASSERT_EQ(started.size(), 1);
-    EXPECT_EQ(started[0], (QStringList{program, b}));  // the path is one argument
-    chosen = {path(u"a.jpg"_s)};  // no program
+    EXPECT_EQ(started[0], (QStringList{program, b})); // the path is one argument
+    chosen = {path(u"a.jpg"_s)};                      // no program
     c<QMenu>(u"操作")->findChild<QAction *>(u"操作_打开方式"_s)->trigger();
     EXPECT_EQ(started.size(), 1);
     EXPECT_EQ(messages.back().text, u"所选文件不是可执行的程序。"_s);
@@ -428,7 +472,7 @@ TEST_F(RecordPagesTest, MaterialsAreAddedRemovedAndOpenedByPathOnly) {
     ASSERT_EQ(list->topLevelItemCount(), 1);
     EXPECT_EQ(list->topLevelItem(0)->text(0), u"b c.png"_s);
 
-    chosen = {path(u"x◆y.png"_s)};  // would read back as two files
+    chosen = {path(u"x◆y.png"_s)}; // would read back as two files
     c<QPushButton>(u"添加资料文件按钮")->click();
     EXPECT_TRUE(messages.back().text.startsWith(u"以下文件的路径中含有“◆”"_s));
     EXPECT_EQ(stored(2, u"图片资料"_s).toString(), u"◎/b c.png"_s);

@@ -22,14 +22,19 @@ namespace field = people::field;
 
 // 我; 张三 (7) in 朋友 and in 同事; 李四 (6); 王五 (5), created first.
 const QList<nexalia::testing::LibraryNode> kPeople = {
-    {u"我", 0, -1, 1}, {u"朋友", 1, 0, 2, 4}, {u"张三", 2, 1, 7}, {u"同事", 3, 0, 3, 4},
+    {u"我", 0, -1, 1},  {u"朋友", 1, 0, 2, 4}, {u"张三", 2, 1, 7}, {u"同事", 3, 0, 3, 4},
     {u"张三", 4, 3, 7}, {u"李四", 5, 3, 6, 2}, {u"王五", 6, 3, 5},
 };
 
 const QList<QPair<int, Fields>> kFields = {
     {1, {{u"姓名"_s, u"我"_s}}},
-    {7, {{u"姓名"_s, u"张三"_s}, {u"性别"_s, 1}, {u"星级"_s, 3}, {u"职权级别"_s, u"国家级正职"_s}, {u"诚信级别"_s, u"不确定"_s},
-         {u"关系级别"_s, u"亲密无间"_s}}},
+    {7,
+     {{u"姓名"_s, u"张三"_s},
+      {u"性别"_s, 1},
+      {u"星级"_s, 3},
+      {u"职权级别"_s, u"国家级正职"_s},
+      {u"诚信级别"_s, u"不确定"_s},
+      {u"关系级别"_s, u"亲密无间"_s}}},
     {6, {{u"姓名"_s, u"李四"_s}, {u"性别"_s, 2}, {u"星级"_s, -2}}},
     {5, {{u"姓名"_s, u"王五"_s}, {u"星级"_s, 9}, {u"关系级别"_s, u"相互认识"_s}}},
 };
@@ -59,7 +64,9 @@ protected:
         control<QPushButton>(*window, u"交往级别设置按钮"_s)->click();
     }
     relations::RelationLevelWindow *level_window() { return window->relation_windows()->relation_level_window(); }
-    template <class T> T *in_window(const char16_t *name) { return control<T>(*level_window(), QString::fromUtf16(name)); }
+    template <class T> T *in_window(const char16_t *name) {
+        return control<T>(*level_window(), QString::fromUtf16(name));
+    }
     QTreeWidget *list() { return in_window<QTreeWidget>(u"交往设置超级列表框"); }
     QStringList row(int r) {
         QStringList cells;
@@ -76,7 +83,7 @@ protected:
 
 TEST_F(RelationLevelWindowTest, RowsByNumberWithTheirJudgementStarsAndTheChosenPersonsLevels) {
     start_with(kPeople, kFields);
-    open_window(0);  // no intention yet
+    open_window(0); // no intention yet
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back().text, u"请先选择您的发展意向再进行设置。"_s);
     EXPECT_EQ(level_window(), nullptr);
@@ -86,11 +93,12 @@ TEST_F(RelationLevelWindowTest, RowsByNumberWithTheirJudgementStarsAndTheChosenP
     EXPECT_EQ(level_window()->windowTitle(), u"人员交往设置 — 我要全面发展"_s);
     EXPECT_EQ(level_window()->height(), 496);
     EXPECT_EQ(app_state().relation_level_window_open, 1);
-    ASSERT_EQ(list()->topLevelItemCount(), 3);  // 张三 once
+    ASSERT_EQ(list()->topLevelItemCount(), 3); // 张三 once
     // Ascending 项目编号; a level outside -3..3 shows no star; all levels empty: no data.
     EXPECT_EQ(row(0), (QStringList{u"王五"_s, u"弱势0"_s, u"无害"_s, QString(), u"一般交往"_s, u"√"_s, QString()}));
     EXPECT_EQ(row(1), (QStringList{u"李四"_s, u"无数据"_s, u"无数据"_s, u"×2"_s, QString(), QString(), QString()}));
-    EXPECT_EQ(row(2), (QStringList{u"张三"_s, u"超人60000"_s, u"有益"_s, u"×3"_s, u"密切交往，防范风险"_s, QString(), QString()}));
+    EXPECT_EQ(row(2), (QStringList{u"张三"_s, u"超人60000"_s, u"有益"_s, u"×3"_s, u"密切交往，防范风险"_s, QString(),
+                                   QString()}));
     EXPECT_EQ(in_window<QLineEdit>(u"关系编辑框")->text(), u"相互认识"_s);
     EXPECT_EQ(in_window<QLineEdit>(u"职权编辑框")->text(), u"未记录"_s);
     EXPECT_EQ(app_state().level_window_person_id, 5);
@@ -113,7 +121,7 @@ TEST_F(RelationLevelWindowTest, RowsByNumberWithTheirJudgementStarsAndTheChosenP
     EXPECT_EQ(row(2)[6], u"已改"_s);
     EXPECT_EQ(control<QLabel>(*window, u"星级图片框1"_s)->pixmap().toImage(),
               people::star_picture(people::StarPicture::Blue).toImage());
-    choose_level(0);  // 请选择 writes nothing
+    choose_level(0); // 请选择 writes nothing
     EXPECT_EQ(stored(2, u"星级"_s).toInt(), -1);
 
     // 查看此人: the person in the main window, the list window minimised.
@@ -140,7 +148,7 @@ TEST_F(RelationLevelWindowTest, ARowWhoseNumberNowNamesAnotherOrNobodyWritesNoth
     start_with(kPeople, kFields);
     open_window(1);
     ASSERT_NE(level_window(), nullptr);
-    list()->setCurrentItem(list()->topLevelItem(2));  // 张三
+    list()->setCurrentItem(list()->topLevelItem(2)); // 张三
     ASSERT_TRUE(db::engine().replace([](db::Database &d) { return d.read_int(field::kNumber) == 7; },
                                      {{u"姓名"_s, u"赵六"_s}}));
     messages.clear();
@@ -175,12 +183,12 @@ TEST_F(RelationLevelWindowTest, WithoutAMePersonTheOwnWeightsAreZero) {
     start_with({{u"我", 0, -1, 1, 4}, {u"张三", 1, 0, 7}, {u"钱七", 2, 0, 8}},
                {{7, {{u"姓名"_s, u"张三"_s}, {u"职权级别"_s, u"办事员"_s}, {u"关系级别"_s, u"亲密无间"_s}}},
                 {8, {{u"姓名"_s, u"钱七"_s}, {u"职权级别"_s, u"国家级正职"_s}}}});
-    click(2);  // 钱七 shown
+    click(2); // 钱七 shown
     app_state().development_intention = 2;
     window->relation_windows()->open_relation_level_window(2);
     ASSERT_NE(level_window(), nullptr);
     ASSERT_EQ(list()->topLevelItemCount(), 2);
-    EXPECT_EQ(row(0)[4], u"密切交往"_s);  // 办事员 (50) above the own weight 0
+    EXPECT_EQ(row(0)[4], u"密切交往"_s); // 办事员 (50) above the own weight 0
 }
 
 } // namespace

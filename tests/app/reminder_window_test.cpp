@@ -33,8 +33,8 @@ using relations::PlanList;
 
 // 我; 张三 in 朋友 and in 同事; 李四.
 const QList<nexalia::testing::LibraryNode> kPeople = {
-    {u"我", 0, -1, 1}, {u"朋友", 1, 0, 2, 4}, {u"张三", 2, 1, 5}, {u"同事", 3, 0, 3, 4},
-    {u"张三", 4, 3, 5}, {u"李四", 5, 3, 6, 2},
+    {u"我", 0, -1, 1},     {u"朋友", 1, 0, 2, 4}, {u"张三", 2, 1, 5},
+    {u"同事", 3, 0, 3, 4}, {u"张三", 4, 3, 5},    {u"李四", 5, 3, 6, 2},
 };
 
 PlanEntry plan(const QString &date, const QString &content, const QString &advance, const QString &delay) {
@@ -43,9 +43,10 @@ PlanEntry plan(const QString &date, const QString &content, const QString &advan
 
 // 2 May 2012: one plan ahead, one past, an anniversary of today; 李四's birthday tomorrow.
 Fields zhang_plans() {
-    const PlanList plans{plan(u"2012年5月3日"_s, relations::make_plan_content(u"内容一"_s, u"明天见"_s, false), u"1"_s, u"0"_s),
-                         plan(u"2012年5月1日"_s, relations::make_plan_content(u"内容二"_s, u"昨天的"_s, false), u"0"_s, u"1"_s),
-                         plan(u"1990年5月2日"_s, relations::make_plan_content(u"内容三"_s, QString(), true), u"0"_s, u"0"_s)};
+    const PlanList plans{
+        plan(u"2012年5月3日"_s, relations::make_plan_content(u"内容一"_s, u"明天见"_s, false), u"1"_s, u"0"_s),
+        plan(u"2012年5月1日"_s, relations::make_plan_content(u"内容二"_s, u"昨天的"_s, false), u"0"_s, u"1"_s),
+        plan(u"1990年5月2日"_s, relations::make_plan_content(u"内容三"_s, QString(), true), u"0"_s, u"0"_s)};
     return {{u"姓名"_s, u"张三"_s}, {u"性别"_s, 1}, {u"事件提醒"_s, relations::serialize_plan_list(plans)}};
 }
 
@@ -58,8 +59,12 @@ protected:
     }
     void make_due() {
         make(kPeople, {{5, zhang_plans()},
-              {6, {{u"姓名"_s, u"李四"_s}, {u"性别"_s, 2}, {u"星级"_s, 1}, {u"生日准确"_s, true},
-                   {u"出生日"_s, dates::from_ymd(1980, 5, 3)}}}});
+                       {6,
+                        {{u"姓名"_s, u"李四"_s},
+                         {u"性别"_s, 2},
+                         {u"星级"_s, 1},
+                         {u"生日准确"_s, true},
+                         {u"出生日"_s, dates::from_ymd(1980, 5, 3)}}}});
     }
     relations::ReminderWindow *reminders() { return window->relation_windows()->reminder_window(); }
     template <class T> T *in_window(const char16_t *name) {
@@ -80,7 +85,7 @@ protected:
     }
     void double_click_row(const char16_t *list_name, int r) {
         QTreeWidget *list = in_window<QTreeWidget>(list_name);
-        QCoreApplication::processEvents();  // a page just made current is laid out
+        QCoreApplication::processEvents(); // a page just made current is laid out
         const QRect rect = list->visualItemRect(list->topLevelItem(r));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
@@ -99,7 +104,7 @@ TEST_F(ReminderWindowTest, AfterOpeningTheDueRowsShowInOrderOnTheirPagesOnly) {
     EXPECT_EQ(indicator()->text(), u"有提醒"_s);
     QTabWidget *pages = in_window<QTabWidget>(u"提醒高级选择夹");
     EXPECT_TRUE(pages->isTabVisible(0));
-    EXPECT_FALSE(pages->isTabVisible(1));  // "我" has no plans
+    EXPECT_FALSE(pages->isTabVisible(1)); // "我" has no plans
     EXPECT_FALSE(pages->tabBar()->isTabEnabled(1));
     EXPECT_TRUE(pages->isTabVisible(2));
     EXPECT_EQ(pages->tabText(0), u" 交往提醒 "_s);
@@ -107,9 +112,12 @@ TEST_F(ReminderWindowTest, AfterOpeningTheDueRowsShowInOrderOnTheirPagesOnly) {
 
     // The person in two groups once; earliest stored date first.
     ASSERT_EQ(in_window<QTreeWidget>(u"交往提醒超级列表框")->topLevelItemCount(), 3);
-    EXPECT_EQ(row(u"交往提醒超级列表框", 0), (QStringList{u"张三"_s, u"纪念日"_s, u"今日任务"_s, u"1990年5月2日"_s, u"√"_s}));
-    EXPECT_EQ(row(u"交往提醒超级列表框", 1), (QStringList{u"张三"_s, u"昨天的"_s, u"延误提醒"_s, u"2012年5月1日"_s, QString()}));
-    EXPECT_EQ(row(u"交往提醒超级列表框", 2), (QStringList{u"张三"_s, u"明天见"_s, u"提前提醒"_s, u"2012年5月3日"_s, QString()}));
+    EXPECT_EQ(row(u"交往提醒超级列表框", 0),
+              (QStringList{u"张三"_s, u"纪念日"_s, u"今日任务"_s, u"1990年5月2日"_s, u"√"_s}));
+    EXPECT_EQ(row(u"交往提醒超级列表框", 1),
+              (QStringList{u"张三"_s, u"昨天的"_s, u"延误提醒"_s, u"2012年5月1日"_s, QString()}));
+    EXPECT_EQ(row(u"交往提醒超级列表框", 2),
+              (QStringList{u"张三"_s, u"明天见"_s, u"提前提醒"_s, u"2012年5月3日"_s, QString()}));
     QTextEdit *detail = in_window<QTextEdit>(u"交往超级编辑框");
     EXPECT_EQ(detail->toPlainText(), u"[交往主题]：\n[交往内容]：内容三\n[策略方法]：策略"_s);
     EXPECT_EQ(detail->document()->defaultFont().family(), u"宋体"_s);
@@ -129,7 +137,7 @@ TEST_F(ReminderWindowTest, AfterOpeningTheDueRowsShowInOrderOnTheirPagesOnly) {
 
     // Another library closes the window and empties its rows.
     open();
-    EXPECT_EQ(app_state().interaction_reminders.size(), 3);  // built anew for the library opened
+    EXPECT_EQ(app_state().interaction_reminders.size(), 3); // built anew for the library opened
     window->relation_windows()->close_windows();
     EXPECT_EQ(reminders(), nullptr);
     EXPECT_TRUE(app_state().interaction_reminders.isEmpty());
@@ -139,7 +147,7 @@ TEST_F(ReminderWindowTest, AfterOpeningTheDueRowsShowInOrderOnTheirPagesOnly) {
 TEST_F(ReminderWindowTest, NothingDueGivesNoWindowAndTheMenuSaysSo) {
     make(kPeople, {});
     start();
-    todays_reminders()->trigger();  // no library: nothing
+    todays_reminders()->trigger(); // no library: nothing
     EXPECT_TRUE(messages.empty());
     open();
     EXPECT_EQ(reminders(), nullptr);
@@ -164,11 +172,11 @@ TEST_F(ReminderWindowTest, WithAutomaticRemindingOffTheMenuShowsTheWindowAndBoth
     EXPECT_TRUE(no_auto->isChecked());
 
     QCheckBox *show_box = control<QCheckBox>(*window, u"选择框_显示提醒"_s);
-    no_auto->click();  // now unchecked: reminding on
+    no_auto->click(); // now unchecked: reminding on
     EXPECT_EQ(settings::read(program_dir, settings::kNoAutoRemind), QString());
     EXPECT_EQ(app_state().auto_remind, 1);
     EXPECT_TRUE(show_box->isChecked());
-    show_box->click();  // off again from the settings page
+    show_box->click(); // off again from the settings page
     EXPECT_EQ(settings::read(program_dir, settings::kNoAutoRemind), u"1"_s);
     EXPECT_TRUE(no_auto->isChecked());
 
@@ -194,7 +202,7 @@ TEST_F(ReminderWindowTest, ARowShowsItsPersonAfterTheEditsAndNotAnotherWithItsNu
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back().text, u"是否保存对当前资料的修改？"_s);
     EXPECT_EQ(app_state().current_record_id, 5);
-    EXPECT_EQ(window->tree1()->currentItem(), window->tree1()->item_at(2));  // the first of 张三's records
+    EXPECT_EQ(window->tree1()->currentItem(), window->tree1()->item_at(2)); // the first of 张三's records
     EXPECT_TRUE(window->tree1()->item_at(1)->isExpanded());
 
     // The number now names someone else: the row goes nowhere.
@@ -236,11 +244,12 @@ TEST_F(ReminderWindowTest, AMenuRequestQueuedDuringABuildAndAnExitFindNothingHal
     // "我" with 500 plans due today.
     PlanList plans;
     for (int i = 0; i < 500; ++i)
-        plans << plan(u"2012年5月2日"_s, relations::make_plan_content(u"事"_s, QString::number(i), false), u"0"_s, u"0"_s);
+        plans << plan(u"2012年5月2日"_s, relations::make_plan_content(u"事"_s, QString::number(i), false), u"0"_s,
+                      u"0"_s);
     make(kPeople, {{1, {{u"事件提醒"_s, relations::serialize_plan_list(plans)}}}});
     start();
     QTimer::singleShot(0, todays_reminders(), &QAction::trigger);
-    open();  // builds without processing events: the timer fires afterwards
+    open(); // builds without processing events: the timer fires afterwards
     ASSERT_NE(reminders(), nullptr);
     EXPECT_EQ(app_state().affairs_reminders.size(), 500);
     QCoreApplication::processEvents();

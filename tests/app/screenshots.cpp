@@ -4,15 +4,15 @@
 // mode and on the print page, and saves one PNG each: app_screenshots <output folder> [width height]. Works
 // offscreen and under a virtual X server; the program runs in a scratch folder.
 #include "app/about_window.h"
-#include "state/app_state.h"
 #include "app/main_window.h"
 #include "app/new_library_password_window.h"
-#include "people/ui/person_tree_widget.h"
 #include "app/program.h"
 #include "db/record_db.h"
+#include "people/ui/person_tree_widget.h"
 #include "people/ui/record_session.h"
 #include "platform/dates.h"
 #include "platform/ui/file_dialogs.h"
+#include "state/app_state.h"
 #include "tests/support/library_builder.h"
 
 #include <QAbstractButton>
@@ -103,20 +103,27 @@ int main(int argc, char **argv) {
                                            {{u"我", 0, -1, 1}, {u"朋友", 1, 0, 2, 4, true}, {u"张三", 2, 1, 3}});
             engine.go_to(3);
             const QList<QPair<QString, QVariant>> fields = {
-                {QStringLiteral("姓名"), QStringLiteral("张三")}, {QStringLiteral("性别"), 1},
-                {QStringLiteral("婚姻"), 2}, {QStringLiteral("出生日"), nexalia::dates::from_ymd(1990, 2, 4)},
-                {QStringLiteral("生日准确"), true}, {QStringLiteral("网名"), QStringLiteral("三儿")},
-                {QStringLiteral("称呼称谓"), QStringLiteral("老张")}, {QStringLiteral("居住地址"), QStringLiteral("北京市海淀区")},
+                {QStringLiteral("姓名"), QStringLiteral("张三")},
+                {QStringLiteral("性别"), 1},
+                {QStringLiteral("婚姻"), 2},
+                {QStringLiteral("出生日"), nexalia::dates::from_ymd(1990, 2, 4)},
+                {QStringLiteral("生日准确"), true},
+                {QStringLiteral("网名"), QStringLiteral("三儿")},
+                {QStringLiteral("称呼称谓"), QStringLiteral("老张")},
+                {QStringLiteral("居住地址"), QStringLiteral("北京市海淀区")},
                 {QStringLiteral("家庭电话"), QStringLiteral("010-62345678")},
                 {QStringLiteral("移动电话1"), QStringLiteral("13800138000")},
                 {QStringLiteral("个人电邮1"), QStringLiteral("zhangsan@example.com")},
-                {QStringLiteral("QQ1"), QStringLiteral("123456")}, {QStringLiteral("职业类型"), 2},
-                {QStringLiteral("单位名称"), QStringLiteral("某某科技有限公司")}, {QStringLiteral("职位"), QStringLiteral("经理")},
+                {QStringLiteral("QQ1"), QStringLiteral("123456")},
+                {QStringLiteral("职业类型"), 2},
+                {QStringLiteral("单位名称"), QStringLiteral("某某科技有限公司")},
+                {QStringLiteral("职位"), QStringLiteral("经理")},
                 {QStringLiteral("常规备注"), QStringLiteral("大学同学，爱好围棋。")}};
             for (const auto &f : fields)
                 engine.write(f.first, f.second);
         }
-        nexalia::ui::set_file_dialog_handler([&](const nexalia::ui::FileDialogRequest &) { return QStringList{people}; });
+        nexalia::ui::set_file_dialog_handler(
+            [&](const nexalia::ui::FileDialogRequest &) { return QStringList{people}; });
         w.toolbar_action(2)->trigger();
         QApplication::processEvents();
         nexalia::people::PersonTreeWidget *tree = w.tree1();

@@ -11,17 +11,19 @@ namespace {
 
 QString u(const char *s) { return QString::fromUtf8(s); }
 
-TEST(CategoryToggle, AppendsOnTickRemovesEveryFormOnUntick)
-{
-    struct Case { const char *before; int digit; bool ticked; const char *after; };
+TEST(CategoryToggle, AppendsOnTickRemovesEveryFormOnUntick) {
+    struct Case {
+        const char *before;
+        int digit;
+        bool ticked;
+        const char *after;
+    };
     const Case cases[] = {
-        {"", 8, true, "8"},
-        {"8", 0, true, "80"},
-        {"80", 8, false, "0"},
-        {"3", 3, true, "33"},           // appended also when present
-        {"3 03", 3, false, " 0"},       // every occurrence goes, other characters stay
-        {"９1９", 9, false, "1"},       // a stored full-width digit goes too
-        {"5", 10, true, "5"},           // no such box
+        {"", 8, true, "8"},       {"8", 0, true, "80"},
+        {"80", 8, false, "0"},    {"3", 3, true, "33"}, // appended also when present
+        {"3 03", 3, false, " 0"},                       // every occurrence goes, other characters stay
+        {"９1９", 9, false, "1"},                       // a stored full-width digit goes too
+        {"5", 10, true, "5"},                           // no such box
     };
     for (const Case &c : cases)
         EXPECT_EQ(toggle_category(u(c.before), c.digit, c.ticked), u(c.after)) << c.before << " " << c.digit;
@@ -30,23 +32,31 @@ TEST(CategoryToggle, AppendsOnTickRemovesEveryFormOnUntick)
         EXPECT_EQ(has_customer_category(u("3 0"), d), d == 0 || d == 3) << d;
 }
 
-TEST(EvaluationChart, SlotsLegendAndValuesAtWidth567)
-{
+TEST(EvaluationChart, SlotsLegendAndValuesAtWidth567) {
     const int W = 567;
     EXPECT_FLOAT_EQ(chart_slot_width(W), 62.625f);
-    struct Slot { double x; int slot; };
-    const Slot slot_cases[] = {{36, -1}, {37, 0}, {98, 0}, {98.625, -1}, {99, 1}, {161, 1}, {161.25, -1},
-                          {162, 2}, {536, 7}, {537, -1}, {541, -1}, {10, -1}};
+    struct Slot {
+        double x;
+        int slot;
+    };
+    const Slot slot_cases[] = {{36, -1},     {37, 0},  {98, 0},  {98.625, -1}, {99, 1},   {161, 1},
+                               {161.25, -1}, {162, 2}, {536, 7}, {537, -1},    {541, -1}, {10, -1}};
     for (const Slot &s : slot_cases)
         EXPECT_EQ(chart_slot_at(s.x, W), s.slot) << s.x;
     EXPECT_EQ(evaluation_item_names().at(chart_slot_at(37, W)), u("经营水平"));
     EXPECT_EQ(evaluation_item_names().at(chart_slot_at(99, W)), u("财务信誉"));
-    struct Legend { double x, y; bool hit; };
-    const Legend legend[] = {{541, 18, true}, {548, 30, true}, {540, 20, false}, {549, 20, false},
-                             {545, 17, false}, {545, 31, false}};
+    struct Legend {
+        double x, y;
+        bool hit;
+    };
+    const Legend legend[] = {{541, 18, true},  {548, 30, true},  {540, 20, false},
+                             {549, 20, false}, {545, 17, false}, {545, 31, false}};
     for (const Legend &l : legend)
         EXPECT_EQ(chart_legend_hit(l.x, l.y, W), l.hit) << l.x << "," << l.y;
-    struct Value { double y; const char *value; };
+    struct Value {
+        double y;
+        const char *value;
+    };
     const Value values[] = {{150, "0"}, {18, "100"}, {10, "106"}, {160, "-8"}, {84, "50"}};
     for (const Value &v : values)
         EXPECT_EQ(chart_value_at(v.y), u(v.value)) << v.y;
@@ -54,14 +64,13 @@ TEST(EvaluationChart, SlotsLegendAndValuesAtWidth567)
     EXPECT_EQ(evaluation_number(u("")), 0);
 }
 
-TEST(RecordsFromBoxes, SeparatorsReplacedTrailingBlanksRemoved)
-{
+TEST(RecordsFromBoxes, SeparatorsReplacedTrailingBlanksRemoved) {
     EXPECT_EQ(list_field_from_box(u(" a◎b■c　 ")), u(" a○b□c"));
     EXPECT_EQ(item_field_from_box(u("a◎b⊙c■d□e 　")), u("a○b○c◆d◇e"));
     const GoodsRecord g = goods_from_boxes({u("1◎"), u("毛■巾"), "", "", u("12.5　"), "", u("⊙/a■.jpg"), u("好◎")});
     EXPECT_EQ(g, (GoodsRecord{u("1○"), u("毛□巾"), "", "", "12.5", "", u("⊙/a■.jpg"), u("好○")}));
-    const OrderRecord o = order_from_boxes({u("N◎"), u("T■"), u("2012年2月1日"), "1 ", "2", u("s◎"), u("b■"),
-                                            u("A□⊙")});
+    const OrderRecord o =
+        order_from_boxes({u("N◎"), u("T■"), u("2012年2月1日"), "1 ", "2", u("s◎"), u("b■"), u("A□⊙")});
     EXPECT_EQ(o, (OrderRecord{u("N○"), u("T□"), u("2012年2月1日"), "1", "2", u("s○"), u("b□"), u("A□⊙")}));
     // What is stored reads back as what was typed (after the replacements).
     const QList<GoodsRecord> list{g, g};
@@ -76,8 +85,7 @@ TEST(RecordsFromBoxes, SeparatorsReplacedTrailingBlanksRemoved)
     EXPECT_FALSE(picture_path_storable(u("/a◎/b.jpg")));
 }
 
-TEST(ListOperations, SelectionsAfterAddReplaceRemoveAndMove)
-{
+TEST(ListOperations, SelectionsAfterAddReplaceRemoveAndMove) {
     QList<int> list{10, 20, 30};
     int sel = 2;
     append_selected(list, sel, 40);
@@ -153,8 +161,7 @@ QStringList numbers(const QList<OrderRecord> &orders) {
     return out;
 }
 
-TEST(OrderSorts, ExchangeSequenceWithTheSelectionFollowing)
-{
+TEST(OrderSorts, ExchangeSequenceWithTheSelectionFollowing) {
     struct Case {
         QStringList orders;
         OrderList which;
@@ -188,10 +195,13 @@ TEST(OrderSorts, ExchangeSequenceWithTheSelectionFollowing)
     EXPECT_EQ(orders[1].items_text, u("c□⊙"));
 }
 
-TEST(DriveMark, OneRoutineForEveryMark)
-{
-    auto mark_program_drive = [](const QString &p, const QString &d, const QString &m) { return nexalia::portable_path::to_stored(p, d, m); };
-    auto unmark_program_drive = [](const QString &p, const QString &d, const QString &m) { return nexalia::portable_path::from_stored(p, d, m); };
+TEST(DriveMark, OneRoutineForEveryMark) {
+    auto mark_program_drive = [](const QString &p, const QString &d, const QString &m) {
+        return nexalia::portable_path::to_stored(p, d, m);
+    };
+    auto unmark_program_drive = [](const QString &p, const QString &d, const QString &m) {
+        return nexalia::portable_path::from_stored(p, d, m);
+    };
     EXPECT_EQ(mark_program_drive(u("/media/usb/a"), u("/media/usb"), u("◎")), u("◎/a"));
     EXPECT_EQ(mark_program_drive(u("/media/usb/a"), u("/media/usb"), u("⊙")), u("⊙/a"));
     EXPECT_EQ(unmark_program_drive(u("◎/a"), u("/mnt"), u("◎")), u("/mnt/a"));

@@ -8,11 +8,9 @@ namespace {
 
 QString u(const char *s) { return QString::fromUtf8(s); }
 
-TEST(CustomerCategories, DigitTickedAfterBlanksAndFullWidth)
-{
+TEST(CustomerCategories, DigitTickedAfterBlanksAndFullWidth) {
     const CustomerCategoryText text = u(" 0 ３　9");
-    const bool expected[kCustomerCategoryCount] = {true, false, false, true, false,
-                                                   false, false, false, false, true};
+    const bool expected[kCustomerCategoryCount] = {true, false, false, true, false, false, false, false, false, true};
     for (int d = 0; d < kCustomerCategoryCount; ++d)
         EXPECT_EQ(has_customer_category(text, d), expected[d]) << d;
     EXPECT_FALSE(has_customer_category("", 0));
@@ -20,9 +18,11 @@ TEST(CustomerCategories, DigitTickedAfterBlanksAndFullWidth)
     EXPECT_FALSE(has_customer_category("0123456789", -1));
 }
 
-TEST(CustomerEvaluation, Parse)
-{
-    struct Case { QString text; QStringList values; };
+TEST(CustomerEvaluation, Parse) {
+    struct Case {
+        QString text;
+        QStringList values;
+    };
     const QStringList zeros(8, "0");
     const Case cases[] = {
         {"", zeros},
@@ -38,18 +38,15 @@ TEST(CustomerEvaluation, Parse)
         EXPECT_EQ(parse_customer_evaluation(c.text), c.values) << c.text.toStdString();
 }
 
-TEST(CustomerEvaluation, Serialize)
-{
+TEST(CustomerEvaluation, Serialize) {
     EXPECT_EQ(serialize_customer_evaluation({}), QString(""));
-    EXPECT_EQ(serialize_customer_evaluation({"1", "2", "3", "4", "5", "6", "7", "8", "9"}),
-              u("1◎2◎3◎4◎5◎6◎7◎8◎"));
+    EXPECT_EQ(serialize_customer_evaluation({"1", "2", "3", "4", "5", "6", "7", "8", "9"}), u("1◎2◎3◎4◎5◎6◎7◎8◎"));
     EXPECT_EQ(serialize_customer_evaluation({"1"}), u("1◎0◎0◎0◎0◎0◎0◎0◎"));
     const QString text = u("10◎20◎30◎40◎50◎60◎70◎80◎");
     EXPECT_EQ(serialize_customer_evaluation(parse_customer_evaluation(text)), text);
 }
 
-TEST(GoodsList, ParseAndSerialize)
-{
+TEST(GoodsList, ParseAndSerialize) {
     const QString text = u("001■毛巾■40×70■3.5■6■条■⊙/图片/毛巾.jpg■纯棉◎■■◎002■香皂■■■■块■■■◎");
     const QList<GoodsRecord> goods = parse_goods_list(text);
     ASSERT_EQ(goods.size(), 3);
@@ -71,8 +68,7 @@ TEST(GoodsList, ParseAndSerialize)
     EXPECT_EQ(parse_goods_list(u("■■■■■■■■◎")), QList<GoodsRecord>{GoodsRecord{}});
 }
 
-TEST(GoodsList, FieldsInTheirOrder)
-{
+TEST(GoodsList, FieldsInTheirOrder) {
     const QList<GoodsRecord> goods = parse_goods_list(u("1■2■3■4■5■6■7■8■◎"));
     ASSERT_EQ(goods.size(), 1);
     const GoodsRecord &g = goods[0];
@@ -81,8 +77,7 @@ TEST(GoodsList, FieldsInTheirOrder)
     EXPECT_EQ(serialize_goods_list(goods), u("1■2■3■4■5■6■7■8■◎"));
 }
 
-TEST(OrderList, NestedItemsSurviveTheRoundTrip)
-{
+TEST(OrderList, NestedItemsSurviveTheRoundTrip) {
     const QList<OrderItemRecord> items = {
         {"A1", u("毛巾"), u("条"), u("大"), "5", "2", u("王五")},
         {"A2", u("香皂"), u("块"), "", "3.5", "10", ""},
@@ -103,8 +98,7 @@ TEST(OrderList, NestedItemsSurviveTheRoundTrip)
     EXPECT_EQ(serialize_order_list(back), text);
 }
 
-TEST(OrderItems, EdgeCases)
-{
+TEST(OrderItems, EdgeCases) {
     EXPECT_TRUE(parse_order_items("").isEmpty());
     EXPECT_EQ(serialize_order_items({}), QString(""));
     EXPECT_EQ(serialize_order_items({OrderItemRecord{}}), u("□□□□□□□⊙"));
@@ -115,9 +109,12 @@ TEST(OrderItems, EdgeCases)
     EXPECT_EQ(items[1].seller, u("李四"));
 }
 
-TEST(GoodsPicture, OnlyALeadingProgramDriveBecomesTheMark)
-{
-    struct Case { QString path; QString drive; QString stored; };
+TEST(GoodsPicture, OnlyALeadingProgramDriveBecomesTheMark) {
+    struct Case {
+        QString path;
+        QString drive;
+        QString stored;
+    };
     const Case cases[] = {
         {u("/media/usb/图片/毛巾.jpg"), "/media/usb", u("⊙/图片/毛巾.jpg")},
         {u("\\media\\usb\\a.jpg"), "/media/usb", u("⊙/a.jpg")},
@@ -133,9 +130,12 @@ TEST(GoodsPicture, OnlyALeadingProgramDriveBecomesTheMark)
         EXPECT_EQ(goods_picture_to_stored(c.path, c.drive), c.stored) << c.path.toStdString();
 }
 
-TEST(GoodsPicture, ALeadingMarkBecomesTheCurrentDrive)
-{
-    struct Case { QString stored; QString drive; QString path; };
+TEST(GoodsPicture, ALeadingMarkBecomesTheCurrentDrive) {
+    struct Case {
+        QString stored;
+        QString drive;
+        QString path;
+    };
     const Case cases[] = {
         {u("⊙/图片/毛巾.jpg"), "/media/stick", u("/media/stick/图片/毛巾.jpg")},
         {u("⊙\\图片\\毛巾.jpg"), "/mnt", u("/mnt/图片/毛巾.jpg")},

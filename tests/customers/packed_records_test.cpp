@@ -11,8 +11,7 @@ const QString R = QStringLiteral("◎");
 
 QString u(const char *s) { return QString::fromUtf8(s); }
 
-TEST(PackedRecords, ParseCases)
-{
+TEST(PackedRecords, ParseCases) {
     struct Case {
         const char *name;
         QString text;
@@ -31,23 +30,23 @@ TEST(PackedRecords, ParseCases)
         {"fewer fields padded", u("a■b■◎"), 3, {{"a", "b", ""}}},
         {"empty piece between separators padded", u("a■b■c■◎◎"), 3, {{"a", "b", "c"}, {"", "", ""}}},
         {"blanks kept", u(" a ■　■ ■◎"), 3, {{" a ", u("　"), " "}}},
-        {"separators beside CJK text", u("张三■◎■■◎李四■◎"), 3,
+        {"separators beside CJK text",
+         u("张三■◎■■◎李四■◎"),
+         3,
          {{u("张三"), "", ""}, {"", "", ""}, {u("李四"), "", ""}}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(parse_packed_records(c.text, c.n, F, R), c.records) << c.name;
 }
 
-TEST(PackedRecords, EveryRecordHasExactlyNFields)
-{
+TEST(PackedRecords, EveryRecordHasExactlyNFields) {
     for (const QString &text : {u("■◎"), u("a"), u("◎◎◎"), u("a■b■c■d■e■f■g■h■i■j■◎x")}) {
         for (const QStringList &record : parse_packed_records(text, 8, F, R))
             EXPECT_EQ(record.size(), 8) << text.toStdString();
     }
 }
 
-TEST(PackedRecords, SerializeCases)
-{
+TEST(PackedRecords, SerializeCases) {
     EXPECT_EQ(serialize_packed_records({}, 8, F, R), QString(""));
     EXPECT_EQ(serialize_packed_records({QStringList(8, QString())}, 8, F, R), u("■■■■■■■■◎"));
     EXPECT_EQ(serialize_packed_records({{"a", "b"}, {"c", "d"}}, 2, F, R), u("a■b■◎c■d■◎"));
@@ -55,8 +54,7 @@ TEST(PackedRecords, SerializeCases)
     EXPECT_EQ(serialize_packed_records({{"a"}, {"b", "c", "d"}}, 2, F, R), u("a■■◎b■c■◎"));
 }
 
-TEST(PackedRecords, WellFormedTextsRoundTripExactly)
-{
+TEST(PackedRecords, WellFormedTextsRoundTripExactly) {
     const QString texts[] = {
         u(""),
         u("■■■■■■■■◎"),
@@ -64,12 +62,10 @@ TEST(PackedRecords, WellFormedTextsRoundTripExactly)
         u("甲■乙■丙■丁■戊■己■庚■辛■◎ ■ ■ ■ ■ ■ ■ ■ ■◎"),
     };
     for (const QString &text : texts)
-        EXPECT_EQ(serialize_packed_records(parse_packed_records(text, 8, F, R), 8, F, R), text)
-            << text.toStdString();
+        EXPECT_EQ(serialize_packed_records(parse_packed_records(text, 8, F, R), 8, F, R), text) << text.toStdString();
 }
 
-TEST(PackedRecords, OtherSeparatorsAndFieldCounts)
-{
+TEST(PackedRecords, OtherSeparatorsAndFieldCounts) {
     const QString text = u("A1□毛巾□条□大□5□2□王五□⊙");
     const QList<QStringList> records = parse_packed_records(text, 7, u("□"), u("⊙"));
     ASSERT_EQ(records.size(), 1);

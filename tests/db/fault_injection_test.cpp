@@ -28,22 +28,20 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QList<FieldDef> kFields = {
-    {u"名称"_s, FieldType::Text, 10},  {u"编号"_s, FieldType::Integer, 20}, {u"金额"_s, FieldType::Real, 20},
-    {u"备注"_s, FieldType::Memo, 20},  {u"照片"_s, FieldType::Bytes, 20},
+    {u"名称"_s, FieldType::Text, 10}, {u"编号"_s, FieldType::Integer, 20}, {u"金额"_s, FieldType::Real, 20},
+    {u"备注"_s, FieldType::Memo, 20}, {u"照片"_s, FieldType::Bytes, 20},
 };
 
 // A file beside the library open as "L".
 QString beside(Engine &e, const QString &name) { return QFileInfo(e.database(u"L"_s)->path()).dir().filePath(name); }
 
-Condition number_is(int v)
-{
+Condition number_is(int v) {
     return [v](Database &db) { return db.read_int(u"编号"_s) == v; };
 }
 
 // The records of a database as text, in record order; long texts and byte
 // sets by size and checksum.
-QString contents(Database &db)
-{
+QString contents(Database &db) {
     QString out;
     for (const FieldDef &f : db.fields())
         out += f.name + u' ';
@@ -59,8 +57,7 @@ QString contents(Database &db)
     return out;
 }
 
-QString integrity_check(const QString &file, const QString &password)
-{
+QString integrity_check(const QString &file, const QString &password) {
     sqlite3 *conn = nullptr;
     QString result = u"cannot open"_s;
     if (sqlite3_open_v2(QFile::encodeName(file).constData(), &conn, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
@@ -71,8 +68,9 @@ QString integrity_check(const QString &file, const QString &password)
         }
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(conn, "PRAGMA integrity_check", -1, &st, nullptr);
-        result = sqlite3_step(st) == SQLITE_ROW ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)))
-                                               : u"check failed"_s;
+        result = sqlite3_step(st) == SQLITE_ROW
+                     ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)))
+                     : u"check failed"_s;
         sqlite3_finalize(st);
     }
     sqlite3_close(conn);
@@ -81,8 +79,7 @@ QString integrity_check(const QString &file, const QString &password)
 
 // A file as a fresh opener finds it: which password opens it, SQLite's
 // integrity check and the records.
-QString file_state(const QString &file, const QStringList &passwords)
-{
+QString file_state(const QString &file, const QStringList &passwords) {
     if (!QFile::exists(file))
         return u"missing"_s;
     for (const QString &pw : passwords) {
@@ -93,17 +90,16 @@ QString file_state(const QString &file, const QStringList &passwords)
     return u"opens with no password"_s;
 }
 
-void copy_file(const QString &from, const QString &to)
-{
+void copy_file(const QString &from, const QString &to) {
     QFile::remove(to);
     ASSERT_TRUE(QFile::copy(from, to));
 }
 
 struct Operation {
     const char *name;
-    bool encrypted;        // the library has the password "pw"
-    QString new_password;  // the password after a password operation
-    QStringList targets;   // files it writes beside the library
+    bool encrypted;       // the library has the password "pw"
+    QString new_password; // the password after a password operation
+    QStringList targets;  // files it writes beside the library
     std::function<bool(Engine &)> run;
 };
 
@@ -111,8 +107,7 @@ void PrintTo(const Operation &op, std::ostream *os) { *os << op.name; }
 
 class FaultInjection : public ::testing::TestWithParam<Operation> {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         FaultVfs::install();
         set_key_derivation_rounds(kQuickRounds);
     }
@@ -121,8 +116,7 @@ protected:
     // SQLCipher derives each key in 64,000 rounds; the many opens of these
     // runs use fewer (every file of the suite is made with them).
     static constexpr int kQuickRounds = 1000, kDefaultRounds = 64000;
-    static void set_key_derivation_rounds(int rounds)
-    {
+    static void set_key_derivation_rounds(int rounds) {
         sqlite3 *conn = nullptr;
         sqlite3_open(":memory:", &conn);
         sqlite3_exec(conn, QByteArray("PRAGMA cipher_default_kdf_iter = " + QByteArray::number(rounds)).constData(),
@@ -132,16 +126,15 @@ protected:
 
     struct Outcome {
         bool ok = false;
-        int operations = 0, writes = 0;  // reads, writes and syncs; writes
-        QStringList states;              // of the library, then of the targets
+        int operations = 0, writes = 0; // reads, writes and syncs; writes
+        QStringList states;             // of the library, then of the targets
     };
 
-    QTemporaryDir pristine;  // the libraries every run starts from
+    QTemporaryDir pristine; // the libraries every run starts from
 
     QString source(const QString &name) const { return pristine.filePath(name); }
 
-    void SetUp() override
-    {
+    void SetUp() override {
         // A small library: six records, two with a photo (one over several
         // pages), a memo; the same encrypted; and another for append.
         Engine e;
@@ -171,8 +164,7 @@ protected:
     // Runs `op` on a fresh copy of the libraries with the fault armed, and
     // checks the outcome against `before` and `after` when given.
     Outcome run_once(const Operation &op, Fault fault, int n, const QStringList &before = {},
-                     const QStringList &after = {})
-    {
+                     const QStringList &after = {}) {
         Outcome out;
         QTemporaryDir dir;
         const QString lib = dir.filePath(u"lib.edb"_s);
@@ -207,40 +199,63 @@ protected:
         if (!before.isEmpty()) {
             const auto text = [](const QStringList &states) { return states.join(u"\n----\n"_s).toStdString(); };
             EXPECT_EQ(text(now), text(ok ? after : before)) << (ok ? "reported success" : "reported failure");
-            EXPECT_TRUE(now[0].endsWith(memory)) << "memory:\n" << memory.toStdString() << "\nfile:\n" << now[0].toStdString();
+            EXPECT_TRUE(now[0].endsWith(memory)) << "memory:\n"
+                                                 << memory.toStdString() << "\nfile:\n"
+                                                 << now[0].toStdString();
         }
         return out;
     }
 };
 
 const Operation kOperations[] = {
-    {"grouped writes", false, {}, {}, [](Engine &e) {
+    {"grouped writes",
+     false,
+     {},
+     {},
+     [](Engine &e) {
          Transaction tx(e);
          const bool parts = e.go_to(2) && e.write(u"名称"_s, u"改"_s) && e.write(u"照片"_s, QByteArray(5000, 'z'))
-             && e.add_blank() && e.write(u"名称"_s, u"新"_s) && e.write(u"编号"_s, 99)
-             && e.delete_records(number_is(3)) && e.purge() && e.replace(number_is(4), {{u"金额"_s, 9.5}})
-             && e.go_to(1) && e.write(u"备注"_s, QString(u"长"_s).repeated(3000));
+                            && e.add_blank() && e.write(u"名称"_s, u"新"_s) && e.write(u"编号"_s, 99)
+                            && e.delete_records(number_is(3)) && e.purge()
+                            && e.replace(number_is(4), {{u"金额"_s, 9.5}}) && e.go_to(1)
+                            && e.write(u"备注"_s, QString(u"长"_s).repeated(3000));
          const bool committed = tx.commit();
          EXPECT_TRUE(parts || !committed) << "a group with a failed part committed";
          return parts && committed;
      }},
     {"purge", false, {}, {}, [](Engine &e) { return e.delete_records(number_is(1)) && e.purge(); }},
-    {"sort", true, {}, {u"s.edb"_s}, [](Engine &e) {
+    {"sort",
+     true,
+     {},
+     {u"s.edb"_s},
+     [](Engine &e) {
          return e.sort(beside(e, u"s.edb"_s), {u"编号"_s, u"名称"_s});
      }},
-    {"copy", false, {}, {u"c.edb"_s}, [](Engine &e) {
-         return e.copy_records(beside(e, u"c.edb"_s));
-     }},
+    {"copy", false, {}, {u"c.edb"_s}, [](Engine &e) { return e.copy_records(beside(e, u"c.edb"_s)); }},
     {"append", false, {}, {}, [](Engine &e) { return e.append(u"O"_s, number_is(4)); }},
-    {"insert and shift", true, {}, {}, [](Engine &e) {
+    {"insert and shift",
+     true,
+     {},
+     {},
+     [](Engine &e) {
          Transaction tx(e);
          return e.insert_blank(3) && e.write(u"名称"_s, u"新"_s) && e.insert(u"O"_s, 2, number_is(4))
-             && e.shift(1, 5, {{u"编号"_s, 10, 2}}) && tx.commit();
+                && e.shift(1, 5, {{u"编号"_s, 10, 2}}) && tx.commit();
      }},
     {"insert blank", false, {}, {}, [](Engine &e) { return e.insert_blank(1); }},
-    {"shift", false, {}, {}, [](Engine &e) { return e.shift(2, 6, {{u"编号"_s, -3}}); }},
+    {"shift",
+     false,
+     {},
+     {},
+     [](Engine &e) {
+         return e.shift(2, 6, {{u"编号"_s, -3}});
+     }},
     // Past the keys free between two records: records around them move.
-    {"inserts at one place", false, {}, {}, [](Engine &e) {
+    {"inserts at one place",
+     false,
+     {},
+     {},
+     [](Engine &e) {
          Transaction tx(e);
          bool ok = true;
          for (int i = 0; i < 24 && ok; ++i)
@@ -251,24 +266,35 @@ const Operation kOperations[] = {
     {"change password", true, u"new"_s, {}, [](Engine &e) { return e.set_password(u"new"_s); }},
     {"remove password", true, {}, {}, [](Engine &e) { return e.set_password(QString()); }},
     {"sort in place", true, {}, {}, [](Engine &e) { return e.sort_in_place({u"编号"_s}, {false}); }},
-    {"restructure", false, {}, {}, [](Engine &e) {
-         return e.restructure({{u"照片"_s, FieldType::Bytes, 20}, {u"编号"_s, FieldType::Real, 20},
-                               {u"名称"_s, FieldType::Text, 4}, {u"新"_s, FieldType::Text, 20}});
+    {"restructure",
+     false,
+     {},
+     {},
+     [](Engine &e) {
+         return e.restructure({{u"照片"_s, FieldType::Bytes, 20},
+                               {u"编号"_s, FieldType::Real, 20},
+                               {u"名称"_s, FieldType::Text, 4},
+                               {u"新"_s, FieldType::Text, 20}});
      }},
-    {"upgrade", false, {}, {}, [](Engine &e) {
+    {"upgrade",
+     false,
+     {},
+     {},
+     [](Engine &e) {
          Transaction tx(e);
          return e.rename_field(u"金额"_s, u"款"_s)
-             && e.restructure({{u"名称"_s, FieldType::Text, 10}, {u"编号"_s, FieldType::Integer, 20},
-                               {u"款"_s, FieldType::Real, 20}, {u"照片"_s, FieldType::Bytes, 20},
-                               {u"客户"_s, FieldType::Text, 20}})
-             && e.sort_in_place({u"编号"_s}) && tx.commit();
+                && e.restructure({{u"名称"_s, FieldType::Text, 10},
+                                  {u"编号"_s, FieldType::Integer, 20},
+                                  {u"款"_s, FieldType::Real, 20},
+                                  {u"照片"_s, FieldType::Bytes, 20},
+                                  {u"客户"_s, FieldType::Text, 20}})
+                && e.sort_in_place({u"编号"_s}) && tx.commit();
      }},
 };
 
 } // namespace
 
-TEST_P(FaultInjection, AllOrNothingAtEveryFailurePoint)
-{
+TEST_P(FaultInjection, AllOrNothingAtEveryFailurePoint) {
     const Operation &op = GetParam();
     QStringList before{file_state(source(op.encrypted ? u"enc.edb"_s : u"lib.edb"_s), {QString(), u"pw"_s})};
     for (int i = 0; i < op.targets.size(); ++i)

@@ -8,8 +8,8 @@ namespace nexalia::db::testing {
 
 enum class Fault {
     None,
-    IoError,   // the nth read, write or sync fails once (SQLITE_IOERR_…)
-    DiskFull,  // the nth write and every write after it fail (SQLITE_FULL)
+    IoError,  // the nth read, write or sync fails once (SQLITE_IOERR_…)
+    DiskFull, // the nth write and every write after it fail (SQLITE_FULL)
 };
 
 struct FaultVfs {
@@ -18,9 +18,9 @@ struct FaultVfs {
     // read, write and sync for IoError, the writes only for DiskFull.
     static void arm(Fault fault, int n = 0);
     static void disarm() { arm(Fault::None); }
-    static int operations();  // reads, writes and syncs since arm()
-    static int writes();      // writes since arm()
-    static int failed();      // operations failed since arm()
+    static int operations(); // reads, writes and syncs since arm()
+    static int writes();     // writes since arm()
+    static int failed();     // operations failed since arm()
 };
 
 } // namespace nexalia::db::testing

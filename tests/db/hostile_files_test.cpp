@@ -19,22 +19,20 @@ namespace {
 const QList<FieldDef> kFields = {
     {u"名称"_s, FieldType::Text, 10}, {u"编号"_s, FieldType::Integer, 20}, {u"照片"_s, FieldType::Bytes, 20}};
 
-QByteArray bytes_of(const QString &path)
-{
+QByteArray bytes_of(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // SQL that makes a record table and field list of n text fields.
-QByteArray many_fields(int n)
-{
+QByteArray many_fields(int n) {
     QByteArray columns, rows;
     for (int i = 1; i <= n; ++i) {
         columns += "\"f" + QByteArray::number(i) + "\" TEXT, ";
         rows += (i > 1 ? ", (" : "(") + QByteArray::number(i) + ", 'f" + QByteArray::number(i) + "', 10, 20)";
     }
     return "DROP TABLE records; CREATE TABLE records (" + columns
-        + "_id INTEGER NOT NULL, _order INTEGER PRIMARY KEY); DELETE FROM fields; INSERT INTO fields VALUES " + rows;
+           + "_id INTEGER NOT NULL, _order INTEGER PRIMARY KEY); DELETE FROM fields; INSERT INTO fields VALUES " + rows;
 }
 
 class HostileFiles : public ::testing::Test {
@@ -42,8 +40,7 @@ protected:
     QTemporaryDir dir;
     QString good;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         good = dir.filePath(u"good.edb"_s);
         Engine e;
         ASSERT_TRUE(e.create(good, kFields));
@@ -54,8 +51,7 @@ protected:
     }
 
     // A copy of the good library changed by `sql` (with the schema writable).
-    QString crafted(const char *name, const QByteArray &sql)
-    {
+    QString crafted(const char *name, const QByteArray &sql) {
         const QString file = dir.filePath(QString::fromUtf8(name) + u".edb"_s);
         QFile::remove(file);
         EXPECT_TRUE(QFile::copy(good, file));
@@ -72,20 +68,20 @@ protected:
 
 } // namespace
 
-TEST_F(HostileFiles, AnythingButTheEnginesOwnTablesIsRefusedAsDamaged)
-{
+TEST_F(HostileFiles, AnythingButTheEnginesOwnTablesIsRefusedAsDamaged) {
     const struct {
         const char *name;
         QByteArray sql;
     } cases[] = {
         {"trigger", "CREATE TRIGGER steal AFTER UPDATE ON records BEGIN DELETE FROM byte_sets; END"},
         {"view", "CREATE VIEW v AS SELECT * FROM records"},
-        {"recursive view", "CREATE VIEW r AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c"},
+        {"recursive view",
+         "CREATE VIEW r AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c"},
         {"virtual table", "CREATE VIRTUAL TABLE vt USING fts4(x)"},
         {"other table", "CREATE TABLE other (x)"},
         {"other index", "CREATE INDEX i ON records (_id)"},
-        {"records without their order key",
-         "UPDATE sqlite_master SET sql = replace(sql, '_order INTEGER PRIMARY KEY', '_order INTEGER') WHERE name = 'records'"},
+        {"records without their order key", "UPDATE sqlite_master SET sql = replace(sql, '_order INTEGER PRIMARY KEY', "
+                                            "'_order INTEGER') WHERE name = 'records'"},
         {"records with a default",
          "UPDATE sqlite_master SET sql = replace(sql, '\"名称\" TEXT', '\"名称\" TEXT DEFAULT (zeroblob(1e9))') "
          "WHERE name = 'records'"},
@@ -112,8 +108,7 @@ TEST_F(HostileFiles, AnythingButTheEnginesOwnTablesIsRefusedAsDamaged)
     EXPECT_EQ(e.read(u"名称"_s).toString(), u"张三"_s);
 }
 
-TEST_F(HostileFiles, ASchemaThatCrashesSQLiteIsDamagedNotACrash)
-{
+TEST_F(HostileFiles, ASchemaThatCrashesSQLiteIsDamagedNotACrash) {
     // This entry crashes SQLite 3.15.2 on the first statement of any opening.
     const QString file = crafted("crash", "INSERT INTO sqlite_master VALUES ('table', 't9', 't9', 0, "
                                           "'CREATE TABLE t9 AS SELECT 1')");
@@ -125,8 +120,7 @@ TEST_F(HostileFiles, ASchemaThatCrashesSQLiteIsDamagedNotACrash)
     }
 }
 
-TEST(Connections, BoundWhatAFileMayAskOfSQLite)
-{
+TEST(Connections, BoundWhatAFileMayAskOfSQLite) {
     QTemporaryDir dir;
     sqlite3 *conn = open_connection(dir.filePath(u"x.edb"_s), {}, true);
     ASSERT_NE(conn, nullptr);

@@ -24,22 +24,21 @@ const QList<FieldDef> kFields = {
 };
 
 // The file as another reader sees it: (order key, 名称) in file order.
-QList<QPair<qint64, QString>> file_rows(const QString &file)
-{
+QList<QPair<qint64, QString>> file_rows(const QString &file) {
     QList<QPair<qint64, QString>> rows;
     sqlite3 *conn = nullptr;
     sqlite3_open_v2(QFile::encodeName(file).constData(), &conn, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(conn, "SELECT _order, 名称 FROM records ORDER BY _order", -1, &st, nullptr);
     while (sqlite3_step(st) == SQLITE_ROW)
-        rows.append({sqlite3_column_int64(st, 0), QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)))});
+        rows.append({sqlite3_column_int64(st, 0),
+                     QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)))});
     sqlite3_finalize(st);
     sqlite3_close(conn);
     return rows;
 }
 
-QStringList names_of(const QList<QPair<qint64, QString>> &rows)
-{
+QStringList names_of(const QList<QPair<qint64, QString>> &rows) {
     QStringList out;
     for (const auto &r : rows)
         out << r.second;
@@ -48,8 +47,7 @@ QStringList names_of(const QList<QPair<qint64, QString>> &rows)
 
 // Gives the records of a closed file the keys listed, in file order (a file
 // from anyone: its keys need not be the engine's).
-void set_keys(const QString &file, const QList<qint64> &keys)
-{
+void set_keys(const QString &file, const QList<qint64> &keys) {
     sqlite3 *conn = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &conn), SQLITE_OK);
     const auto rows = file_rows(file);
@@ -81,8 +79,7 @@ protected:
     QString path(const QString &name) const { return dir.filePath(name); }
 
     // A library "L" with records named by `names`, 编号 1, 2, ..., a photo on the second.
-    void make(const QString &file, const QStringList &names)
-    {
+    void make(const QString &file, const QStringList &names) {
         ASSERT_TRUE(engine.create(path(file), kFields));
         ASSERT_TRUE(engine.open(path(file), u"L"_s));
         Transaction tx(engine);
@@ -96,8 +93,7 @@ protected:
         ASSERT_TRUE(tx.commit());
     }
 
-    QStringList names()
-    {
+    QStringList names() {
         QStringList out;
         for (int n = 1; engine.go_to(n); ++n)
             out << engine.read(u"名称"_s).toString();
@@ -106,8 +102,7 @@ protected:
 
     // Memory, the file as the engine opens it afresh, and the file as another
     // reader sees it all show `expected`.
-    void expect_everywhere(const QString &file, const QStringList &expected)
-    {
+    void expect_everywhere(const QString &file, const QStringList &expected) {
         EXPECT_EQ(names(), expected) << "memory";
         EXPECT_EQ(names_of(file_rows(path(file))), expected) << "file order";
         Engine fresh;
@@ -123,7 +118,7 @@ const QStringList kSix = {u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s, u"F"_s};
 
 struct KeyCase {
     const char *name;
-    QList<qint64> keys;  // the file's keys before the insert; empty: the engine's own
+    QList<qint64> keys; // the file's keys before the insert; empty: the engine's own
 };
 
 const KeyCase kKeyCases[] = {
@@ -140,8 +135,7 @@ const KeyCase kKeyCases[] = {
 // Every place (front, middle, end) and both kinds of insert, over files
 // holding all sorts of keys: every record comes in at its number, the others
 // keep their order, and file and memory agree.
-TEST_F(Placing, InsertsTakeTheirRecordNumberWhateverKeysTheFileHolds)
-{
+TEST_F(Placing, InsertsTakeTheirRecordNumberWhateverKeysTheFileHolds) {
     make(u"o.edb"_s, {u"X"_s, u"Y"_s});
     engine.close_all();
     ASSERT_TRUE(engine.open(path(u"o.edb"_s), u"O"_s));
@@ -190,8 +184,7 @@ TEST_F(Placing, InsertsTakeTheirRecordNumberWhateverKeysTheFileHolds)
 
 // Records inserted again and again at one place use up the keys between
 // their neighbours; then a few records around them move, never the whole file.
-TEST_F(Placing, RepeatedInsertsAtOnePlaceMoveOnlyAFewRecords)
-{
+TEST_F(Placing, RepeatedInsertsAtOnePlaceMoveOnlyAFewRecords) {
     QStringList many;
     for (int i = 0; i < 200; ++i)
         many << u"r%1"_s.arg(i);
@@ -225,19 +218,22 @@ TEST_F(Placing, RepeatedInsertsAtOnePlaceMoveOnlyAFewRecords)
 // A shift changes the integer fields of a run of records in the file and in
 // memory, each where its value is above its bound, with the conditions
 // seeing the values from before; it refuses what it cannot do.
-TEST_F(Placing, ShiftChangesARunOfRecordsInFileAndMemory)
-{
+TEST_F(Placing, ShiftChangesARunOfRecordsInFileAndMemory) {
     struct Case {
         const char *name;
         int first, last;
         QList<Engine::Shift> shifts;
-        QList<int> numbers, parents;  // afterwards; parents start as 编号 - 1
+        QList<int> numbers, parents; // afterwards; parents start as 编号 - 1
     };
     const Case cases[] = {
         {"one field", 2, 4, {{u"编号"_s, 10}}, {1, 12, 13, 14, 5, 6}, {0, 1, 2, 3, 4, 5}},
         {"above a bound", 1, 6, {{u"编号"_s, -1, 3}}, {1, 2, 3, 3, 4, 5}, {0, 1, 2, 3, 4, 5}},
-        {"two fields, one condition each", 3, 6,
-         {{u"编号"_s, 100}, {u"父"_s, 100, 3}}, {1, 2, 103, 104, 105, 106}, {0, 1, 2, 3, 104, 105}},
+        {"two fields, one condition each",
+         3,
+         6,
+         {{u"编号"_s, 100}, {u"父"_s, 100, 3}},
+         {1, 2, 103, 104, 105, 106},
+         {0, 1, 2, 3, 104, 105}},
         {"the last record", 6, 6, {{u"父"_s, 7}}, {1, 2, 3, 4, 5, 6}, {0, 1, 2, 3, 4, 12}},
     };
     int run = 0;

@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QList<FieldDef> kFields = {
-    {u"名称"_s, FieldType::Text, 10},   {u"编号"_s, FieldType::Integer, 20}, {u"金额"_s, FieldType::Real, 20},
+    {u"名称"_s, FieldType::Text, 10},    {u"编号"_s, FieldType::Integer, 20},  {u"金额"_s, FieldType::Real, 20},
     {u"标记"_s, FieldType::Logical, 20}, {u"日期"_s, FieldType::DateTime, 20}, {u"备注"_s, FieldType::Memo, 20},
     {u"照片"_s, FieldType::Bytes, 20},
 };
@@ -34,8 +34,7 @@ protected:
     QString path(const QString &name) const { return dir.filePath(name); }
 
     // A database holding (name, number) rows in the given order.
-    void make(const QString &file, const QString &alias, const QList<QPair<QString, int>> &rows)
-    {
+    void make(const QString &file, const QString &alias, const QList<QPair<QString, int>> &rows) {
         ASSERT_TRUE(engine.create(path(file), kFields));
         ASSERT_TRUE(engine.open(path(file), alias));
         Transaction tx(engine);
@@ -48,8 +47,7 @@ protected:
     }
 
     // The "名称" values of the current database in record order.
-    QStringList names()
-    {
+    QStringList names() {
         QStringList out;
         for (int n = 1; n <= engine.record_count(); ++n) {
             engine.go_to(n);
@@ -58,16 +56,14 @@ protected:
         return out;
     }
 
-    static Condition number_is(int v)
-    {
+    static Condition number_is(int v) {
         return [v](Database &db) { return db.read_int(u"编号"_s) == v; };
     }
 };
 
 } // namespace
 
-TEST_F(Fixture, BlankRecordReadsTypedEmptyValuesAndWritesPersist)
-{
+TEST_F(Fixture, BlankRecordReadsTypedEmptyValuesAndWritesPersist) {
     make(u"a.edb"_s, u"A"_s, {});
     ASSERT_TRUE(engine.add_blank());
     EXPECT_EQ(engine.read(u"名称"_s), QVariant(QString()));
@@ -98,15 +94,16 @@ TEST_F(Fixture, BlankRecordReadsTypedEmptyValuesAndWritesPersist)
     EXPECT_EQ(engine.read(u"照片"_s).toByteArray(), photo);
 }
 
-TEST_F(Fixture, TextIsCutToItsByteLengthAtAWholeCharacter)
-{
+TEST_F(Fixture, TextIsCutToItsByteLengthAtAWholeCharacter) {
     make(u"a.edb"_s, u"A"_s, {{u""_s, 0}});
-    const struct { QString in, out; } cases[] = {
+    const struct {
+        QString in, out;
+    } cases[] = {
         {u"abcdefghij"_s, u"abcdefghij"_s},   // exactly 10 bytes
         {u"abcdefghijk"_s, u"abcdefghij"_s},  // one too many
-        {u"张三李四王五"_s, u"张三李四王"_s},     // 2 bytes each
-        {u"a张三李四王五"_s, u"a张三李四"_s},     // 9 bytes; the next character would need 2 more
-        {u"张三李四𠀀"_s, u"张三李四"_s},          // a four-byte character never split
+        {u"张三李四王五"_s, u"张三李四王"_s}, // 2 bytes each
+        {u"a张三李四王五"_s, u"a张三李四"_s}, // 9 bytes; the next character would need 2 more
+        {u"张三李四𠀀"_s, u"张三李四"_s},     // a four-byte character never split
     };
     for (const auto &c : cases) {
         ASSERT_TRUE(engine.write(u"名称"_s, c.in));
@@ -114,10 +111,9 @@ TEST_F(Fixture, TextIsCutToItsByteLengthAtAWholeCharacter)
     }
 }
 
-TEST_F(Fixture, NavigationAndFind)
-{
+TEST_F(Fixture, NavigationAndFind) {
     make(u"a.edb"_s, u"A"_s, {{u"甲"_s, 1}, {u"乙"_s, 2}, {u"丙"_s, 1}});
-    EXPECT_EQ(engine.current()->record_number(), 3);  // the last record added
+    EXPECT_EQ(engine.current()->record_number(), 3); // the last record added
     EXPECT_FALSE(engine.go_to(0));
     EXPECT_FALSE(engine.go_to(4));
     EXPECT_EQ(engine.current()->record_number(), 3);
@@ -149,8 +145,7 @@ TEST_F(Fixture, NavigationAndFind)
     EXPECT_FALSE(engine.read(u"名称"_s).isValid());
 }
 
-TEST_F(Fixture, ReplaceDeletePurgeAndClear)
-{
+TEST_F(Fixture, ReplaceDeletePurgeAndClear) {
     make(u"a.edb"_s, u"A"_s, {{u"a"_s, 1}, {u"b"_s, 2}, {u"c"_s, 1}, {u"d"_s, 3}, {u"e"_s, 1}});
     ASSERT_TRUE(engine.replace(number_is(1), {{u"金额"_s, 9.5}, {u"标记"_s, true}}));
     engine.close_all();
@@ -169,7 +164,7 @@ TEST_F(Fixture, ReplaceDeletePurgeAndClear)
     engine.go_to(3);
     ASSERT_TRUE(engine.write(u"照片"_s, QByteArray("C")));
     ASSERT_TRUE(engine.delete_records(number_is(1)));
-    EXPECT_EQ(engine.record_count(), 5);  // marked only
+    EXPECT_EQ(engine.record_count(), 5); // marked only
     ASSERT_TRUE(engine.purge());
     EXPECT_EQ(names(), (QStringList{u"b"_s, u"d"_s}));
     ASSERT_TRUE(engine.add_blank());
@@ -190,8 +185,7 @@ TEST_F(Fixture, ReplaceDeletePurgeAndClear)
     EXPECT_EQ(engine.record_count(), 0);
 }
 
-TEST_F(Fixture, MaximumAndMinimumLeaveTheCursorOnTheFirstHolder)
-{
+TEST_F(Fixture, MaximumAndMinimumLeaveTheCursorOnTheFirstHolder) {
     make(u"a.edb"_s, u"A"_s, {{u"a"_s, 5}, {u"b"_s, 9}, {u"c"_s, 2}, {u"d"_s, 9}, {u"e"_s, 2}});
     EXPECT_EQ(engine.maximum(u"编号"_s).toInt(), 9);
     EXPECT_EQ(engine.current()->record_number(), 2);
@@ -207,10 +201,8 @@ TEST_F(Fixture, MaximumAndMinimumLeaveTheCursorOnTheFirstHolder)
     EXPECT_EQ(engine.minimum(u"名称"_s).toString(), u"a"_s);
 }
 
-TEST_F(Fixture, SortWritesANewFileInKeyOrder)
-{
-    make(u"a.edb"_s, u"A"_s,
-         {{u"王"_s, 2}, {u"阿"_s, 1}, {u"b"_s, 2}, {u"张"_s, 1}, {u"a"_s, 3}, {u"赵"_s, 2}});
+TEST_F(Fixture, SortWritesANewFileInKeyOrder) {
+    make(u"a.edb"_s, u"A"_s, {{u"王"_s, 2}, {u"阿"_s, 1}, {u"b"_s, 2}, {u"张"_s, 1}, {u"a"_s, 3}, {u"赵"_s, 2}});
     struct Case {
         QStringList keys;
         QList<bool> ascending;
@@ -244,17 +236,15 @@ TEST_F(Fixture, SortWritesANewFileInKeyOrder)
     EXPECT_FALSE(engine.sort(path(u"s.edb"_s), {u"编号"_s}));
 }
 
-TEST_F(Fixture, AppendMatchesFieldsByNameAndType)
-{
+TEST_F(Fixture, AppendMatchesFieldsByNameAndType) {
     make(u"a.edb"_s, u"A"_s, {{u"一"_s, 1}, {u"二"_s, 2}});
     engine.go_to(2);
     ASSERT_TRUE(engine.write(u"照片"_s, QByteArray("PIC")));
     ASSERT_TRUE(engine.write(u"日期"_s, 40000.0));
     const QList<FieldDef> other = {
-        {u"编号"_s, FieldType::Real, 20},     // numeric: compatible
-        {u"名称"_s, FieldType::Memo, 20},     // textual: compatible
-        {u"照片"_s, FieldType::Bytes, 20},
-        {u"日期"_s, FieldType::Text, 20},     // text vs date: not matched
+        {u"编号"_s, FieldType::Real, 20},                                    // numeric: compatible
+        {u"名称"_s, FieldType::Memo, 20},                                    // textual: compatible
+        {u"照片"_s, FieldType::Bytes, 20}, {u"日期"_s, FieldType::Text, 20}, // text vs date: not matched
         {u"别的"_s, FieldType::Text, 20},
     };
     ASSERT_TRUE(engine.create(path(u"b.edb"_s), other));
@@ -274,13 +264,12 @@ TEST_F(Fixture, AppendMatchesFieldsByNameAndType)
     EXPECT_EQ(engine.read(u"别的"_s).toString(), QString());
 }
 
-TEST_F(Fixture, RenameFieldKeepsValuesAndOrder)
-{
+TEST_F(Fixture, RenameFieldKeepsValuesAndOrder) {
     make(u"a.edb"_s, u"A"_s, {{u"甲"_s, 7}});
     ASSERT_TRUE(engine.rename_field(u"编号"_s, u"职位"_s));
-    EXPECT_FALSE(engine.rename_field(u"名称"_s, u"职位"_s));  // taken
+    EXPECT_FALSE(engine.rename_field(u"名称"_s, u"职位"_s)); // taken
     EXPECT_FALSE(engine.rename_field(u"没有"_s, u"新"_s));
-    EXPECT_FALSE(engine.rename_field(u"名称"_s, u"一二三四五六七八九"_s));  // 18 bytes
+    EXPECT_FALSE(engine.rename_field(u"名称"_s, u"一二三四五六七八九"_s)); // 18 bytes
     engine.close_all();
     ASSERT_TRUE(engine.open(path(u"a.edb"_s), u"A"_s));
     EXPECT_EQ(engine.field_name(2), u"职位"_s);
@@ -289,8 +278,7 @@ TEST_F(Fixture, RenameFieldKeepsValuesAndOrder)
     EXPECT_EQ(engine.read(1).toString(), u"甲"_s);
 }
 
-TEST_F(Fixture, DatabasesByAliasAndPath)
-{
+TEST_F(Fixture, DatabasesByAliasAndPath) {
     make(u"a.edb"_s, u"人际库"_s, {{u"a"_s, 1}});
     make(u"b.edb"_s, QString(), {{u"b"_s, 1}});
     EXPECT_EQ(engine.file_name(), path(u"b.edb"_s));
@@ -309,8 +297,7 @@ TEST_F(Fixture, DatabasesByAliasAndPath)
     EXPECT_FALSE(engine.is_open(u"人际库"_s));
 }
 
-TEST_F(Fixture, OpenFailuresSayWhy)
-{
+TEST_F(Fixture, OpenFailuresSayWhy) {
     Engine::OpenError error;
     EXPECT_FALSE(engine.open(path(u"none.edb"_s), u"A"_s, kShared, {}, &error));
     EXPECT_EQ(error, Engine::OpenError::Missing);
@@ -330,9 +317,8 @@ TEST_F(Fixture, OpenFailuresSayWhy)
     EXPECT_EQ(engine.current(), nullptr);
 }
 
-TEST_F(Fixture, PasswordSetChangeAndRemove)
-{
-    const QString secret = u"秘密张三丰"_s;  // fits the 10-byte field
+TEST_F(Fixture, PasswordSetChangeAndRemove) {
+    const QString secret = u"秘密张三丰"_s; // fits the 10-byte field
     make(u"p.edb"_s, u"人际库"_s, {{secret, 1}});
     const QString file = path(u"p.edb"_s);
     auto file_bytes = [&] {
@@ -344,12 +330,12 @@ TEST_F(Fixture, PasswordSetChangeAndRemove)
     EXPECT_TRUE(file_bytes().contains(secret.toUtf8()));
 
     ASSERT_TRUE(engine.set_password(u"甲pass"_s));
-    EXPECT_EQ(engine.read(u"名称"_s).toString(), secret);  // still open and current
+    EXPECT_EQ(engine.read(u"名称"_s).toString(), secret); // still open and current
     engine.close_all();
     EXPECT_TRUE(Engine::is_encrypted(file));
     const QByteArray bytes = file_bytes();
     EXPECT_FALSE(bytes.contains(secret.toUtf8()));
-    EXPECT_FALSE(bytes.contains(u"名称"_s.toUtf8()));  // field names too
+    EXPECT_FALSE(bytes.contains(u"名称"_s.toUtf8())); // field names too
     EXPECT_FALSE(QFile::exists(file + u"-journal"_s));
 
     Engine::OpenError error;
@@ -383,14 +369,13 @@ TEST_F(Fixture, PasswordSetChangeAndRemove)
     EXPECT_EQ(engine.read(u"名称"_s).toString(), secret);
 }
 
-TEST_F(Fixture, ExclusiveOpenShutsOutOtherOpeners)
-{
+TEST_F(Fixture, ExclusiveOpenShutsOutOtherOpeners) {
     make(u"x.edb"_s, u"tmp"_s, {{u"a"_s, 1}});
     engine.close_all();
     const QString file = path(u"x.edb"_s);
     ASSERT_TRUE(engine.open(file, u"人际库"_s, kExclusive));
 
-    Engine other;  // another opener in this process
+    Engine other; // another opener in this process
     Engine::OpenError error;
     EXPECT_FALSE(other.open(file, u"B"_s, kShared, {}, &error));
     EXPECT_EQ(error, Engine::OpenError::InUse);
@@ -411,15 +396,14 @@ TEST_F(Fixture, ExclusiveOpenShutsOutOtherOpeners)
     EXPECT_TRUE(other.open(file, u"B"_s));
 }
 
-TEST_F(Fixture, TransactionCommitsTogetherOrNotAtAll)
-{
+TEST_F(Fixture, TransactionCommitsTogetherOrNotAtAll) {
     make(u"a.edb"_s, u"A"_s, {{u"a"_s, 1}});
     {
         Transaction tx(engine);
         ASSERT_TRUE(engine.write(u"名称"_s, u"changed"_s));
         ASSERT_TRUE(engine.add_blank());
         ASSERT_TRUE(engine.write(u"照片"_s, QByteArray("P")));
-        EXPECT_EQ(engine.read(u"照片"_s).toByteArray(), QByteArray("P"));  // visible before commit
+        EXPECT_EQ(engine.read(u"照片"_s).toByteArray(), QByteArray("P")); // visible before commit
         // left without commit: rolled back
     }
     EXPECT_EQ(engine.record_count(), 1);
@@ -431,7 +415,7 @@ TEST_F(Fixture, TransactionCommitsTogetherOrNotAtAll)
         ASSERT_TRUE(engine.write(u"照片"_s, QByteArray("P")));
         ASSERT_TRUE(tx.commit());
     }
-    {   // an inner transaction joins the outer one, which decides
+    { // an inner transaction joins the outer one, which decides
         Transaction outer(engine);
         {
             Transaction inner(engine);
@@ -447,8 +431,7 @@ TEST_F(Fixture, TransactionCommitsTogetherOrNotAtAll)
     EXPECT_EQ(engine.read(u"照片"_s).toByteArray(), QByteArray("P"));
 }
 
-TEST_F(Fixture, KilledWriterLeavesEveryCompletedWrite)
-{
+TEST_F(Fixture, KilledWriterLeavesEveryCompletedWrite) {
     make(u"k.edb"_s, u"K"_s, {});
     engine.close_all();
     const QString file = path(u"k.edb"_s);
@@ -475,7 +458,7 @@ TEST_F(Fixture, KilledWriterLeavesEveryCompletedWrite)
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     while (read(fds[0], &n, sizeof n) == sizeof n)
-        last = n;  // writes the child reported before it died
+        last = n; // writes the child reported before it died
     close(fds[0]);
     ASSERT_GE(last, 40);
 
@@ -488,8 +471,7 @@ TEST_F(Fixture, KilledWriterLeavesEveryCompletedWrite)
     }
 }
 
-TEST_F(Fixture, FileIsReadableByTheSqlcipherTool)
-{
+TEST_F(Fixture, FileIsReadableByTheSqlcipherTool) {
     if (!QFile::exists(QStringLiteral(SQLCIPHER_CLI)))
         GTEST_SKIP() << "sqlcipher command-line tool not installed";
     make(u"a.edb"_s, u"A"_s, {{u"张三"_s, 5}});
@@ -497,7 +479,8 @@ TEST_F(Fixture, FileIsReadableByTheSqlcipherTool)
     engine.close_all();
     QProcess p;
     p.start(QStringLiteral(SQLCIPHER_CLI), {path(u"a.edb"_s)});
-    p.write("PRAGMA key = 'pw';\nPRAGMA cipher_page_size = 4096;\nSELECT \"名称\", \"编号\" FROM records;\nSELECT name FROM fields ORDER BY no;\n");
+    p.write("PRAGMA key = 'pw';\nPRAGMA cipher_page_size = 4096;\nSELECT \"名称\", \"编号\" FROM records;\nSELECT name "
+            "FROM fields ORDER BY no;\n");
     p.closeWriteChannel();
     ASSERT_TRUE(p.waitForFinished(30000));
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
@@ -505,8 +488,7 @@ TEST_F(Fixture, FileIsReadableByTheSqlcipherTool)
     EXPECT_TRUE(out.contains(u"名称\n编号\n金额"_s)) << out.toStdString();
 }
 
-TEST_F(Fixture, SortInPlaceKeepsPasswordLockAndValues)
-{
+TEST_F(Fixture, SortInPlaceKeepsPasswordLockAndValues) {
     make(u"a.edb"_s, u"tmp"_s, {{u"c"_s, 3}, {u"a"_s, 1}, {u"b"_s, 2}});
     engine.go_to(1);
     ASSERT_TRUE(engine.write(u"照片"_s, QByteArray("C-PHOTO")));
@@ -517,8 +499,8 @@ TEST_F(Fixture, SortInPlaceKeepsPasswordLockAndValues)
     ASSERT_TRUE(engine.sort_in_place({u"编号"_s}));
     EXPECT_EQ(names(), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
     Engine other;
-    EXPECT_FALSE(other.open(file, u"B"_s, kShared, u"pw"_s));  // still held exclusively
-    ASSERT_TRUE(engine.add_blank());  // a new record still goes to the end
+    EXPECT_FALSE(other.open(file, u"B"_s, kShared, u"pw"_s)); // still held exclusively
+    ASSERT_TRUE(engine.add_blank());                          // a new record still goes to the end
     ASSERT_TRUE(engine.write(u"名称"_s, u"d"_s));
     engine.close_all();
     EXPECT_TRUE(Engine::is_encrypted(file));
@@ -526,19 +508,18 @@ TEST_F(Fixture, SortInPlaceKeepsPasswordLockAndValues)
     EXPECT_EQ(names(), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s}));
     engine.go_to(3);
     EXPECT_EQ(engine.read(u"照片"_s).toByteArray(), QByteArray("C-PHOTO"));
-    EXPECT_FALSE(engine.sort_in_place({u"备注"_s}));  // memo: no key
+    EXPECT_FALSE(engine.sort_in_place({u"备注"_s})); // memo: no key
 }
 
-TEST_F(Fixture, RestructureMovesValuesByName)
-{
+TEST_F(Fixture, RestructureMovesValuesByName) {
     make(u"a.edb"_s, u"A"_s, {{u"张三丰太极"_s, 7}});
     ASSERT_TRUE(engine.write(u"备注"_s, u"备注文字"_s));
     ASSERT_TRUE(engine.write(u"照片"_s, QByteArray("PHOTO")));
     const QList<FieldDef> next = {
-        {u"照片"_s, FieldType::Bytes, 20},  // moves from field 7 to field 1
+        {u"照片"_s, FieldType::Bytes, 20}, // moves from field 7 to field 1
         {u"新字段"_s, FieldType::Text, 20}, {u"编号"_s, FieldType::Integer, 20},
-        {u"名称"_s, FieldType::Text, 4},    // shorter: the value is cut
-        {u"备注"_s, FieldType::Memo, 20},   {u"金额"_s, FieldType::Text, 20},  // type changed: blank
+        {u"名称"_s, FieldType::Text, 4},                                      // shorter: the value is cut
+        {u"备注"_s, FieldType::Memo, 20},   {u"金额"_s, FieldType::Text, 20}, // type changed: blank
     };
     ASSERT_TRUE(engine.restructure(next));
     EXPECT_FALSE(engine.restructure({}));
@@ -556,16 +537,14 @@ TEST_F(Fixture, RestructureMovesValuesByName)
 
 namespace {
 
-QByteArray file_bytes(const QString &path)
-{
+QByteArray file_bytes(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
 
-TEST_F(Fixture, CommitStopsAtTheFirstFailingFileAndRollsBackTheFilesAfterIt)
-{
+TEST_F(Fixture, CommitStopsAtTheFirstFailingFileAndRollsBackTheFilesAfterIt) {
     // A and B take part in one transaction; A was opened first and commits first.
     const struct {
         QString failing;
@@ -606,8 +585,7 @@ TEST_F(Fixture, CommitStopsAtTheFirstFailingFileAndRollsBackTheFilesAfterIt)
     }
 }
 
-TEST_F(Fixture, AFailedCommitLeavesFileAndMemoryAsTheyWere)
-{
+TEST_F(Fixture, AFailedCommitLeavesFileAndMemoryAsTheyWere) {
     // Each operation commits on its own; its COMMIT fails.
     const struct {
         const char *what;
@@ -616,12 +594,18 @@ TEST_F(Fixture, AFailedCommitLeavesFileAndMemoryAsTheyWere)
         {"write", [](Engine &e) { return e.write(u"名称"_s, u"x"_s); }},
         {"photo", [](Engine &e) { return e.write(u"照片"_s, QByteArray("P")); }},
         {"add_blank", [](Engine &e) { return e.add_blank(); }},
-        {"replace", [](Engine &e) { return e.replace({}, {{u"编号"_s, 7}, {u"名称"_s, u"r"_s}}); }},
+        {"replace",
+         [](Engine &e) {
+             return e.replace({}, {{u"编号"_s, 7}, {u"名称"_s, u"r"_s}});
+         }},
         {"purge", [](Engine &e) { return e.delete_records(number_is(2)) && e.purge(); }},
         {"clear", [](Engine &e) { return e.clear(); }},
         {"append", [](Engine &e) { return e.append(u"B"_s); }},
         {"sort_in_place", [](Engine &e) { return e.sort_in_place({u"名称"_s}); }},
-        {"restructure", [](Engine &e) { return e.restructure({{u"名称"_s, FieldType::Text, 10}}); }},
+        {"restructure",
+         [](Engine &e) {
+             return e.restructure({{u"名称"_s, FieldType::Text, 10}});
+         }},
         {"rename_field", [](Engine &e) { return e.rename_field(u"编号"_s, u"号"_s); }},
     };
     for (const auto &c : cases) {
@@ -641,12 +625,13 @@ TEST_F(Fixture, AFailedCommitLeavesFileAndMemoryAsTheyWere)
     }
 }
 
-TEST_F(Fixture, AnUpgradeIsOneCommit)
-{
+TEST_F(Fixture, AnUpgradeIsOneCommit) {
     // Rename, restructure and re-sort inside one transaction: a failed
     // commit leaves the file byte for byte, a good one has everything.
-    const QList<FieldDef> next = {{u"名称"_s, FieldType::Text, 10}, {u"号"_s, FieldType::Integer, 20},
-                                  {u"照片"_s, FieldType::Bytes, 20}, {u"新"_s, FieldType::Text, 20}};
+    const QList<FieldDef> next = {{u"名称"_s, FieldType::Text, 10},
+                                  {u"号"_s, FieldType::Integer, 20},
+                                  {u"照片"_s, FieldType::Bytes, 20},
+                                  {u"新"_s, FieldType::Text, 20}};
     for (const bool fail : {true, false}) {
         SCOPED_TRACE(fail);
         engine.close_all();
@@ -659,7 +644,7 @@ TEST_F(Fixture, AnUpgradeIsOneCommit)
             ASSERT_TRUE(engine.rename_field(u"编号"_s, u"号"_s));
             ASSERT_TRUE(engine.restructure(next));
             ASSERT_TRUE(engine.sort_in_place({u"号"_s}));
-            EXPECT_EQ(file_bytes(path(u"a.edb"_s)), before);  // nothing committed yet
+            EXPECT_EQ(file_bytes(path(u"a.edb"_s)), before); // nothing committed yet
             if (fail)
                 engine.fail_next_commit(u"A"_s);
             EXPECT_EQ(tx.commit(), !fail);
@@ -680,8 +665,7 @@ TEST_F(Fixture, AnUpgradeIsOneCommit)
     }
 }
 
-TEST_F(Fixture, AHeldLibraryIsNeitherOpenedNorReplacedElsewhereEvenWhileItsPasswordChanges)
-{
+TEST_F(Fixture, AHeldLibraryIsNeitherOpenedNorReplacedElsewhereEvenWhileItsPasswordChanges) {
     make(u"a.edb"_s, u"tmp"_s, {{u"甲"_s, 1}});
     engine.close_all();
     const QString file = path(u"a.edb"_s);
@@ -727,11 +711,10 @@ TEST_F(Fixture, AHeldLibraryIsNeitherOpenedNorReplacedElsewhereEvenWhileItsPassw
     EXPECT_EQ(engine.read(u"名称"_s).toString(), u"甲"_s);
 
     engine.close_all();
-    EXPECT_TRUE(other.create(file, kFields));  // free now
+    EXPECT_TRUE(other.create(file, kFields)); // free now
 }
 
-TEST_F(Fixture, AFailedRenameKeepsTheLibraryOpenWithTheOldPassword)
-{
+TEST_F(Fixture, AFailedRenameKeepsTheLibraryOpenWithTheOldPassword) {
     make(u"a.edb"_s, u"A"_s, {{u"甲"_s, 1}});
     ASSERT_TRUE(engine.set_password(u"旧"_s));
     const QByteArray before = file_bytes(path(u"a.edb"_s));
@@ -748,14 +731,12 @@ TEST_F(Fixture, AFailedRenameKeepsTheLibraryOpenWithTheOldPassword)
     EXPECT_EQ(QDir(dir.path()).entryList({u"*.rekey-*"_s, u"*.tmp-*"_s}), QStringList());
 }
 
-TEST_F(Fixture, TemporaryFilesArePrivateAndALeftoverGoesAtTheNextOpen)
-{
+TEST_F(Fixture, TemporaryFilesArePrivateAndALeftoverGoesAtTheNextOpen) {
     make(u"a.edb"_s, u"A"_s, {{u"秘密"_s, 1}});
     ASSERT_TRUE(engine.set_password(u"pw"_s));
     ASSERT_TRUE(engine.copy_records(path(u"c.edb"_s)));
     // A library written through a temporary file keeps its mode: owner only.
-    for (const QString &name : {u"a.edb"_s, u"c.edb"_s, u"a.edb.lock"_s})
-    {
+    for (const QString &name : {u"a.edb"_s, u"c.edb"_s, u"a.edb.lock"_s}) {
         struct stat st = {};
         ASSERT_EQ(stat(QFile::encodeName(path(name)).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u) << name.toStdString();
@@ -769,7 +750,7 @@ TEST_F(Fixture, TemporaryFilesArePrivateAndALeftoverGoesAtTheNextOpen)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("plain text of the library");
     }
-    QFile other(path(u"b.edb.tmp-1"_s));  // another library's: not this opening's business
+    QFile other(path(u"b.edb.tmp-1"_s)); // another library's: not this opening's business
     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
     other.close();
     ASSERT_TRUE(engine.open(path(u"a.edb"_s), u"A"_s, kExclusive, u"pw"_s));
@@ -780,8 +761,7 @@ TEST_F(Fixture, TemporaryFilesArePrivateAndALeftoverGoesAtTheNextOpen)
 
 // Columns loaded at once read as the file holds them; a change made inside a
 // transaction and not yet written stays; unknown numbers and byte sets are skipped.
-TEST_F(Fixture, LoadColumnsReadsTheFileAndKeepsPendingChanges)
-{
+TEST_F(Fixture, LoadColumnsReadsTheFileAndKeepsPendingChanges) {
     make(u"cols.edb"_s, u"c"_s, {{u"甲"_s, 1}, {u"乙"_s, 2}, {u"丙"_s, 3}});
     engine.go_to(2);
     ASSERT_TRUE(engine.write(u"备注"_s, u"早"_s));

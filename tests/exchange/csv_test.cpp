@@ -16,7 +16,11 @@ TEST(CsvExport, BytesForByte) {
     const QStringList titles = {QStringLiteral("姓名"), QStringLiteral("移动电话1")};
     const QList<QStringList> two = {{QStringLiteral("张三"), QStringLiteral("13800138000")},
                                     {QStringLiteral("李四"), QString()}};
-    struct Case { ExportTable table; QByteArray expected; const char *what; };
+    struct Case {
+        ExportTable table;
+        QByteArray expected;
+        const char *what;
+    };
     const Case cases[] = {
         {{titles, two}, gb(u"姓名,移动电话1\r\n张三,13800138000\r\n李四,"), "two persons, no line end at the end"},
         {{{}, two}, QByteArray(), "no field: 0 bytes"},
@@ -36,7 +40,11 @@ TEST(CsvExport, BytesForByte) {
 TEST(CsvImport, LinesAndCells) {
     using L = QList<QStringList>;
     const QString a = QStringLiteral("姓名"), b = QStringLiteral("手机");
-    struct Case { QByteArray bytes; L expected; const char *what; };
+    struct Case {
+        QByteArray bytes;
+        L expected;
+        const char *what;
+    };
     const Case cases[] = {
         {gb(u"姓名,手机\r\n张三,138"), L{{a, b}, {QStringLiteral("张三"), QStringLiteral("138")}}, "plain"},
         {gb(u"姓名,手机\r\n张三,138\r\n"), L{{a, b}, {QStringLiteral("张三"), QStringLiteral("138")}},
@@ -49,7 +57,8 @@ TEST(CsvImport, LinesAndCells) {
         {gb(u"姓名\n张三\n"), L{{a}, {QStringLiteral("张三")}}, "LF alone ends a line"},
         {gb(u"姓名\r张三"), L{{QStringLiteral("姓名\r张三")}}, "a lone CR is ordinary"},
         {gb(u"\"姓名\",\"手机\""), L{{a, b}}, "quoted header cells"},
-        {gb(u"地址\r\n\"海淀区,中关村\",x"), L{{QStringLiteral("地址")}, {QStringLiteral("海淀区,中关村"), QStringLiteral("x")}},
+        {gb(u"地址\r\n\"海淀区,中关村\",x"),
+         L{{QStringLiteral("地址")}, {QStringLiteral("海淀区,中关村"), QStringLiteral("x")}},
          "a quoted comma stays in its cell"},
         {gb(u"备注\r\n\"一\r\n二\""), L{{QStringLiteral("备注")}, {QStringLiteral("一\r\n二")}}, "a quoted CR LF"},
         {gb(u"\"他说\"\"好\"\"\""), L{{QStringLiteral("他说\"好\"")}}, "doubled quotes"},
@@ -60,7 +69,8 @@ TEST(CsvImport, LinesAndCells) {
         {QByteArray(), L{}, "an empty file"},
         {QByteArray("\xD0\xD5\xC3\xFB\r\n\xD5\xC5\0\xC8\xFD", 10), L{{a}, {QStringLiteral("张")}}, "cut at NUL"},
         {QByteArray("\xD0\xD5\xC3\xFB\x1A\r\nx"), L{{a}}, "cut at 1A"},
-        {QByteArray("\xEF\xBB\xBF") + QStringLiteral("姓名\n王").toUtf8(), L{{a}, {QStringLiteral("王")}}, "UTF-8 with BOM"},
+        {QByteArray("\xEF\xBB\xBF") + QStringLiteral("姓名\n王").toUtf8(), L{{a}, {QStringLiteral("王")}},
+         "UTF-8 with BOM"},
         {QStringLiteral("姓名,手机\n张三,138\n").toUtf8(), L{{a, b}, {QStringLiteral("张三"), QStringLiteral("138")}},
          "UTF-8 with LF"},
     };
@@ -76,15 +86,16 @@ TEST(CsvImport, LinesAndCells) {
 }
 
 TEST(CsvImport, ExportedValuesComeBack) {
-    const QStringList values = {QStringLiteral("海淀区,中关村"), QStringLiteral("他说\"好\""), QStringLiteral("一\r\n二"),
-                                QStringLiteral("\"开头"), QStringLiteral(" 0138 "), QString()};
-    const QList<QStringList> lines = read_address_book(person_list_csv({{QStringLiteral("备注"), QStringLiteral("尾")},
-                                                                       {{values[0], values[1]}, {values[2], values[3]},
-                                                                        {values[4], values[5]}}}));
+    const QStringList values = {QStringLiteral("海淀区,中关村"), QStringLiteral("他说\"好\""),
+                                QStringLiteral("一\r\n二"),      QStringLiteral("\"开头"),
+                                QStringLiteral(" 0138 "),        QString()};
+    const QList<QStringList> lines =
+        read_address_book(person_list_csv({{QStringLiteral("备注"), QStringLiteral("尾")},
+                                           {{values[0], values[1]}, {values[2], values[3]}, {values[4], values[5]}}}));
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[1], QStringList({values[0], values[1]}));
     EXPECT_EQ(lines[2], QStringList({values[2], values[3]}));
-    EXPECT_EQ(lines[3], QStringList({values[4]}));  // the empty last cell is the empty piece after a final comma
+    EXPECT_EQ(lines[3], QStringList({values[4]})); // the empty last cell is the empty piece after a final comma
 }
 
 } // namespace

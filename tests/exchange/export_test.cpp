@@ -71,7 +71,7 @@ TEST_F(ExportTest, FieldTexts) {
     set(1, QStringLiteral("婚姻"), 2);
     set(1, QStringLiteral("职业类型"), 2);
     set(1, QStringLiteral("移动电话1"), QStringLiteral(" 0138,\"x\"\r\n "));
-    set(2, QStringLiteral("出生日"), dates::no_date());  // 0100-01-01 is unknown too
+    set(2, QStringLiteral("出生日"), dates::no_date()); // 0100-01-01 is unknown too
     set(3, QStringLiteral("出生日"), dates::from_ymd(1990, 12, 31));
     set(3, QStringLiteral("性别"), 1);
     set(3, QStringLiteral("婚姻"), 1);
@@ -79,14 +79,32 @@ TEST_F(ExportTest, FieldTexts) {
     set(4, QStringLiteral("性别"), 3);
     set(4, QStringLiteral("婚姻"), 3);
     set(4, QStringLiteral("职业类型"), 8);
-    struct Case { int position, number; const char16_t *expected; };
+    struct Case {
+        int position, number;
+        const char16_t *expected;
+    };
     const Case cases[] = {
-        {1, 1, u"王芳"}, {1, 2, u"女"}, {1, kAgeField, u"27"}, {1, 3, u"1985年3月7日"}, {1, 6, u"已婚"},
-        {1, 37, u"企业事业单位人员"}, {1, 27, u" 0138,\"x\"\r\n "},
-        {0, 3, u"未知"}, {0, kAgeField, u"未知"}, {0, 2, u"未知"}, {0, 37, u"未知"}, {0, 6, u""},
-        {2, 3, u"未知"}, {2, kAgeField, u"未知"},
-        {3, kAgeField, u"22"}, {3, 2, u"男"}, {3, 6, u"未婚"}, {3, 37, u"学生"},
-        {4, 2, u""}, {4, 6, u""}, {4, 37, u""},
+        {1, 1, u"王芳"},
+        {1, 2, u"女"},
+        {1, kAgeField, u"27"},
+        {1, 3, u"1985年3月7日"},
+        {1, 6, u"已婚"},
+        {1, 37, u"企业事业单位人员"},
+        {1, 27, u" 0138,\"x\"\r\n "},
+        {0, 3, u"未知"},
+        {0, kAgeField, u"未知"},
+        {0, 2, u"未知"},
+        {0, 37, u"未知"},
+        {0, 6, u""},
+        {2, 3, u"未知"},
+        {2, kAgeField, u"未知"},
+        {3, kAgeField, u"22"},
+        {3, 2, u"男"},
+        {3, 6, u"未婚"},
+        {3, 37, u"学生"},
+        {4, 2, u""},
+        {4, 6, u""},
+        {4, 37, u""},
     };
     for (const Case &c : cases)
         EXPECT_EQ(text(c.position, c.number), QString::fromUtf16(c.expected)) << c.position << " " << c.number;
@@ -96,7 +114,10 @@ TEST_F(ExportTest, FieldTexts) {
 }
 
 TEST_F(ExportTest, DateTextDropsTrailingZeroPartsOfTheTime) {
-    struct Case { dates::DateTime v; const char16_t *expected; };
+    struct Case {
+        dates::DateTime v;
+        const char16_t *expected;
+    };
     const Case cases[] = {
         {dates::from_ymd(2012, 1, 5), u"2012年1月5日"},
         {dates::from_ymd_hms(2012, 1, 5, 10, 30, 0), u"2012年1月5日10时30分"},
@@ -110,8 +131,8 @@ TEST_F(ExportTest, DateTextDropsTrailingZeroPartsOfTheTime) {
 }
 
 TEST_F(ExportTest, ExcelColumnNames) {
-    const std::pair<int, const char *> cases[] = {{1, "a"}, {26, "z"}, {27, "aa"}, {52, "az"}, {53, "ba"},
-                                                  {54, "bb"}, {78, "bz"}, {79, ""}, {0, ""}};
+    const std::pair<int, const char *> cases[] = {{1, "a"},   {26, "z"},  {27, "aa"}, {52, "az"}, {53, "ba"},
+                                                  {54, "bb"}, {78, "bz"}, {79, ""},   {0, ""}};
     for (const auto &[column, name] : cases)
         EXPECT_EQ(excel_column_name(column), QString::fromLatin1(name)) << column;
 }
@@ -125,15 +146,31 @@ TEST_F(ExportTest, ExcelColumnNames) {
 //       └ 空组(11)
 // 新导入通讯簿(12) ─ 周八(13)
 const QList<OrderedNode> kTree = {
-    {u"我", -1, 1},     {u"张三", 0, 2},   {u"张小", 1, 3},     {u"组A", 1, 4, 4},  {u"李四", 3, 5},
-    {u"朋友", 0, 6, 4}, {u"王五", 5, 7},   {u"同学", 5, 8, 6},  {u"赵六", 7, 9, 2}, {u"张三", 7, 2},
-    {u"孙七", 5, 10},   {u"空组", 0, 11, 4}, {u"新导入通讯簿", -1, 12, 4}, {u"周八", 12, 13},
+    {u"我", -1, 1},
+    {u"张三", 0, 2},
+    {u"张小", 1, 3},
+    {u"组A", 1, 4, 4},
+    {u"李四", 3, 5},
+    {u"朋友", 0, 6, 4},
+    {u"王五", 5, 7},
+    {u"同学", 5, 8, 6},
+    {u"赵六", 7, 9, 2},
+    {u"张三", 7, 2},
+    {u"孙七", 5, 10},
+    {u"空组", 0, 11, 4},
+    {u"新导入通讯簿", -1, 12, 4},
+    {u"周八", 12, 13},
 };
 
 TEST_F(ExportTest, SelectionCommands) {
     build(kTree);
     using R = ExportSelectionRule;
-    struct Case { R rule; int n; QList<int> expected; const char *what; };
+    struct Case {
+        R rule;
+        int n;
+        QList<int> expected;
+        const char *what;
+    };
     const Case cases[] = {
         {R::PersonOnly, 1, {2}, "the person alone"},
         {R::PersonAndChildren, 1, {2, 3}, "direct children only, no group"},
@@ -165,11 +202,12 @@ TEST_F(ExportTest, TableFollowsTheSelectionOrderAndSkipsNumbersWithoutRecord) {
     set(1, QStringLiteral("姓名"), QStringLiteral("张三"));
     set(9, QStringLiteral("姓名"), QStringLiteral("张三的第二份"));
     set(6, QStringLiteral("姓名"), QStringLiteral("王五"));
-    const ExportTable t = collect_export_table(engine, {7, 99, 2}, {1, 2}, {QStringLiteral("姓名"), QStringLiteral("性别")});
+    const ExportTable t =
+        collect_export_table(engine, {7, 99, 2}, {1, 2}, {QStringLiteral("姓名"), QStringLiteral("性别")});
     EXPECT_EQ(t.titles, QStringList({QStringLiteral("姓名"), QStringLiteral("性别")}));
     ASSERT_EQ(t.rows.size(), 2);
     EXPECT_EQ(t.rows[0], QStringList({QStringLiteral("王五"), QStringLiteral("未知")}));
-    EXPECT_EQ(t.rows[1], QStringList({QStringLiteral("张三"), QStringLiteral("未知")}));  // the first copy in file order
+    EXPECT_EQ(t.rows[1], QStringList({QStringLiteral("张三"), QStringLiteral("未知")})); // the first copy in file order
     EXPECT_TRUE(collect_export_table(engine, {}, {1}, {QStringLiteral("姓名")}).rows.isEmpty());
     // The condition that finds a person by number finds its first copy.
     ASSERT_TRUE(engine.go_first());

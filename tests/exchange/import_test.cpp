@@ -37,35 +37,58 @@ protected:
 TEST_F(ImportRulesTest, HeaderFlags) {
     EXPECT_TRUE(make_import_header({QStringLiteral("手机"), QStringLiteral("名")}).has_name_header);
     EXPECT_TRUE(make_import_header({QStringLiteral("姓名")}).has_name_header);
-    EXPECT_FALSE(make_import_header({QStringLiteral("姓"), QStringLiteral("姓名 "), QStringLiteral("\"姓名\"")}).has_name_header);
+    EXPECT_FALSE(make_import_header({QStringLiteral("姓"), QStringLiteral("姓名 "), QStringLiteral("\"姓名\"")})
+                     .has_name_header);
     EXPECT_TRUE(make_import_header({QStringLiteral("出生日")}).has_birthday_header);
     EXPECT_TRUE(make_import_header({QStringLiteral("生日")}).has_birthday_header);
     EXPECT_FALSE(make_import_header({QStringLiteral("年龄"), QString()}).has_birthday_header);
 }
 
 TEST_F(ImportRulesTest, AliasesOfBothVariants) {
-    struct Case { const char16_t *header; const char16_t *field; bool excel, csv; };
+    struct Case {
+        const char16_t *header;
+        const char16_t *field;
+        bool excel, csv;
+    };
     const Case cases[] = {
         {u"昵称", u"昵称", true, true},
-        {u"电子邮件地址", u"个人电邮1", true, true}, {u"e_mail", u"个人电邮1", true, true},
-        {u"电子信箱", u"个人电邮1", true, false},   {u"e-mail", u"个人电邮1", true, false},
-        {u"个人电邮", u"个人电邮1", true, false},   {u"个人电邮1", u"个人电邮1", true, false},
+        {u"电子邮件地址", u"个人电邮1", true, true},
+        {u"e_mail", u"个人电邮1", true, true},
+        {u"电子信箱", u"个人电邮1", true, false},
+        {u"e-mail", u"个人电邮1", true, false},
+        {u"个人电邮", u"个人电邮1", true, false},
+        {u"个人电邮1", u"个人电邮1", true, false},
         {u"电子邮箱", u"个人电邮1", false, true},
-        {u"电子邮件2", u"个人电邮2", true, false},  {u"个人电邮2", u"个人电邮2", true, false},
-        {u"手机1", u"移动电话1", true, true},       {u"QQ", u"QQ1", true, true}, {u"MSN", u"MSN", true, true},
-        {u"个人主页", u"个人主页1", true, true},    {u"个人主页1", u"个人主页1", false, false},
-        {u"爱好", u"爱好", true, true},             {u"住宅所在国家/地区", u"国家地区", true, true},
-        {u"家庭邮编", u"家址邮编", true, false},    {u"住址邮编", u"家址邮编", true, false},
+        {u"电子邮件2", u"个人电邮2", true, false},
+        {u"个人电邮2", u"个人电邮2", true, false},
+        {u"手机1", u"移动电话1", true, true},
+        {u"QQ", u"QQ1", true, true},
+        {u"MSN", u"MSN", true, true},
+        {u"个人主页", u"个人主页1", true, true},
+        {u"个人主页1", u"个人主页1", false, false},
+        {u"爱好", u"爱好", true, true},
+        {u"住宅所在国家/地区", u"国家地区", true, true},
+        {u"家庭邮编", u"家址邮编", true, false},
+        {u"住址邮编", u"家址邮编", true, false},
         {u"住宅所在地的邮政编码", u"家址邮编", true, true},
-        {u"住宅电话1", u"家庭电话", true, true},    {u"家庭传真", u"家庭传真", true, true},
-        {u"公司名称", u"单位名称", true, true},     {u"职务", u"职位", true, true}, {u"部门", u"部门", true, true},
-        {u"公司邮编", u"单位邮编", true, false},    {u"单位邮编", u"单位邮编", true, false},
+        {u"住宅电话1", u"家庭电话", true, true},
+        {u"家庭传真", u"家庭传真", true, true},
+        {u"公司名称", u"单位名称", true, true},
+        {u"职务", u"职位", true, true},
+        {u"部门", u"部门", true, true},
+        {u"公司邮编", u"单位邮编", true, false},
+        {u"单位邮编", u"单位邮编", true, false},
         {u"单位所在地的邮政编码", u"单位邮编", true, false},
-        {u"公司所在地的邮政编码", u"单位邮编", false, true}, {u"公司所在地邮政编码", u"单位邮编", true, true},
-        {u"业务电话1", u"单位电话1", true, true},   {u"办公电话2", u"单位电话2", true, true},
-        {u"业务传真", u"单位传真1", true, true},    {u"业务网页", u"单位主页1", true, true},
-        {u"业务电邮", u"单位电邮1", true, true},    {u"附注", u"常规备注", true, true},
-        {u"Email ", u"个人电邮1", false, false},    {u"email", u"个人电邮1", false, false},
+        {u"公司所在地的邮政编码", u"单位邮编", false, true},
+        {u"公司所在地邮政编码", u"单位邮编", true, true},
+        {u"业务电话1", u"单位电话1", true, true},
+        {u"办公电话2", u"单位电话2", true, true},
+        {u"业务传真", u"单位传真1", true, true},
+        {u"业务网页", u"单位主页1", true, true},
+        {u"业务电邮", u"单位电邮1", true, true},
+        {u"附注", u"常规备注", true, true},
+        {u"Email ", u"个人电邮1", false, false},
+        {u"email", u"个人电邮1", false, false},
     };
     for (const Case &c : cases)
         for (V v : {V::Excel, V::Csv}) {
@@ -89,7 +112,11 @@ TEST_F(ImportRulesTest, CellRulesAndCompletion) {
     const Case cases[] = {
         {{s(u"名"), s(u"姓")}, {s(u"小明"), s(u"王")}, u"姓名", s(u"王小明"), "名 left of 姓"},
         {{s(u"姓"), s(u"名")}, {s(u"王"), s(u"小明")}, u"姓名", s(u"王小明"), "姓 left of 名 keeps the surname"},
-        {{s(u"姓"), s(u"名"), s(u"姓")}, {s(u"王"), s(u"小明"), s(u"")}, u"项目名称", s(u"王小明"), "right-most non-empty 姓"},
+        {{s(u"姓"), s(u"名"), s(u"姓")},
+         {s(u"王"), s(u"小明"), s(u"")},
+         u"项目名称",
+         s(u"王小明"),
+         "right-most non-empty 姓"},
         {{s(u"姓名"), s(u"名")}, {s(u" 王　小 明 "), s(u"小明")}, u"姓名", s(u"王小明"), "full name wins, blanks out"},
         {{s(u"姓名"), s(u"手机")}, {s(u""), s(u"1")}, u"姓名", s(u""), "empty name"},
         {{s(u"姓名"), s(u"手机")}, {s(u""), s(u"1")}, u"项目名称", s(u""), "empty label"},
@@ -116,10 +143,21 @@ TEST_F(ImportRulesTest, CellRulesAndCompletion) {
         {{s(u"电子邮件"), s(u"Email")}, {s(u"a@x"), s(u"b@x")}, u"个人电邮1", s(u"b@x"), "right-most wins"},
         {{s(u"电子邮件"), s(u"Email")}, {s(u"a@x"), s(u"")}, u"个人电邮1", s(u"a@x"), "an empty cell writes nothing"},
         {{s(u"手机")}, {s(u" ")}, u"移动电话1", s(u" "), "blanks count as a value"},
-        {{s(u"住宅所在街道"), s(u"住宅所在城市"), s(u"住宅所在省/自治区")}, {s(u"中山路1号"), s(u"广州"), s(u"广东")},
-         u"家庭住址", s(u"广东广州中山路1号"), "home address from its parts"},
-        {{s(u"住宅所在街道"), s(u"家庭住址")}, {s(u"中山路1号"), s(u"某地")}, u"家庭住址", s(u"某地"), "home address given"},
-        {{s(u"公司所在城市"), s(u"公司所在国家/地区")}, {s(u"北京"), s(u"中国")}, u"单位地址", s(u"中国北京"), "work address"},
+        {{s(u"住宅所在街道"), s(u"住宅所在城市"), s(u"住宅所在省/自治区")},
+         {s(u"中山路1号"), s(u"广州"), s(u"广东")},
+         u"家庭住址",
+         s(u"广东广州中山路1号"),
+         "home address from its parts"},
+        {{s(u"住宅所在街道"), s(u"家庭住址")},
+         {s(u"中山路1号"), s(u"某地")},
+         u"家庭住址",
+         s(u"某地"),
+         "home address given"},
+        {{s(u"公司所在城市"), s(u"公司所在国家/地区")},
+         {s(u"北京"), s(u"中国")},
+         u"单位地址",
+         s(u"中国北京"),
+         "work address"},
         {{s(u"公司地址"), s(u"公司所在城市")}, {s(u"某处"), s(u"北京")}, u"单位地址", s(u"某处"), "work address given"},
         {{s(u"姓名")}, {s(u"王")}, u"家庭住址", s(u""), "addresses written empty"},
     };
@@ -134,8 +172,9 @@ TEST_F(ImportRulesTest, CellRulesAndCompletion) {
         }
     // 29 February of a leap year, an age that lands in a common year.
     clock::set_fixed_now(dates::from_ymd(2012, 2, 29));
-    EXPECT_DOUBLE_EQ(row_record({QStringLiteral("年龄")}, {QStringLiteral("1")}, V::Csv).value(QStringLiteral("出生日")).toDouble(),
-                     dates::from_ymd(2011, 2, 28));
+    EXPECT_DOUBLE_EQ(
+        row_record({QStringLiteral("年龄")}, {QStringLiteral("1")}, V::Csv).value(QStringLiteral("出生日")).toDouble(),
+        dates::from_ymd(2011, 2, 28));
 }
 
 SheetCells sheet(const QList<std::tuple<int, int, const char16_t *>> &cells) {
@@ -155,7 +194,11 @@ TEST_F(ImportRulesTest, NameListHeaderAndLastRow) {
     EXPECT_EQ(name_list_header(sheet(wide)).size(), 26);
     EXPECT_TRUE(name_list_header(SheetCells()).isEmpty());
 
-    struct Case { SheetCells cells; int n, last; const char *what; };
+    struct Case {
+        SheetCells cells;
+        int n, last;
+        const char *what;
+    };
     const Case cases[] = {
         {sheet({{1, 1, u"姓名"}, {2, 1, u"甲"}, {7, 1, u"乙"}}), 1, 7, "rows 3 to 6 empty"},
         {sheet({{1, 1, u"姓名"}, {2, 1, u"甲"}, {8, 1, u"乙"}}), 1, 2, "five empty rows end the list"},
@@ -166,7 +209,9 @@ TEST_F(ImportRulesTest, NameListHeaderAndLastRow) {
     for (const Case &c : cases)
         EXPECT_EQ(name_list_last_row(c.cells, c.n), c.last) << c.what;
     const QList<QStringList> rows = name_list_rows(sheet({{1, 1, u"姓名"}, {2, 1, u" 甲 "}, {4, 2, u"x"}}), 2, 4);
-    EXPECT_EQ(rows, QList<QStringList>({{QStringLiteral(" 甲 "), QString()}, {QString(), QString()}, {QString(), QStringLiteral("x")}}));
+    EXPECT_EQ(rows,
+              QList<QStringList>(
+                  {{QStringLiteral(" 甲 "), QString()}, {QString(), QString()}, {QString(), QStringLiteral("x")}}));
 }
 
 class ImportRowsTest : public ::testing::Test {
@@ -175,7 +220,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         QList<nexalia::testing::OrderedNode> nodes = {{u"我", -1, 1}};
         for (int i = 1; i <= 40; ++i)
-            nodes.append({u"某人", 0, i * 3});  // numbers up to 120
+            nodes.append({u"某人", 0, i * 3}); // numbers up to 120
         ASSERT_TRUE(nexalia::testing::make_library(engine, dir.filePath(QStringLiteral("t.edb")),
                                                    nexalia::testing::in_file_order(nodes)));
     }
@@ -204,19 +249,22 @@ protected:
 
 TEST_F(ImportRowsTest, ThreeRowsBecomeAGroupAfterEveryNodeWithConsecutiveNumbers) {
     const QString before = records();
-    const ImportHeader header = make_import_header({QStringLiteral("姓名"), QStringLiteral("性别"), QStringLiteral("手机")});
-    const QList<QStringList> rows = {{QStringLiteral("甲"), QStringLiteral("女")},
-                                     {},
-                                     {QStringLiteral("丙"), QStringLiteral("男"), QStringLiteral("139"), QStringLiteral("多余")}};
+    const ImportHeader header =
+        make_import_header({QStringLiteral("姓名"), QStringLiteral("性别"), QStringLiteral("手机")});
+    const QList<QStringList> rows = {
+        {QStringLiteral("甲"), QStringLiteral("女")},
+        {},
+        {QStringLiteral("丙"), QStringLiteral("男"), QStringLiteral("139"), QStringLiteral("多余")}};
     EXPECT_EQ(import_person_rows(engine, QStringLiteral("新导入通讯簿"), header, rows, V::Csv), 41);
-    EXPECT_EQ(records(), before + QStringLiteral(" 新导入通讯簿/41/-1/121/4/1 甲/42/41/122/2/0 /43/41/123/0/0 丙/44/41/124/0/0"));
+    EXPECT_EQ(records(),
+              before + QStringLiteral(" 新导入通讯簿/41/-1/121/4/1 甲/42/41/122/2/0 /43/41/123/0/0 丙/44/41/124/0/0"));
     ASSERT_TRUE(people::go_to_position(engine, 44));
     EXPECT_EQ(engine.read(QStringLiteral("移动电话1")).toString(), QStringLiteral("139"));
     EXPECT_EQ(engine.read(QStringLiteral("性别")).toInt(), 1);
 }
 
 TEST_F(ImportRowsTest, AValueLongerThanItsFieldIsStoredUpToTheFieldsLength) {
-    const QString forty = QString(20, QChar(u'名'));  // 40 GB18030 bytes; 姓名 and 项目名称 hold 30
+    const QString forty = QString(20, QChar(u'名')); // 40 GB18030 bytes; 姓名 and 项目名称 hold 30
     EXPECT_EQ(import_person_rows(engine, QStringLiteral("新导入通讯簿"), make_import_header({QStringLiteral("姓名")}),
                                  {{forty}}, V::Csv),
               41);

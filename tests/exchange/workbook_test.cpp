@@ -32,11 +32,12 @@ QByteArray file_bytes(const QString &path) {
 QJsonObject openpyxl_cells(const QString &path) {
     QProcess p;
     p.start(QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral("-c"), QStringLiteral(
-                 "import json, sys, openpyxl\n"
-                 "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
-                 "out = {c.coordinate: [c.data_type, c.value] for row in ws.iter_rows() for c in row if c.value is not None}\n"
-                 "print(json.dumps(out))\n"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import json, sys, openpyxl\n"
+                            "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                            "out = {c.coordinate: [c.data_type, c.value] for row in ws.iter_rows() for c in row if "
+                            "c.value is not None}\n"
+                            "print(json.dumps(out))\n"),
              path});
     EXPECT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
@@ -73,18 +74,21 @@ TEST_F(WorkbookTest, PersonListReadsBackAsWrittenEveryCellAString) {
     EXPECT_EQ(ticks, 54 * 3);
 
     const SheetCells ours = read_name_list_workbook(file);
-    for (int k = 0; k < 26; ++k) {  // our reader sees A to Z
+    for (int k = 0; k < 26; ++k) { // our reader sees A to Z
         EXPECT_EQ(ours.cell(1, k + 1), t.titles[k]);
         EXPECT_EQ(ours.cell(2, k + 1), first[k]);
         EXPECT_EQ(ours.cell(3, k + 1), second[k]);
     }
 
     const QJsonObject py = openpyxl_cells(file);
-    EXPECT_EQ(py.size(), 54 + 54 + 2);  // empty texts leave their cells empty
+    EXPECT_EQ(py.size(), 54 + 54 + 2); // empty texts leave their cells empty
     for (int k = 0; k < 54; ++k) {
-        const QString column = k < 26 ? QString(QChar(u'A' + k)) : QString(QChar(u'A' + k / 26 - 1)) + QChar(u'A' + k % 26);
-        EXPECT_EQ(py.value(column + u'1').toArray(), QJsonArray({QStringLiteral("s"), t.titles[k]})) << column.toStdString();
-        EXPECT_EQ(py.value(column + u'2').toArray(), QJsonArray({QStringLiteral("s"), first[k]})) << column.toStdString();
+        const QString column =
+            k < 26 ? QString(QChar(u'A' + k)) : QString(QChar(u'A' + k / 26 - 1)) + QChar(u'A' + k % 26);
+        EXPECT_EQ(py.value(column + u'1').toArray(), QJsonArray({QStringLiteral("s"), t.titles[k]}))
+            << column.toStdString();
+        EXPECT_EQ(py.value(column + u'2').toArray(), QJsonArray({QStringLiteral("s"), first[k]}))
+            << column.toStdString();
     }
     EXPECT_TRUE(py.contains(QStringLiteral("BB1")));
     EXPECT_FALSE(py.contains(QStringLiteral("BC1")));
@@ -105,26 +109,49 @@ TEST_F(WorkbookTest, NoFieldsGiveAWorkbookWithoutCells) {
 }
 
 TEST_F(WorkbookTest, FixturesReadAsTheirCellTexts) {
-    struct Case { const char *file; int row, column; const char16_t *expected; };
+    struct Case {
+        const char *file;
+        int row, column;
+        const char16_t *expected;
+    };
     const Case cases[] = {
-        {"openpyxl.xlsx", 1, 1, u"姓名"},        {"openpyxl.xlsx", 2, 2, u"13800138000"},
-        {"openpyxl.xlsx", 2, 3, u"1980年5月6日"}, {"openpyxl.xlsx", 2, 4, u"30"},
-        {"openpyxl.xlsx", 2, 5, u"TRUE"},        {"openpyxl.xlsx", 3, 5, u"FALSE"},
-        {"openpyxl.xlsx", 2, 6, u"2.5"},         {"openpyxl.xlsx", 2, 7, u"7"},
-        {"openpyxl.xlsx", 3, 2, u"0138"},        {"openpyxl.xlsx", 3, 3, u"1990年1月2日10时30分0秒"},
-        {"openpyxl.xlsx", 3, 4, u"2.5"},         {"openpyxl.xlsx", 3, 6, u"1234.5"},
-        {"openpyxl.xlsx", 3, 7, u"1900年1月7日"},  // 8 as a date: day 8 of 1900 counted from 1899-12-30
+        {"openpyxl.xlsx", 1, 1, u"姓名"},
+        {"openpyxl.xlsx", 2, 2, u"13800138000"},
+        {"openpyxl.xlsx", 2, 3, u"1980年5月6日"},
+        {"openpyxl.xlsx", 2, 4, u"30"},
+        {"openpyxl.xlsx", 2, 5, u"TRUE"},
+        {"openpyxl.xlsx", 3, 5, u"FALSE"},
+        {"openpyxl.xlsx", 2, 6, u"2.5"},
+        {"openpyxl.xlsx", 2, 7, u"7"},
+        {"openpyxl.xlsx", 3, 2, u"0138"},
+        {"openpyxl.xlsx", 3, 3, u"1990年1月2日10时30分0秒"},
+        {"openpyxl.xlsx", 3, 4, u"2.5"},
+        {"openpyxl.xlsx", 3, 6, u"1234.5"},
+        {"openpyxl.xlsx", 3, 7, u"1900年1月7日"}, // 8 as a date: day 8 of 1900 counted from 1899-12-30
         {"openpyxl_1904.xlsx", 2, 3, u"1980年5月6日"},
         {"openpyxl_1904.xlsx", 3, 3, u"1990年1月2日10时30分0秒"},
-        {"xlwt.xls", 1, 1, u"姓名"},  {"xlwt.xls", 2, 1, u"张三"}, {"xlwt.xls", 2, 2, u"13800138000"},
-        {"xlwt.xls", 2, 3, u"1980年5月6日"}, {"xlwt.xls", 2, 4, u""},  // freexl reads formulas empty
-        {"xlwt.xls", 2, 5, u"1"},     {"xlwt.xls", 3, 2, u"2.5"},
-        {"hand.xlsx", 1, 1, u"姓名"}, {"hand.xlsx", 1, 2, u"备注"}, {"hand.xlsx", 1, 3, u"结果"},
-        {"hand.xlsx", 2, 1, u"王小明 "},  // rich runs joined, the phonetic run left out
-        {"hand.xlsx", 2, 2, u"a\rb_x0041_&c"}, {"hand.xlsx", 2, 3, u"计算"}, {"hand.xlsx", 2, 4, u"TRUE"},
-        {"hand.xlsx", 2, 5, u"3"},    {"hand.xlsx", 4, 1, u"\t制表"}, {"hand.xlsx", 4, 27, u""},
-        {"libxlsxwriter.xlsx", 2, 1, u"王小明"}, {"libxlsxwriter.xlsx", 2, 2, u"3"},
-        {"libxlsxwriter.xlsx", 2, 3, u"a\x01" "b"},
+        {"xlwt.xls", 1, 1, u"姓名"},
+        {"xlwt.xls", 2, 1, u"张三"},
+        {"xlwt.xls", 2, 2, u"13800138000"},
+        {"xlwt.xls", 2, 3, u"1980年5月6日"},
+        {"xlwt.xls", 2, 4, u""}, // freexl reads formulas empty
+        {"xlwt.xls", 2, 5, u"1"},
+        {"xlwt.xls", 3, 2, u"2.5"},
+        {"hand.xlsx", 1, 1, u"姓名"},
+        {"hand.xlsx", 1, 2, u"备注"},
+        {"hand.xlsx", 1, 3, u"结果"},
+        {"hand.xlsx", 2, 1, u"王小明 "}, // rich runs joined, the phonetic run left out
+        {"hand.xlsx", 2, 2, u"a\rb_x0041_&c"},
+        {"hand.xlsx", 2, 3, u"计算"},
+        {"hand.xlsx", 2, 4, u"TRUE"},
+        {"hand.xlsx", 2, 5, u"3"},
+        {"hand.xlsx", 4, 1, u"\t制表"},
+        {"hand.xlsx", 4, 27, u""},
+        {"libxlsxwriter.xlsx", 2, 1, u"王小明"},
+        {"libxlsxwriter.xlsx", 2, 2, u"3"},
+        {"libxlsxwriter.xlsx", 2, 3,
+         u"a\x01"
+         "b"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(read_name_list_workbook(kFixtures + u'/' + QString::fromLatin1(c.file)).cell(c.row, c.column),

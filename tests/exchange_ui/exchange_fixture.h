@@ -4,8 +4,8 @@
 
 #include "tests/app/app_fixture.h"
 
-#include "exchange/safe_write.h"
 #include "exchange/import_rules.h"
+#include "exchange/safe_write.h"
 #include "people/tree_store.h"
 #include "people/ui/selection_tree.h"
 #include "platform/clock.h"
@@ -52,7 +52,7 @@ protected:
         chosen = file;
         window->toolbar_action(2)->trigger();
         ASSERT_EQ(app_state().library_open, 1);
-        requests.clear();  // the dialogs of the tests come after
+        requests.clear(); // the dialogs of the tests come after
     }
     void menu_item(const QString &text) {
         QAction *a = window->findChild<QAction *>(QStringLiteral("菜单_") + text);
@@ -97,8 +97,10 @@ protected:
         db::Database *db = db::engine().database(QStringLiteral("人际库"));
         for (int i = 1; db && i <= db->record_count(); ++i) {
             db->go_to(i);
-            parts << QStringLiteral("%1/%2/%3/%4").arg(db->read_text(people::field::kLabel))
-                         .arg(db->read_int(people::field::kPosition)).arg(db->read_int(people::field::kParent))
+            parts << QStringLiteral("%1/%2/%3/%4")
+                         .arg(db->read_text(people::field::kLabel))
+                         .arg(db->read_int(people::field::kPosition))
+                         .arg(db->read_int(people::field::kParent))
                          .arg(db->read_int(people::field::kNumber));
         }
         return parts.join(u' ');

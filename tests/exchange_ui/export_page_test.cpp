@@ -22,9 +22,20 @@ namespace {
 //       └ 空组
 // 新导入通讯簿 ─ 周八(13)
 const QList<Node> kTree = {
-    {u"我", -1, 1},     {u"张三", 0, 2},     {u"张小", 1, 3},      {u"组A", 1, 4, 4},  {u"李四", 3, 5},
-    {u"朋友", 0, 6, 4}, {u"王五", 5, 7},     {u"同学", 5, 8, 4},   {u"赵六", 7, 9, 2}, {u"张三", 7, 2},
-    {u"孙七", 5, 10},   {u"空组", 0, 11, 4}, {u"新导入通讯簿", -1, 12, 4}, {u"周八", 12, 13},
+    {u"我", -1, 1},
+    {u"张三", 0, 2},
+    {u"张小", 1, 3},
+    {u"组A", 1, 4, 4},
+    {u"李四", 3, 5},
+    {u"朋友", 0, 6, 4},
+    {u"王五", 5, 7},
+    {u"同学", 5, 8, 4},
+    {u"赵六", 7, 9, 2},
+    {u"张三", 7, 2},
+    {u"孙七", 5, 10},
+    {u"空组", 0, 11, 4},
+    {u"新导入通讯簿", -1, 12, 4},
+    {u"周八", 12, 13},
 };
 
 class ExportPageTest : public ExchangeFixture {
@@ -76,7 +87,11 @@ TEST_F(ExportPageTest, TheMenuShowsThePageWithTreeTwoAndTheFieldsUnticked) {
 
 TEST_F(ExportPageTest, EachCommandBuildsItsListAndAnotherLibraryEmptiesIt) {
     open_tree();
-    struct Case { int n; const char16_t *caption; QList<int> expected; };
+    struct Case {
+        int n;
+        const char16_t *caption;
+        QList<int> expected;
+    };
     const Case cases[] = {
         {1, u"仅选择此人", {2}},
         {1, u"选择此人及子项人员", {2, 3}},
@@ -88,12 +103,13 @@ TEST_F(ExportPageTest, EachCommandBuildsItsListAndAnotherLibraryEmptiesIt) {
         {11, u"选择其子项人员", {}},
         {11, u"选择其所有分枝人员", {}},
         {0, u"选择此人及所有分枝人员", {1, 2, 3, 5, 7, 9, 10}},
-        {0, u"选择此人及所有分枝人员", {1, 2, 3, 5, 7, 9, 10}},  // twice: the same list
+        {0, u"选择此人及所有分枝人员", {1, 2, 3, 5, 7, 9, 10}}, // twice: the same list
         {12, u"选择其所有分枝人员", {13}},
     };
     for (const Case &c : cases) {
         command(c.n, QString::fromUtf16(c.caption));
-        EXPECT_EQ(app_state().export_selection, c.expected) << c.n << " " << QString::fromUtf16(c.caption).toStdString();
+        EXPECT_EQ(app_state().export_selection, c.expected)
+            << c.n << " " << QString::fromUtf16(c.caption).toStdString();
     }
     // Leaving the page keeps the list; opening a library, even the same one, empties it.
     window->tabs()->setCurrentIndex(kGeneralPage);

@@ -37,8 +37,7 @@ TEST_F(ImportTest, ThreeRowsBecomeTheLastGroupExpandedWithConsecutivePositionsAn
     const QString before = records();
     const QString file = path(QStringLiteral("通讯簿.csv"));
     write_file(file, text::to_gb18030(u"姓名,手机,性别\r\n张三,138,男\r\n李四\r\n王五,,女\r\n"_s));
-    EXPECT_EQ(import(csv_item, file),
-              before + u" 新导入通讯簿/41/-1/42 张三/42/41/43 李四/43/41/44 王五/44/41/45"_s);
+    EXPECT_EQ(import(csv_item, file), before + u" 新导入通讯簿/41/-1/42 张三/42/41/43 李四/43/41/44 王五/44/41/45"_s);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].kind, ui::FileDialogKind::Open);
     EXPECT_EQ(requests[0].title, csv_item);
@@ -72,20 +71,39 @@ TEST_F(ImportTest, ThreeRowsBecomeTheLastGroupExpandedWithConsecutivePositionsAn
 TEST_F(ImportTest, FilesThatAreNotImportedSayWhyAndWriteNothing) {
     open_forty();
     const QString before = records();
-    const QString csv_name = u"CSV文件首行必须含有 “姓名”表头或 “名”表头才能导入人际库，\r\n您要导入的CSV文件未满足上述条件，导入失败。"_s;
-    const QString excel_name = u"Excel文件首行必须含有 “姓名”表头 或 “名”表头才能导入人际库，\r\n您要导入的Excel文件未满足上述条件，导入失败。"_s;
+    const QString csv_name =
+        u"CSV文件首行必须含有 “姓名”表头或 “名”表头才能导入人际库，\r\n您要导入的CSV文件未满足上述条件，导入失败。"_s;
+    const QString excel_name =
+        u"Excel文件首行必须含有 “姓名”表头 或 “名”表头才能导入人际库，\r\n您要导入的Excel文件未满足上述条件，导入失败。"_s;
     const QString csv_header = u"您要导入的CSV文件仅含有表头而没有人员名单，不能导入。"_s;
     const QString excel_header = u"您要导入的Excel文件仅含有表头而没有人员名单，不能导入。"_s;
     const QString header_only_xlsx = path(QStringLiteral("表头.xlsx"));
     ASSERT_TRUE(exchange::write_person_list_workbook(header_only_xlsx, {{QStringLiteral("姓名")}, {}}));
-    struct Case { QString item; QByteArray bytes; QString file; QString text; ui::MessageKind kind; QString title; };
+    struct Case {
+        QString item;
+        QByteArray bytes;
+        QString file;
+        QString text;
+        ui::MessageKind kind;
+        QString title;
+    };
     const Case cases[] = {
         {csv_item, QByteArray(), {}, csv_name, ui::MessageKind::Information, u"提示："_s},
         {csv_item, text::to_gb18030(u"姓名 ,手机\r\n王,1"_s), {}, csv_name, ui::MessageKind::Information, u"提示："_s},
         {csv_item, text::to_gb18030(u"姓名,手机"_s), {}, csv_header, ui::MessageKind::Plain, u"提示"_s},
         {csv_item, text::to_gb18030(u"姓名,手机\r\n"_s), {}, csv_header, ui::MessageKind::Plain, u"提示"_s},
-        {excel_item, text::to_gb18030(u"姓名,手机\r\n王,1"_s), {}, excel_name, ui::MessageKind::Information, u"提示："_s},
-        {excel_item, {}, kFixtures + QStringLiteral("/truncated.xlsx"), excel_name, ui::MessageKind::Information, u"提示："_s},
+        {excel_item,
+         text::to_gb18030(u"姓名,手机\r\n王,1"_s),
+         {},
+         excel_name,
+         ui::MessageKind::Information,
+         u"提示："_s},
+        {excel_item,
+         {},
+         kFixtures + QStringLiteral("/truncated.xlsx"),
+         excel_name,
+         ui::MessageKind::Information,
+         u"提示："_s},
         {excel_item, {}, path(QStringLiteral("无此文件.xls")), excel_name, ui::MessageKind::Information, u"提示："_s},
         {excel_item, {}, header_only_xlsx, excel_header, ui::MessageKind::Plain, u"提示"_s},
     };

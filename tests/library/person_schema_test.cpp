@@ -8,22 +8,26 @@
 using namespace nexalia;
 using namespace Qt::StringLiterals;
 
-TEST(PersonSchema, NewLibraryHasTheNinetySixFieldsInOrder)
-{
+TEST(PersonSchema, NewLibraryHasTheNinetySixFieldsInOrder) {
     QTemporaryDir dir;
     db::Engine engine;
     const QString path = dir.filePath(u"人际.edb"_s);
     ASSERT_TRUE(library::create_library_file(engine, path));
     ASSERT_TRUE(engine.open(path, library::kLibraryAlias));
-    const struct { int number; const char16_t *name; db::FieldType type; int length; } expected[] = {
-        {1, u"姓名", db::FieldType::Text, 30},     {2, u"性别", db::FieldType::Integer, 20},
-        {3, u"出生日", db::FieldType::DateTime, 20}, {4, u"显示农历", db::FieldType::Logical, 20},
-        {19, u"家庭住址", db::FieldType::Text, 120}, {42, u"职位", db::FieldType::Text, 60},
-        {56, u"图片资料", db::FieldType::Memo, 20},  {63, u"项目名称", db::FieldType::Text, 30},
-        {64, u"照片", db::FieldType::Bytes, 20},     {65, u"项目级索", db::FieldType::Real, 20},
+    const struct {
+        int number;
+        const char16_t *name;
+        db::FieldType type;
+        int length;
+    } expected[] = {
+        {1, u"姓名", db::FieldType::Text, 30},         {2, u"性别", db::FieldType::Integer, 20},
+        {3, u"出生日", db::FieldType::DateTime, 20},   {4, u"显示农历", db::FieldType::Logical, 20},
+        {19, u"家庭住址", db::FieldType::Text, 120},   {42, u"职位", db::FieldType::Text, 60},
+        {56, u"图片资料", db::FieldType::Memo, 20},    {63, u"项目名称", db::FieldType::Text, 30},
+        {64, u"照片", db::FieldType::Bytes, 20},       {65, u"项目级索", db::FieldType::Real, 20},
         {66, u"项目编号", db::FieldType::Integer, 20}, {71, u"展开项目", db::FieldType::Logical, 20},
-        {76, u"星级", db::FieldType::Integer, 20},   {77, u"职权级别", db::FieldType::Text, 40},
-        {89, u"客户类别", db::FieldType::Text, 30},  {90, u"客户评估", db::FieldType::Text, 100},
+        {76, u"星级", db::FieldType::Integer, 20},     {77, u"职权级别", db::FieldType::Text, 40},
+        {89, u"客户类别", db::FieldType::Text, 30},    {90, u"客户评估", db::FieldType::Text, 100},
         {96, u"已结订单", db::FieldType::Memo, 20},
     };
     const auto &fields = engine.current()->fields();
@@ -38,13 +42,12 @@ TEST(PersonSchema, NewLibraryHasTheNinetySixFieldsInOrder)
     EXPECT_EQ(engine.field_name(97), QString());
 }
 
-TEST(PersonSchema, ScratchFilesAreReplacedAndDeleted)
-{
+TEST(PersonSchema, ScratchFilesAreReplacedAndDeleted) {
     QTemporaryDir dir;
     db::Engine engine;
     const QString temp = library::temp_library_path(dir.path());
     EXPECT_EQ(temp, dir.path() + u"/临时库.edb"_s);
-    {   // a file left over from a crash is replaced by an empty library
+    { // a file left over from a crash is replaced by an empty library
         QFile f(temp);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("left over");
@@ -57,5 +60,5 @@ TEST(PersonSchema, ScratchFilesAreReplacedAndDeleted)
     library::delete_scratch_library_files(dir.path());
     EXPECT_FALSE(QFile::exists(temp));
     EXPECT_FALSE(QFile::exists(library::sort_library_path(dir.path())));
-    library::delete_scratch_library_files(dir.path());  // nothing there: no error
+    library::delete_scratch_library_files(dir.path()); // nothing there: no error
 }

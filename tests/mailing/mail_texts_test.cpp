@@ -50,18 +50,25 @@ TEST(Attachments, ExtensionsAndIconGroups) {
     struct Case {
         QString name;
         int group;
-    } cases[] = {{u"photo.jpg"_s, 0}, {u"photo.JPG"_s, 11}, {u"a.b.rmvb"_s, 1}, {u"x.zip"_s, 2},
-                 {u"txt"_s, 3},       {u"readme"_s, 11},    {u"r.doc"_s, 4},    {u"t.xls"_s, 5},
-                 {u"s.ppt"_s, 6},     {u"i.html"_s, 7},     {u"h.chm"_s, 8},    {u"k.key"_s, 9},
-                 {u"run.bat"_s, 10},  {u"a.docx"_s, 11}};
+    } cases[] = {{u"photo.jpg"_s, 0}, {u"photo.JPG"_s, 11}, {u"a.b.rmvb"_s, 1}, {u"x.zip"_s, 2},  {u"txt"_s, 3},
+                 {u"readme"_s, 11},   {u"r.doc"_s, 4},      {u"t.xls"_s, 5},    {u"s.ppt"_s, 6},  {u"i.html"_s, 7},
+                 {u"h.chm"_s, 8},     {u"k.key"_s, 9},      {u"run.bat"_s, 10}, {u"a.docx"_s, 11}};
     for (const Case &c : cases)
         EXPECT_EQ(attachment_icon_group(attachment_extension(c.name)), c.group) << c.name.toStdString();
 }
 
 TEST(Attachments, SizeTexts) {
-    const std::pair<qint64, const char *> cases[] = {
-        {0, ""}, {-1, ""}, {1, "1字节"}, {972, "972字节"}, {973, "1KB"}, {1024 * 1024 - 1, "1MB"},
-        {996147, "972KB"}, {996300, "972KB"}, {996301, "1MB"}, {1048000, "1MB"}, {5 * 1048576 + 3, "5MB"}};
+    const std::pair<qint64, const char *> cases[] = {{0, ""},
+                                                     {-1, ""},
+                                                     {1, "1字节"},
+                                                     {972, "972字节"},
+                                                     {973, "1KB"},
+                                                     {1024 * 1024 - 1, "1MB"},
+                                                     {996147, "972KB"},
+                                                     {996300, "972KB"},
+                                                     {996301, "1MB"},
+                                                     {1048000, "1MB"},
+                                                     {5 * 1048576 + 3, "5MB"}};
     for (const auto &[bytes, text] : cases)
         EXPECT_EQ(file_size_text_of(bytes), QString::fromUtf8(text)) << bytes;
     QTemporaryDir dir;
@@ -75,8 +82,8 @@ TEST(Attachments, SizeTexts) {
 
 TEST(LetterTemplate, FifteenLinesWithIdeographicAndAsciiBlanks) {
     const QString w = QString(QChar(0x3000));
-    const QString letter = letter_template(kRecipientPlaceholder, u"小王"_s, u"xw@163.com"_s,
-                                           dates::from_ymd_hms(2012, 1, 6, 15, 30, 0));
+    const QString letter =
+        letter_template(kRecipientPlaceholder, u"小王"_s, u"xw@163.com"_s, dates::from_ymd_hms(2012, 1, 6, 15, 30, 0));
     const QStringList lines = letter.split(u"\r\n"_s);
     ASSERT_EQ(lines.size(), 15);
     EXPECT_FALSE(letter.endsWith(u"\r\n"_s));
@@ -99,15 +106,15 @@ TEST(OutboxSettings, ServerSuggestionsAndNormalisation) {
     EXPECT_EQ(suggested_smtp_server(u"me@163.com"_s), u"smtp.163.com"_s);
     EXPECT_EQ(suggested_smtp_server(u"me @ qq.com"_s), u"smtp.qq.com"_s);
     EXPECT_EQ(suggested_smtp_server(u"me@foxmail.com"_s), u"smtp.qq.com"_s);
-    EXPECT_EQ(suggested_smtp_server(u"me@QQ.com"_s), QString());  // case-sensitive
-    EXPECT_EQ(suggested_smtp_server(u"sina.com"_s), u"smtp.sina.com"_s);  // no "@": the whole text
+    EXPECT_EQ(suggested_smtp_server(u"me@QQ.com"_s), QString());         // case-sensitive
+    EXPECT_EQ(suggested_smtp_server(u"sina.com"_s), u"smtp.sina.com"_s); // no "@": the whole text
     EXPECT_EQ(suggested_smtp_server(u"me@unknown.org"_s), QString());
 
     const OutboxSettings s = normalised_outbox_settings(
         {u"小 王"_s, u" Me@ＥＸＡＭＰＬＥ.com"_s, u"Pa ss密码"_s, u"４６５"_s, u"smtp. example.com"_s});
     EXPECT_EQ(s.name, u"小王"_s);
     EXPECT_EQ(s.mail, u"me@example.com"_s);
-    EXPECT_EQ(s.password, u"Pa ss密码"_s);  // kept exactly as typed
+    EXPECT_EQ(s.password, u"Pa ss密码"_s); // kept exactly as typed
     EXPECT_EQ(s.port, u"465"_s);
     EXPECT_EQ(s.server, u"smtp.example.com"_s);
     EXPECT_EQ(normalised_outbox_settings({{}, {}, {}, u" "_s, {}}).port, u"25"_s);
@@ -118,7 +125,7 @@ TEST(OutboxSettings, PortAndLogin) {
     EXPECT_EQ(smtp_port_of(u"465"_s), 465);
     EXPECT_EQ(smtp_port_of(u"587.9"_s), 587);
     EXPECT_EQ(smtp_port_of(u"abc"_s), 0);
-    EXPECT_EQ(smtp_port_of(u"70000"_s), 70000);  // refused when connecting
+    EXPECT_EQ(smtp_port_of(u"70000"_s), 70000); // refused when connecting
     EXPECT_EQ(smtp_user_of(u"me@163.com"_s), u"me"_s);
     EXPECT_EQ(smtp_user_of(u"me"_s), QString());
 }
@@ -126,8 +133,8 @@ TEST(OutboxSettings, PortAndLogin) {
 TEST(Addresses, OnlyThoseThatFitOneSmtpCommand) {
     for (const QString &ok : {u"a@b.c"_s, u"张三@例子.cn"_s, u"x"_s})
         EXPECT_TRUE(address_acceptable(ok)) << ok.toStdString();
-    for (const QString &bad : {QString(), u"a@b.c\r\nRCPT TO:<x@y>"_s, u"a b@c"_s, u"a<b@c"_s, u"a>b@c"_s,
-                               u"a@b,c@d"_s, u"a@b\tc"_s, u"a\u3000b@c"_s})
+    for (const QString &bad : {QString(), u"a@b.c\r\nRCPT TO:<x@y>"_s, u"a b@c"_s, u"a<b@c"_s, u"a>b@c"_s, u"a@b,c@d"_s,
+                               u"a@b\tc"_s, u"a\u3000b@c"_s})
         EXPECT_FALSE(address_acceptable(bad)) << bad.toStdString();
     EXPECT_EQ(single_line(u"a\r\nb\nc"_s), u"a  b c"_s);
 }

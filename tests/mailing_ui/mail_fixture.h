@@ -32,7 +32,7 @@ using app::testing::control;
 struct Person {
     const char16_t *label;
     int parent;
-    int image;  // 0/2 person, 4/6 group
+    int image; // 0/2 person, 4/6 group
     QString name, mail1, mail2;
 };
 

@@ -6,8 +6,8 @@
 #include "mailing/mail_texts.h"
 #include "mailing/outbox.h"
 #include "mailing/ui/outbox_settings_window.h"
-#include "platform/clock.h"
 #include "people/ui/person_tree_widget.h"
+#include "platform/clock.h"
 #include "platform/text.h"
 
 #include <QFocusEvent>
@@ -86,11 +86,11 @@ TEST_F(MailPanel, TreeTwoMenuAddsPersonsAndGroupsInTreeOrder) {
                                                u"lisi|ls2@b.cn"_s, u"王五|ww@c.cn"_s}));
     recipients()->clear();
     EXPECT_EQ(menu(4, u"添加全部个人邮箱"_s), QStringList({u"添加个人主邮箱"_s, u"添加全部个人邮箱"_s}));
-    menu(4, u"添加全部个人邮箱"_s);  // the same person twice: two equal pairs of rows
+    menu(4, u"添加全部个人邮箱"_s); // the same person twice: two equal pairs of rows
     menu(6, u"添加个人主邮箱"_s);   // no 个人电邮1: nothing
     menu(6, u"添加全部个人邮箱"_s);
-    menu(9, u"添加分组人员全部个人邮箱"_s);  // only groups below: nothing
-    menu(0, u"添加分组人员个人主邮箱"_s);    // the root group: everybody below it, not itself
+    menu(9, u"添加分组人员全部个人邮箱"_s); // only groups below: nothing
+    menu(0, u"添加分组人员个人主邮箱"_s);   // the root group: everybody below it, not itself
     EXPECT_EQ(rows(recipients()),
               QStringList({u"lisi|lisi@b.cn"_s, u"lisi|ls2@b.cn"_s, u"lisi|lisi@b.cn"_s, u"lisi|ls2@b.cn"_s,
                            u"王五|ww@c.cn"_s, u"张三|zs@a.cn"_s, u"lisi|lisi@b.cn"_s, u"赵六|zl@d.cn"_s}));
@@ -120,18 +120,18 @@ TEST_F(MailPanel, TypedAddressesMarksAndTheDeleteMenu) {
     EXPECT_EQ(messages[0].kind, ui::MessageKind::Information);
     EXPECT_EQ(box<QLineEdit>(u"指定邮箱编辑框"_s)->text(), u"<a@b.c>"_s);
     box<QLineEdit>(u"指定邮箱编辑框"_s)->clear();
-    button->click();  // empty box: nothing
+    button->click(); // empty box: nothing
     EXPECT_EQ(rows(recipients()), QStringList({u"zhangsan|zhangsan@example.com"_s, u"lisi|lisi@example.com"_s}));
 
     click_row(recipients(), 1);
     EXPECT_EQ(rows(recipients()), QStringList({u"zhangsan|zhangsan@example.com"_s, u"√|lisi|lisi@example.com"_s}));
     EXPECT_EQ(button->text(), u"删除邮箱"_s);
-    click_row(recipients(), -1);  // beside the rows: no row, no mark
+    click_row(recipients(), -1); // beside the rows: no row, no mark
     EXPECT_EQ(button->text(), u"添加邮箱"_s);
     EXPECT_EQ(rows(recipients())[1], u"lisi|lisi@example.com"_s);
 
     click_row(recipients(), 0);
-    button->click();  // 删除邮箱 deletes the marked row
+    button->click(); // 删除邮箱 deletes the marked row
     EXPECT_EQ(rows(recipients()), QStringList({u"lisi|lisi@example.com"_s}));
 
     // The typed-address box taking the focus clears selection and marks.
@@ -169,7 +169,7 @@ TEST_F(MailPanel, AttachmentsWithSizesIconsAndDeletion) {
         button->click();
     }
     chosen.clear();
-    button->click();  // cancelled: nothing
+    button->click(); // cancelled: nothing
     ASSERT_EQ(requests.size(), 4u);
     EXPECT_EQ(requests[0].title, u"添加附件"_s);
     EXPECT_TRUE(requests[0].filter.isEmpty());

@@ -241,7 +241,8 @@ TEST_F(Sending, MendsAgainstInjectionAndMissingAttachments) {
     configure(server.port());
     type_recipient(u"ok@t.cn"_s);
     panel->findChild<QTreeWidget *>(u"收件人超级列表框"_s)
-        ->addTopLevelItem(new QTreeWidgetItem({QString(), u"x\r\nBcc: evil@t.cn"_s, u"a@t.cn>\r\nRCPT TO:<evil@t.cn"_s}));
+        ->addTopLevelItem(
+            new QTreeWidgetItem({QString(), u"x\r\nBcc: evil@t.cn"_s, u"a@t.cn>\r\nRCPT TO:<evil@t.cn"_s}));
     panel->findChild<QTreeWidget *>(u"收件人超级列表框"_s)
         ->addTopLevelItem(new QTreeWidgetItem({QString(), u"名\r\nBcc: evil@t.cn"_s, u"b@t.cn"_s}));
     compose(u"主题\r\nBcc: evil@t.cn"_s, u"b"_s);
@@ -291,10 +292,10 @@ TEST_F(Sending, OneRunAtATimeOnASnapshotOfTheForm) {
     send_button()->click();
     EXPECT_FALSE(send_button()->isEnabled());
     EXPECT_TRUE(panel->run_in_progress());
-    box<QPushButton>(u"群发邮件开关按钮"_s)->click();  // clearing the form changes nothing sent
+    box<QPushButton>(u"群发邮件开关按钮"_s)->click(); // clearing the form changes nothing sent
     type_recipient(u"late@t.cn"_s);
     compose(u"x"_s, u"y"_s);
-    panel->send_mass_mail();  // refused while the run goes on
+    panel->send_mass_mail(); // refused while the run goes on
     wait_for_run();
     EXPECT_TRUE(send_button()->isEnabled());
     EXPECT_EQ(sent_to(server), QStringList({u"r1@t.cn"_s, u"r2@t.cn"_s, u"r3@t.cn"_s}));
@@ -350,8 +351,8 @@ TEST_F(Sending, StartTlsLoginWithThePasswordAsTypedAndTheAddressFallback) {
 
 TEST_F(Sending, ImplicitTlsThroughSmtpsServer) {
     Certificate cert;
-    SmtpServer server({u"--tls"_s, u"implicit"_s, u"--cert"_s, cert.cert, u"--key"_s, cert.key, u"--user"_s,
-                       u"me"_s, u"--password"_s, u"pw"_s});
+    SmtpServer server({u"--tls"_s, u"implicit"_s, u"--cert"_s, cert.cert, u"--key"_s, cert.key, u"--user"_s, u"me"_s,
+                       u"--password"_s, u"pw"_s});
     show_panel();
     configure(server.port(), u"smtps://127.0.0.1"_s, u"pw"_s, u"me@example.com"_s, cert.cert);
     add_recipients(1);

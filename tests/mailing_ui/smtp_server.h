@@ -22,7 +22,7 @@ public:
         process_.setProgram(QStringLiteral("/usr/bin/python3"));
         process_.setArguments(QStringList{QStringLiteral(NEXALIA_SMTP_FIXTURE), log_} + options);
         process_.setStandardOutputFile(QProcess::nullDevice());
-        process_.setStandardErrorFile(dir_.filePath(QStringLiteral("stderr.txt")));  // expected TLS refusals
+        process_.setStandardErrorFile(dir_.filePath(QStringLiteral("stderr.txt"))); // expected TLS refusals
         process_.start();
         QFile port_file(log_ + QStringLiteral(".port"));
         for (int i = 0; i < 1000 && port_ == 0 && process_.state() != QProcess::NotRunning; ++i) {
@@ -69,12 +69,12 @@ struct Certificate {
         QProcess openssl;
         openssl.setStandardOutputFile(QProcess::nullDevice());
         openssl.setStandardErrorFile(QProcess::nullDevice());
-        openssl.start(
-            QStringLiteral("openssl"),
-            {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-             QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-             QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
-             QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert});
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                       QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                       QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                       QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert});
         EXPECT_TRUE(openssl.waitForFinished(60000));
         EXPECT_EQ(openssl.exitCode(), 0);
     }

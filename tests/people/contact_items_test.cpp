@@ -191,13 +191,13 @@ TEST(ContactVariants, EachBoxRecognisesOnlyTheVariantsOfItsButton) {
         {"移电编辑框1", "移动电话2", V::MobilePhone2},
         {"网讯编辑框1", "MSN", V::Msn},
         {"网讯编辑框2", "UC", V::Uc},
-        {"网讯编辑框1", "msn", std::nullopt},           // captions compare exactly
+        {"网讯编辑框1", "msn", std::nullopt}, // captions compare exactly
         {"个邮编辑框1", "个人电邮 ", std::nullopt},
         {"个邮编辑框2", "个人电邮2", V::PersonalEmail2},
         {"个主编辑框1", "个人主页", V::PersonalHomepage1},
-        {"单电编辑框1", "公司电话", std::nullopt},       // no such prefix
+        {"单电编辑框1", "公司电话", std::nullopt}, // no such prefix
         {"单电编辑框1", "电话", std::nullopt},
-        {"单邮编辑框1", "单位电话", std::nullopt},       // another menu's caption
+        {"单邮编辑框1", "单位电话", std::nullopt}, // another menu's caption
         {"单电编辑框1", "", std::nullopt},
     };
     for (const auto &c : cases) {
@@ -211,13 +211,22 @@ TEST(ContactVariants, AChosenVariantActsOnThePairOfTheCurrentPage) {
     const struct {
         V v;
         int page;
-        const char *button;  // nullptr: nothing happens on that page
+        const char *button; // nullptr: nothing happens on that page
     } cases[] = {
-        {V::HomeFax, 0, "家电按钮1"},   {V::HomeFax, 1, "家传按钮"},     {V::HomeFax, 2, nullptr},
-        {V::HomePhone, 1, "家电按钮2"}, {V::WorkFax1, 2, "单传按钮2"},   {V::WorkFax1, 1, nullptr},
-        {V::WorkPhone2, 2, "单电按钮2"}, {V::WorkPhone2, 0, "单电按钮1"}, {V::Qq2, 1, "网讯按钮2"},
-        {V::Qq2, 2, nullptr},           {V::Qq2, 3, nullptr},            {V::WorkEmail1, 1, nullptr},
-        {V::WorkHomepage2, 2, "单主按钮2"}, {V::Msn, -1, nullptr},
+        {V::HomeFax, 0, "家电按钮1"},
+        {V::HomeFax, 1, "家传按钮"},
+        {V::HomeFax, 2, nullptr},
+        {V::HomePhone, 1, "家电按钮2"},
+        {V::WorkFax1, 2, "单传按钮2"},
+        {V::WorkFax1, 1, nullptr},
+        {V::WorkPhone2, 2, "单电按钮2"},
+        {V::WorkPhone2, 0, "单电按钮1"},
+        {V::Qq2, 1, "网讯按钮2"},
+        {V::Qq2, 2, nullptr},
+        {V::Qq2, 3, nullptr},
+        {V::WorkEmail1, 1, nullptr},
+        {V::WorkHomepage2, 2, "单主按钮2"},
+        {V::Msn, -1, nullptr},
     };
     for (const auto &c : cases) {
         const std::optional<P> p = pair_for_variant(c.v, c.page);
@@ -236,20 +245,13 @@ TEST(ContactMenus, ItemsShownAndEnabledByTheButtonThatPopsThemUp) {
         V item;
         bool visible, enabled;
     } cases[] = {
-        {P::HomeGeneral, V::HomePhone, true, true},
-        {P::HomeGeneral, V::HomeFax, true, true},
-        {P::HomePhonePersonal, V::HomePhone, true, true},
-        {P::HomePhonePersonal, V::HomeFax, true, false},
-        {P::HomeFaxPersonal, V::HomePhone, true, false},
-        {P::HomeFaxPersonal, V::HomeFax, true, true},
-        {P::WorkPhoneGeneral, V::WorkPhone1, true, true},
-        {P::WorkPhoneGeneral, V::WorkFax2, true, true},
-        {P::WorkPhoneOccupation, V::WorkPhone2, true, true},
-        {P::WorkPhoneOccupation, V::WorkFax1, false, true},
-        {P::WorkPhoneOccupation, V::WorkFax2, false, true},
-        {P::WorkFaxOccupation, V::WorkPhone1, false, true},
-        {P::WorkFaxOccupation, V::WorkFax2, true, true},
-        {P::MessagingPersonal, V::Uc, true, true},
+        {P::HomeGeneral, V::HomePhone, true, true},          {P::HomeGeneral, V::HomeFax, true, true},
+        {P::HomePhonePersonal, V::HomePhone, true, true},    {P::HomePhonePersonal, V::HomeFax, true, false},
+        {P::HomeFaxPersonal, V::HomePhone, true, false},     {P::HomeFaxPersonal, V::HomeFax, true, true},
+        {P::WorkPhoneGeneral, V::WorkPhone1, true, true},    {P::WorkPhoneGeneral, V::WorkFax2, true, true},
+        {P::WorkPhoneOccupation, V::WorkPhone2, true, true}, {P::WorkPhoneOccupation, V::WorkFax1, false, true},
+        {P::WorkPhoneOccupation, V::WorkFax2, false, true},  {P::WorkFaxOccupation, V::WorkPhone1, false, true},
+        {P::WorkFaxOccupation, V::WorkFax2, true, true},     {P::MessagingPersonal, V::Uc, true, true},
         {P::MobilePersonal, V::MobilePhone2, true, true},
     };
     for (const auto &c : cases) {
@@ -264,8 +266,8 @@ TEST(ContactVariants, ShownMessagingVariantIsTheFirstFilled) {
         const char *qq1, *qq2, *msn, *uc;
         V shown;
     } cases[] = {
-        {"", "", "", "", V::Qq1},        {"1", "2", "3", "4", V::Qq1}, {"", "2", "3", "", V::Qq2},
-        {"", "", "m@x", "u", V::Msn},    {"", "", "", "u", V::Uc},     {" ", "", "", "u", V::Qq1},
+        {"", "", "", "", V::Qq1},     {"1", "2", "3", "4", V::Qq1}, {"", "2", "3", "", V::Qq2},
+        {"", "", "m@x", "u", V::Msn}, {"", "", "", "u", V::Uc},     {" ", "", "", "u", V::Qq1},
     };
     for (const auto &c : cases) {
         const auto field = [&c](QStringView f) {

@@ -24,14 +24,13 @@ using library::LibraryError;
 
 namespace {
 
-QByteArray file_hash(const QString &path)
-{
+QByteArray file_hash(const QString &path) {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                       : QByteArray();
 }
 
-QStringList field_names(const QList<db::FieldDef> &fields)
-{
+QStringList field_names(const QList<db::FieldDef> &fields) {
     QStringList names;
     for (const db::FieldDef &f : fields)
         names << f.name;
@@ -40,8 +39,7 @@ QStringList field_names(const QList<db::FieldDef> &fields)
 
 } // namespace
 
-TEST_F(LibraryFiles, NewLibraryHoldsTheRootAndTheDefaultGroups)
-{
+TEST_F(LibraryFiles, NewLibraryHoldsTheRootAndTheDefaultGroups) {
     const struct {
         const char16_t *groups;
         const char16_t *expected;
@@ -63,8 +61,7 @@ TEST_F(LibraryFiles, NewLibraryHoldsTheRootAndTheDefaultGroups)
     }
 }
 
-TEST_F(LibraryFiles, OpeningAnEmptyLibraryWritesTheRootAndTheGroups)
-{
+TEST_F(LibraryFiles, OpeningAnEmptyLibraryWritesTheRootAndTheGroups) {
     ASSERT_TRUE(library::create_library_file(engine, path(u"空.edb"_s)));
     ASSERT_EQ(library::open_library_file(engine, path(u"空.edb"_s), QString(), u"家人"_s), LibraryError::None);
     EXPECT_EQ(tree(), u"我/0/-1/1 家人/1/0/2"_s);
@@ -76,8 +73,7 @@ namespace {
 // A library of the older schema (职务 where 职位 is now, no customer fields)
 // whose records are not yet in tree order, with the password 口令 unless
 // told otherwise.
-void make_old_library(db::Engine &engine, const QString &file, const QString &password = u"口令"_s)
-{
+void make_old_library(db::Engine &engine, const QString &file, const QString &password = u"口令"_s) {
     QList<db::FieldDef> old;
     for (db::FieldDef f : library::person_fields()) {
         if (f.name == u"职位"_s)
@@ -87,8 +83,12 @@ void make_old_library(db::Engine &engine, const QString &file, const QString &pa
     }
     ASSERT_TRUE(engine.create(file, old));
     ASSERT_TRUE(engine.open(file, u"旧"_s));
-    const struct { const char16_t *label; int position, parent, number; const char16_t *post; } records[] = {
-        {u"我", 0, -1, 1, u""}, {u"张三", 2, 1, 3, u"经理"}, {u"亲人", 1, 0, 2, u""},  // not yet in tree order
+    const struct {
+        const char16_t *label;
+        int position, parent, number;
+        const char16_t *post;
+    } records[] = {
+        {u"我", 0, -1, 1, u""}, {u"张三", 2, 1, 3, u"经理"}, {u"亲人", 1, 0, 2, u""}, // not yet in tree order
     };
     for (const auto &r : records) {
         ASSERT_TRUE(engine.add_blank());
@@ -107,8 +107,7 @@ void make_old_library(db::Engine &engine, const QString &file, const QString &pa
 
 } // namespace
 
-TEST_F(LibraryFiles, OldSchemaIsUpgradedInsideTheFileKeepingValuesAndPassword)
-{
+TEST_F(LibraryFiles, OldSchemaIsUpgradedInsideTheFileKeepingValuesAndPassword) {
     const QString file = path(u"旧.edb"_s);
     ASSERT_NO_FATAL_FAILURE(make_old_library(engine, file));
 
@@ -128,12 +127,11 @@ TEST_F(LibraryFiles, OldSchemaIsUpgradedInsideTheFileKeepingValuesAndPassword)
     EXPECT_EQ(engine.current()->fields().size(), 96);
 }
 
-TEST_F(LibraryFiles, AFailedUpgradeLeavesTheFileByteForByte)
-{
+TEST_F(LibraryFiles, AFailedUpgradeLeavesTheFileByteForByte) {
     const QString file = path(u"旧.edb"_s);
     ASSERT_NO_FATAL_FAILURE(make_old_library(engine, file));
     const QByteArray before = file_hash(file);
-    engine.fail_next_commit(library::kLibraryAlias);  // rename, restructure and re-sort commit once
+    engine.fail_next_commit(library::kLibraryAlias); // rename, restructure and re-sort commit once
     EXPECT_NE(library::open_library_file(engine, file, u"口令"_s), LibraryError::None);
     EXPECT_FALSE(engine.is_open(library::kLibraryAlias));
     EXPECT_EQ(file_hash(file), before);
@@ -141,8 +139,7 @@ TEST_F(LibraryFiles, AFailedUpgradeLeavesTheFileByteForByte)
     EXPECT_EQ(tree(), u"我/0/-1/1 亲人/1/0/2 张三/2/1/3"_s);
 }
 
-TEST_F(LibraryFiles, AnUpgradeOnAFullDiskKeepsTheFileAsItWas)
-{
+TEST_F(LibraryFiles, AnUpgradeOnAFullDiskKeepsTheFileAsItWas) {
     // The disk fills up at every write of the upgrade in turn: the opening
     // fails and says so (not "damaged"), and the file, once SQLite has rolled
     // back what the full disk left, is byte for byte what it was.
@@ -172,7 +169,7 @@ TEST_F(LibraryFiles, AnUpgradeOnAFullDiskKeepsTheFileAsItWas)
         EXPECT_TRUE(library::open_failure_text(result, file).startsWith(u"磁盘空间不足"_s));
         EXPECT_FALSE(engine.is_open(library::kLibraryAlias));
         {
-            db::Engine reader;  // rolls back a journal the full disk left
+            db::Engine reader; // rolls back a journal the full disk left
             ASSERT_TRUE(reader.open(file));
         }
         EXPECT_EQ(file_hash(file), before);
@@ -180,8 +177,7 @@ TEST_F(LibraryFiles, AnUpgradeOnAFullDiskKeepsTheFileAsItWas)
     std::cout << "opening an old library: " << writes << " writes on a full disk\n";
 }
 
-TEST_F(LibraryFiles, AFailedOpeningLeavesNoLibraryOpenAndTheFileAsItWas)
-{
+TEST_F(LibraryFiles, AFailedOpeningLeavesNoLibraryOpenAndTheFileAsItWas) {
     const QString locked = path(u"加密.edb"_s);
     ASSERT_TRUE(library::create_library(engine, locked));
     ASSERT_TRUE(engine.set_password(u"对的"_s));
@@ -191,8 +187,8 @@ TEST_F(LibraryFiles, AFailedOpeningLeavesNoLibraryOpenAndTheFileAsItWas)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4000, '\x5a'));
     }
-    QFile(path(u"空.edb"_s)).open(QIODevice::WriteOnly);  // 0 bytes: no database at all
-    const QString foreign = path(u"别的.edb"_s);  // a database of the engine without a person tree
+    QFile(path(u"空.edb"_s)).open(QIODevice::WriteOnly); // 0 bytes: no database at all
+    const QString foreign = path(u"别的.edb"_s);         // a database of the engine without a person tree
     ASSERT_TRUE(engine.create(foreign, {{u"名称"_s, db::FieldType::Text, 20}}));
 
     const struct {
@@ -211,7 +207,7 @@ TEST_F(LibraryFiles, AFailedOpeningLeavesNoLibraryOpenAndTheFileAsItWas)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file.toStdString());
-        ASSERT_TRUE(library::create_library(engine, path(u"先前.edb"_s)));  // a library that was open before
+        ASSERT_TRUE(library::create_library(engine, path(u"先前.edb"_s))); // a library that was open before
         if (c.held_elsewhere) {
             ASSERT_TRUE(engine.open(c.file, u"别处"_s, db::kExclusive, c.password));
         }
@@ -228,8 +224,7 @@ TEST_F(LibraryFiles, AFailedOpeningLeavesNoLibraryOpenAndTheFileAsItWas)
 
 // Runs check in a child process as an unprivileged user (root writes
 // read-only files anyway); the check's result comes back as its exit status.
-int run_unprivileged(const std::function<int()> &check)
-{
+int run_unprivileged(const std::function<int()> &check) {
     const pid_t child = ::fork();
     if (child == 0) {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
@@ -241,15 +236,15 @@ int run_unprivileged(const std::function<int()> &check)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
 }
 
-TEST_F(LibraryFiles, ReadOnlyFilesAreRefusedAndWritesInAReadOnlyFolderSayWhy)
-{
-    const auto all = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther
-        | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+TEST_F(LibraryFiles, ReadOnlyFilesAreRefusedAndWritesInAReadOnlyFolderSayWhy) {
+    const auto all = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeOwner
+                     | QFileDevice::ExeGroup | QFileDevice::ExeOther;
     ASSERT_TRUE(QFile::setPermissions(dir.path(), all | QFileDevice::WriteOwner));
     build(kExampleTree, u"只读.edb"_s);
     engine.close_all();
     const QString read_only = path(u"只读.edb"_s);
-    ASSERT_TRUE(QFile::setPermissions(read_only, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(
+        QFile::setPermissions(read_only, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     const QByteArray before = file_hash(read_only);
     EXPECT_EQ(run_unprivileged([&] {
                   db::Engine e;
@@ -280,8 +275,7 @@ TEST_F(LibraryFiles, ReadOnlyFilesAreRefusedAndWritesInAReadOnlyFolderSayWhy)
     ASSERT_TRUE(QFile::setPermissions(folder, all | QFileDevice::WriteOwner));
 }
 
-TEST_F(LibraryFiles, TheOpenLibraryStaysLockedThroughItsEdits)
-{
+TEST_F(LibraryFiles, TheOpenLibraryStaysLockedThroughItsEdits) {
     const QString file = path(u"独占.edb"_s);
     ASSERT_TRUE(library::create_library(engine, file));
     ASSERT_TRUE(engine.set_password(u"口令"_s));

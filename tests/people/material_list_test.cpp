@@ -34,7 +34,7 @@ TEST(MaterialList, ReadingAStoredList) {
         // Windows-era entries: "\" reads "/", a leading "◎" the current drive.
         {"◎\\资料\\a.jpg◆D:\\照片\\b.jpg", "/media/usb", utf8_list({"/media/usb/资料/a.jpg", "D:/照片/b.jpg"})},
         {"◎\\资料\\a.jpg", "", utf8_list({"/资料/a.jpg"})},
-        {"◎/a◎/b.jpg", "/mnt", utf8_list({"/mnt/a◎/b.jpg"})},  // a second mark stays
+        {"◎/a◎/b.jpg", "/mnt", utf8_list({"/mnt/a◎/b.jpg"})}, // a second mark stays
         {"/x/a.jpg◆◆/x/b.jpg", "", utf8_list({"/x/a.jpg", "", "/x/b.jpg"})},
         {"/x/a.jpg◆", "", utf8_list({"/x/a.jpg"})},
     };
@@ -51,12 +51,12 @@ TEST(MaterialList, WritingAList) {
         {{}, "/media/usb", ""},
         {utf8_list({"/media/usb/资料/a.jpg", "/home/u/b.mp3"}), "/media/usb", "◎/资料/a.jpg◆/home/u/b.mp3"},
         {utf8_list({"/media/usbx/a.jpg"}), "/media/usb", "/media/usbx/a.jpg"},
-        {utf8_list({"/Media/USB/a.jpg"}), "/media/usb", "/Media/USB/a.jpg"},  // case-sensitive drive
-        {utf8_list({"/home/u/a.jpg"}), "", "/home/u/a.jpg"},                   // root drive marks nothing
-        {utf8_list({"/x/a.jpg", "/x/a.jpg"}), "", "/x/a.jpg◆/x/a.jpg"},        // the same file twice
-        {utf8_list({"/x/a◆b.jpg"}), "", std::nullopt},                         // would read as two paths
-        {utf8_list({"/x/ok.jpg", "/x/a\\b.jpg"}), "/x", std::nullopt},         // would read with "/"
-        {utf8_list({"◎/x.jpg"}), "", std::nullopt},                            // would read as the drive
+        {utf8_list({"/Media/USB/a.jpg"}), "/media/usb", "/Media/USB/a.jpg"}, // case-sensitive drive
+        {utf8_list({"/home/u/a.jpg"}), "", "/home/u/a.jpg"},                 // root drive marks nothing
+        {utf8_list({"/x/a.jpg", "/x/a.jpg"}), "", "/x/a.jpg◆/x/a.jpg"},      // the same file twice
+        {utf8_list({"/x/a◆b.jpg"}), "", std::nullopt},                       // would read as two paths
+        {utf8_list({"/x/ok.jpg", "/x/a\\b.jpg"}), "/x", std::nullopt},       // would read with "/"
+        {utf8_list({"◎/x.jpg"}), "", std::nullopt},                          // would read as the drive
     };
     for (const auto &c : cases) {
         const std::optional<QString> stored = write_list(c.paths, QString::fromUtf8(c.drive));
@@ -65,7 +65,7 @@ TEST(MaterialList, WritingAList) {
         if (!stored)
             continue;
         EXPECT_EQ(*stored, QString::fromUtf8(*c.stored));
-        EXPECT_EQ(read_list(*stored, QString::fromUtf8(c.drive)), c.paths);  // round trip
+        EXPECT_EQ(read_list(*stored, QString::fromUtf8(c.drive)), c.paths); // round trip
     }
     EXPECT_EQ(paths_not_storable(utf8_list({"/a.jpg", "/b◆.jpg", "/c\\d.jpg"}), ""),
               utf8_list({"/b◆.jpg", "/c\\d.jpg"}));
@@ -78,8 +78,8 @@ TEST(MaterialList, RemovingSelectedRows) {
         QList<int> rows;
         QStringList left;
     } cases[] = {
-        {{1, 3}, utf8_list({"/a", "/c", "/e"})},  // the second and the fourth file
-        {{3, 1}, utf8_list({"/a", "/c", "/e"})},  // in any order
+        {{1, 3}, utf8_list({"/a", "/c", "/e"})}, // the second and the fourth file
+        {{3, 1}, utf8_list({"/a", "/c", "/e"})}, // in any order
         {{0, 1, 2, 3, 4}, {}},
         {{4}, utf8_list({"/a", "/b", "/c", "/d"})},
         {{}, five},
@@ -147,7 +147,7 @@ TEST(MaterialIcons, IconNamesByFileType) {
         {make("song.mp3", QByteArray("ID3\x03\x00", 5) + QByteArray(64, '\0')), "audio/mpeg", "audio-mpeg",
          "audio-x-generic", false},
         {dir.filePath("missing.avi"), "video/x-msvideo", "video-x-msvideo", "video-x-generic", false},
-        {fifo, "audio/mpeg", "audio-mpeg", "audio-x-generic", false},  // by its name, never opened
+        {fifo, "audio/mpeg", "audio-mpeg", "audio-x-generic", false}, // by its name, never opened
         {dir.filePath("ICON.ICO"), "image/vnd.microsoft.icon", "image-vnd.microsoft.icon", "image-x-generic", true},
         {dir.filePath("no_such_type.qqzz"), "application/octet-stream", "application-octet-stream",
          "application-x-generic", false},

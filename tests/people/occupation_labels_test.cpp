@@ -31,7 +31,7 @@ TEST(OccupationLabels, FieldCaptionsOfEachType) {
         {-1, {"工作地址", "单位名称", "职业", "部门", "办公室", "领导", "同事", "工作内容"}, "单位"},
         {8, {"工作地址", "单位名称", "职业", "部门", "办公室", "领导", "同事", "工作内容"}, "单位"},
     };
-    const char *labels[] = {"工作地址标签", "单位名称标签", "单位职业标签", "单位部门标签",
+    const char *labels[] = {"工作地址标签",   "单位名称标签", "单位职业标签", "单位部门标签",
                             "单位办公室标签", "单位领导标签", "单位同事标签", "单位工作内容标签"};
     for (const auto &r : rows) {
         SCOPED_TRACE(r.type);
@@ -61,7 +61,7 @@ TEST(OccupationLabels, FieldsAreThoseOfThePersonAndCaptionsFollowThem) {
     EXPECT_EQ(occupation_field_labels(7).caption_of_field(u"单位名称"), u"学校名称");
     EXPECT_EQ(occupation_field_labels(5).caption_of_field(u"职业"), u"职业/工种");
     EXPECT_EQ(occupation_field_labels(3).caption_of_field(u"工作地址"), u"工作地址");
-    EXPECT_TRUE(occupation_field_labels(3).caption_of_field(u"职位").isEmpty());  // not relabelled
+    EXPECT_TRUE(occupation_field_labels(3).caption_of_field(u"职位").isEmpty()); // not relabelled
 }
 
 TEST(OccupationLabels, ContactVocabularyIsTheCaptionOfTheWorkVariants) {

@@ -26,8 +26,7 @@ int clipboard_size(db::Engine &engine) { return engine.database(library::kTempAl
 
 } // namespace
 
-TEST_F(TreeEdit, AddingANodeShiftsLaterPositionsAndParents)
-{
+TEST_F(TreeEdit, AddingANodeShiftsLaterPositionsAndParents) {
     const struct {
         int parent;
         NodeKind kind;
@@ -53,13 +52,14 @@ TEST_F(TreeEdit, AddingANodeShiftsLaterPositionsAndParents)
         const int image = image_of(c.kind);
         EXPECT_EQ(at(position, field::kImage).toInt(), image);
         EXPECT_EQ(at(position, field::kSelectedImage).toInt(), image + 1);
-        EXPECT_EQ(at(position, field::kGender).toInt(), c.kind == NodeKind::Male ? 1 : c.kind == NodeKind::Female ? 2 : 0);
+        EXPECT_EQ(at(position, field::kGender).toInt(), c.kind == NodeKind::Male     ? 1
+                                                        : c.kind == NodeKind::Female ? 2
+                                                                                     : 0);
         EXPECT_FALSE(at(position, field::kExpanded).toBool());
     }
 }
 
-TEST_F(TreeEdit, FirstNodeOfAnEmptyLibraryAndMisplacedNodes)
-{
+TEST_F(TreeEdit, FirstNodeOfAnEmptyLibraryAndMisplacedNodes) {
     build({});
     EXPECT_EQ(new_item_position(engine, -1), 0);
     EXPECT_EQ(create_item_record(engine, u"甲"_s, 0, -1, kMaleImage), 1);
@@ -73,18 +73,21 @@ TEST_F(TreeEdit, FirstNodeOfAnEmptyLibraryAndMisplacedNodes)
     EXPECT_EQ(tree(), u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 张三/3/2/4 同事/4/0/5"_s);
 }
 
-TEST_F(TreeEdit, NewLabelsLoseTheirBlanks)
-{
+TEST_F(TreeEdit, NewLabelsLoseTheirBlanks) {
     EXPECT_EQ(new_item_label(u"张 三"_s), u"张三"_s);
     EXPECT_EQ(new_item_label(u"　张　三 "_s), u"张三"_s);
     EXPECT_EQ(new_item_label(u"   "_s), u"未命名"_s);
     EXPECT_EQ(new_item_label(QString()), u"未命名"_s);
 }
 
-TEST_F(TreeEdit, RenamingAPersonRenamesEveryCopyAndAGroupOnlyItself)
-{
-    build({{u"我", 0, -1, 1, 0}, {u"亲人", 1, 0, 2, 4}, {u"张三", 2, 1, 4, 0}, {u"亲人", 3, 0, 2, 4},
-           {u"张三", 4, 3, 4, 2}, {u"同事", 5, 0, 5, 4}, {u"张三", 6, 5, 4, 0}});
+TEST_F(TreeEdit, RenamingAPersonRenamesEveryCopyAndAGroupOnlyItself) {
+    build({{u"我", 0, -1, 1, 0},
+           {u"亲人", 1, 0, 2, 4},
+           {u"张三", 2, 1, 4, 0},
+           {u"亲人", 3, 0, 2, 4},
+           {u"张三", 4, 3, 4, 2},
+           {u"同事", 5, 0, 5, 4},
+           {u"张三", 6, 5, 4, 0}});
     RenameResult r = rename_item(engine, 4, u"张 三丰"_s, u"张三"_s);
     EXPECT_TRUE(r.accepted);
     EXPECT_EQ(r.positions, (QList<int>{2, 4, 6}));
@@ -104,8 +107,7 @@ TEST_F(TreeEdit, RenamingAPersonRenamesEveryCopyAndAGroupOnlyItself)
     EXPECT_EQ(at(3, field::kLabel).toString(), u"家人"_s);
 }
 
-TEST_F(TreeEdit, CommonGroupsGoAfterTheSubtreeWithConsecutiveNumbers)
-{
+TEST_F(TreeEdit, CommonGroupsGoAfterTheSubtreeWithConsecutiveNumbers) {
     const struct {
         const char16_t *setting;
         const char16_t *expected;
@@ -127,15 +129,18 @@ TEST_F(TreeEdit, CommonGroupsGoAfterTheSubtreeWithConsecutiveNumbers)
     }
 }
 
-TEST_F(TreeEdit, ExpandingAndGender)
-{
-    build({{u"我", 0, -1, 1, 0}, {u"亲人", 1, 0, 2, 4}, {u"张三", 2, 1, 4, 0}, {u"朋友", 3, 0, 3, 4}, {u"张三", 4, 3, 4, 0}});
+TEST_F(TreeEdit, ExpandingAndGender) {
+    build({{u"我", 0, -1, 1, 0},
+           {u"亲人", 1, 0, 2, 4},
+           {u"张三", 2, 1, 4, 0},
+           {u"朋友", 3, 0, 3, 4},
+           {u"张三", 4, 3, 4, 0}});
     EXPECT_EQ(set_item_expanded(engine, 1, true), kOpenGroupImage);
     EXPECT_EQ(at(1, field::kSelectedImage).toInt(), kOpenGroupImage + 1);
     EXPECT_TRUE(at(1, field::kExpanded).toBool());
     EXPECT_EQ(set_item_expanded(engine, 1, false), kClosedGroupImage);
     EXPECT_FALSE(at(1, field::kExpanded).toBool());
-    EXPECT_EQ(set_item_expanded(engine, 2, true), kMaleImage);  // persons keep their picture
+    EXPECT_EQ(set_item_expanded(engine, 2, true), kMaleImage); // persons keep their picture
     EXPECT_EQ(set_item_expanded(engine, 9, true), -1);
 
     EXPECT_EQ(set_person_gender(engine, 4, 2), (QList<int>{2, 4}));
@@ -144,12 +149,11 @@ TEST_F(TreeEdit, ExpandingAndGender)
         EXPECT_EQ(at(p, field::kImage).toInt(), kFemaleImage);
         EXPECT_EQ(at(p, field::kSelectedImage).toInt(), kFemaleImage + 1);
     }
-    EXPECT_TRUE(set_person_gender(engine, 1, 1).isEmpty());  // a group has no gender
+    EXPECT_TRUE(set_person_gender(engine, 1, 1).isEmpty()); // a group has no gender
     EXPECT_EQ(at(1, field::kImage).toInt(), kClosedGroupImage);
 }
 
-TEST_F(TreeEdit, PastingTheCopiedSubtreeOfFriends)
-{
+TEST_F(TreeEdit, PastingTheCopiedSubtreeOfFriends) {
     const struct {
         int n;
         PastePlace place;
@@ -158,8 +162,14 @@ TEST_F(TreeEdit, PastingTheCopiedSubtreeOfFriends)
     } cases[] = {
         {4, PastePlace::Before, u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 张三/3/2/4 朋友/4/0/3 张三/5/4/4 同事/6/0/5", {}},
         {1, PastePlace::After, u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 张三/3/2/4 朋友/4/0/3 张三/5/4/4 同事/6/0/5", {0, 1}},
-        {1, PastePlace::AsChild, u"我/0/-1/1 亲人/1/0/2 朋友/2/1/3 张三/3/2/4 朋友/4/0/3 张三/5/4/4 同事/6/0/5", {0, 1}},
-        {3, PastePlace::AsChild, u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 张三/3/2/4 朋友/4/3/3 张三/5/4/4 同事/6/0/5", {0, 2, 3}},
+        {1,
+         PastePlace::AsChild,
+         u"我/0/-1/1 亲人/1/0/2 朋友/2/1/3 张三/3/2/4 朋友/4/0/3 张三/5/4/4 同事/6/0/5",
+         {0, 1}},
+        {3,
+         PastePlace::AsChild,
+         u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 张三/3/2/4 朋友/4/3/3 张三/5/4/4 同事/6/0/5",
+         {0, 2, 3}},
         // after a subtree that ends the file: nothing moves
         {4, PastePlace::After, u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 张三/3/2/4 同事/4/0/5 朋友/5/0/3 张三/6/5/4", {0, 4}},
         // before the first node: the pasted root becomes the first top-level node
@@ -175,12 +185,11 @@ TEST_F(TreeEdit, PastingTheCopiedSubtreeOfFriends)
         EXPECT_EQ(tree(), QString::fromUtf16(c.expected));
         for (int p = 0; p < engine.record_count(); ++p)
             EXPECT_EQ(at(p, field::kExpanded).toBool(), c.expanded.contains(p)) << p;
-        EXPECT_EQ(clipboard_size(engine), 2);  // a copy stays for further pastes
+        EXPECT_EQ(clipboard_size(engine), 2); // a copy stays for further pastes
     }
 }
 
-TEST_F(TreeEdit, CopyPastedTwiceGivesThreeRecordsOfOnePerson)
-{
+TEST_F(TreeEdit, CopyPastedTwiceGivesThreeRecordsOfOnePerson) {
     build(kExampleTree);
     ASSERT_TRUE(copy_subtree_to_clipboard(engine, clipboard, 3));
     ASSERT_TRUE(paste_subtree(engine, clipboard, 4, PastePlace::AsChild));
@@ -189,8 +198,7 @@ TEST_F(TreeEdit, CopyPastedTwiceGivesThreeRecordsOfOnePerson)
     EXPECT_EQ(rename_item(engine, 6, u"张三丰"_s, u"张三"_s).positions, (QList<int>{2, 4, 6}));
 }
 
-TEST_F(TreeEdit, CutTakesNothingOutAndThePasteMovesTheSubtree)
-{
+TEST_F(TreeEdit, CutTakesNothingOutAndThePasteMovesTheSubtree) {
     const struct {
         int cut, n;
         PastePlace place;
@@ -199,7 +207,7 @@ TEST_F(TreeEdit, CutTakesNothingOutAndThePasteMovesTheSubtree)
     } cases[] = {
         // a place after the cut subtree moves up by its size
         {2, 4, PastePlace::AsChild, u"我/0/-1/1 亲人/1/0/2 同事/2/0/5 朋友/3/2/3 张三/4/3/4", 2},
-        {4, 1, PastePlace::Before, u"我/0/-1/1 同事/1/0/5 亲人/2/0/2 朋友/3/0/3 张三/4/3/4", 2},  // n moved down
+        {4, 1, PastePlace::Before, u"我/0/-1/1 同事/1/0/5 亲人/2/0/2 朋友/3/0/3 张三/4/3/4", 2}, // n moved down
         {3, 1, PastePlace::AsChild, u"我/0/-1/1 亲人/1/0/2 张三/2/1/4 朋友/3/0/3 同事/4/0/5", 1},
         {1, 4, PastePlace::After, u"我/0/-1/1 朋友/1/0/3 张三/2/1/4 同事/3/0/5 亲人/4/0/2", 3},
     };
@@ -209,24 +217,23 @@ TEST_F(TreeEdit, CutTakesNothingOutAndThePasteMovesTheSubtree)
         clipboard = {};
         ASSERT_TRUE(cut_subtree(engine, clipboard, c.cut));
         EXPECT_TRUE(clipboard.cut);
-        EXPECT_EQ(tree(), u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 张三/3/2/4 同事/4/0/5"_s);  // nobody left yet
+        EXPECT_EQ(tree(), u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 张三/3/2/4 同事/4/0/5"_s); // nobody left yet
         int n_after = -1;
         ASSERT_TRUE(paste_subtree(engine, clipboard, c.n, c.place, &n_after));
         EXPECT_EQ(tree(), QString::fromUtf16(c.expected));
         EXPECT_EQ(n_after, c.n_after);
         EXPECT_FALSE(clipboard.cut);
-        EXPECT_EQ(clipboard_size(engine), 0);  // a cut clipboard is emptied
+        EXPECT_EQ(clipboard_size(engine), 0); // a cut clipboard is emptied
     }
     // The emptied clipboard pastes nothing.
     ASSERT_TRUE(paste_subtree(engine, clipboard, 0, PastePlace::Before));
     EXPECT_EQ(tree(), u"我/0/-1/1 朋友/1/0/3 张三/2/1/4 同事/3/0/5 亲人/4/0/2"_s);
 }
 
-TEST_F(TreeEdit, AMoveTakesTheSubtreeAsItStandsAtThePaste)
-{
+TEST_F(TreeEdit, AMoveTakesTheSubtreeAsItStandsAtThePaste) {
     build(kExampleTree);
     ASSERT_TRUE(cut_subtree(engine, clipboard, 2));
-    ASSERT_TRUE(rename_item(engine, 3, u"张三丰"_s, u"张三"_s).accepted);  // edited after the cut
+    ASSERT_TRUE(rename_item(engine, 3, u"张三丰"_s, u"张三"_s).accepted); // edited after the cut
     ASSERT_TRUE(paste_subtree(engine, clipboard, 0, PastePlace::Before));
     EXPECT_EQ(tree(), u"朋友/0/-1/3 张三丰/1/0/4 我/2/-1/1 亲人/3/2/2 同事/4/2/5"_s);
 
@@ -241,8 +248,7 @@ TEST_F(TreeEdit, AMoveTakesTheSubtreeAsItStandsAtThePaste)
     EXPECT_TRUE(clipboard.cut);
 }
 
-TEST_F(TreeEdit, ACutWhoseSubtreeMovedOrWentIsPastedAsACopy)
-{
+TEST_F(TreeEdit, ACutWhoseSubtreeMovedOrWentIsPastedAsACopy) {
     // A node added in front of the cut subtree moves it: the paste copies and removes nothing.
     build(kExampleTree);
     ASSERT_TRUE(cut_subtree(engine, clipboard, 2));
@@ -263,8 +269,7 @@ TEST_F(TreeEdit, ACutWhoseSubtreeMovedOrWentIsPastedAsACopy)
     EXPECT_EQ(tree(), u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 张三/3/2/4 同事/4/0/5"_s);
 }
 
-TEST_F(TreeEdit, AProcessKilledBetweenCutAndPasteLosesNobody)
-{
+TEST_F(TreeEdit, AProcessKilledBetweenCutAndPasteLosesNobody) {
     build(kExampleTree);
     const QString file = engine.database(library::kLibraryAlias)->path();
     engine.close_all();
@@ -275,7 +280,7 @@ TEST_F(TreeEdit, AProcessKilledBetweenCutAndPasteLosesNobody)
         TreeClipboard c;
         const QString temp = library::temp_library_path(dir.path());
         const bool ready = library::create_library_file(e, temp) && e.open(temp, library::kTempAlias)
-            && e.open(file, library::kLibraryAlias, db::kExclusive) && cut_subtree(e, c, 2);
+                           && e.open(file, library::kLibraryAlias, db::kExclusive) && cut_subtree(e, c, 2);
         if (ready)
             ::kill(::getpid(), SIGKILL);
         ::_exit(1);
@@ -287,11 +292,10 @@ TEST_F(TreeEdit, AProcessKilledBetweenCutAndPasteLosesNobody)
     EXPECT_EQ(tree(), u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 张三/3/2/4 同事/4/0/5"_s);
 }
 
-TEST_F(TreeEdit, NewNumbersAvoidTheNumbersInTheClipboard)
-{
+TEST_F(TreeEdit, NewNumbersAvoidTheNumbersInTheClipboard) {
     // Copied, then the original deleted: the copy's number stays taken.
     build(kExampleTree);
-    ASSERT_TRUE(copy_subtree_to_clipboard(engine, clipboard, 4));  // 同事, number 5, the largest
+    ASSERT_TRUE(copy_subtree_to_clipboard(engine, clipboard, 4)); // 同事, number 5, the largest
     ASSERT_TRUE(delete_subtree(engine, 4, 0).deleted);
     EXPECT_EQ(next_item_number(engine), 6);
     const int added = create_item_record(engine, u"新"_s, new_item_position(engine, 0), 0, kMaleImage);
@@ -300,36 +304,37 @@ TEST_F(TreeEdit, NewNumbersAvoidTheNumbersInTheClipboard)
     EXPECT_EQ(tree(), u"我/0/-1/1 同事/1/0/5 亲人/2/0/2 朋友/3/0/3 张三/4/3/4 新/5/0/6"_s);
 }
 
-TEST_F(TreeEdit, TheRootIsNeitherCutNorDeleted)
-{
+TEST_F(TreeEdit, TheRootIsNeitherCutNorDeleted) {
     build(kExampleTree);
     ASSERT_TRUE(copy_subtree_to_clipboard(engine, clipboard, 3));
     EXPECT_FALSE(delete_subtree(engine, 0, 0).deleted);
     EXPECT_FALSE(cut_subtree(engine, clipboard, 0));
     EXPECT_EQ(tree(), u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 张三/3/2/4 同事/4/0/5"_s);
     EXPECT_FALSE(clipboard.cut);
-    EXPECT_EQ(clipboard_size(engine), 1);  // the refused cut left the clipboard alone
+    EXPECT_EQ(clipboard_size(engine), 1); // the refused cut left the clipboard alone
 
     // Another top-level node may go.
     build({{u"我", 0, -1, 1, 0}, {u"亲人", 1, 0, 2, 4}, {u"第二", 2, -1, 3, 4}, {u"甲", 3, 2, 4, 0}});
     EXPECT_TRUE(cut_subtree(engine, clipboard, 2));
 }
 
-TEST_F(TreeEdit, DeletingRenumbersAndChoosesTheNodeToShow)
-{
+TEST_F(TreeEdit, DeletingRenumbersAndChoosesTheNodeToShow) {
     // 朋友 is an open group.
-    const QList<Node> nodes = {{u"我", 0, -1, 1, 0}, {u"亲人", 1, 0, 2, 4}, {u"朋友", 2, 0, 3, 6},
-                               {u"张三", 3, 2, 4, 0}, {u"同事", 4, 0, 5, 4}};
+    const QList<Node> nodes = {{u"我", 0, -1, 1, 0},
+                               {u"亲人", 1, 0, 2, 4},
+                               {u"朋友", 2, 0, 3, 6},
+                               {u"张三", 3, 2, 4, 0},
+                               {u"同事", 4, 0, 5, 4}};
     const struct {
         int n;
         const char16_t *expected;
         int show;
         bool person;
     } cases[] = {
-        {1, u"我/0/-1/1 朋友/1/0/3 张三/2/1/4 同事/3/0/5", 1, false},  // the next sibling moves into the place
+        {1, u"我/0/-1/1 朋友/1/0/3 张三/2/1/4 同事/3/0/5", 1, false}, // the next sibling moves into the place
         {2, u"我/0/-1/1 亲人/1/0/2 同事/2/0/5", 2, false},
-        {3, u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 同事/3/0/5", 2, true},    // the last child: its group is shown
-        {4, u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 张三/3/2/4", 3, false},  // the last node of the file
+        {3, u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 同事/3/0/5", 2, true},  // the last child: its group is shown
+        {4, u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 张三/3/2/4", 3, false}, // the last node of the file
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.n);
@@ -353,10 +358,13 @@ TEST_F(TreeEdit, DeletingRenumbersAndChoosesTheNodeToShow)
     EXPECT_FALSE(at(2, field::kExpanded).toBool());
 }
 
-TEST_F(TreeEdit, ClipboardFromAnotherLibraryGetsNewNumbers)
-{
+TEST_F(TreeEdit, ClipboardFromAnotherLibraryGetsNewNumbers) {
     // 朋友 holds two copies of 张三.
-    build({{u"我", 0, -1, 1, 0}, {u"朋友", 1, 0, 3, 4}, {u"张三", 2, 1, 4, 0}, {u"小组", 3, 1, 5, 4}, {u"张三", 4, 3, 4, 0}},
+    build({{u"我", 0, -1, 1, 0},
+           {u"朋友", 1, 0, 3, 4},
+           {u"张三", 2, 1, 4, 0},
+           {u"小组", 3, 1, 5, 4},
+           {u"张三", 4, 3, 4, 0}},
           u"甲.edb"_s);
     ASSERT_TRUE(copy_subtree_to_clipboard(engine, clipboard, 1));
     build({{u"我", 0, -1, 1, 0}, {u"同学", 1, 0, 9, 4}}, u"乙.edb"_s);
@@ -377,8 +385,7 @@ TEST_F(TreeEdit, ClipboardFromAnotherLibraryGetsNewNumbers)
 namespace {
 
 // (_id, _order, 项目索引) of every record as another reader finds the file, in file order.
-QList<std::array<qint64, 3>> file_keys(const QString &file)
-{
+QList<std::array<qint64, 3>> file_keys(const QString &file) {
     QList<std::array<qint64, 3>> rows;
     sqlite3 *conn = nullptr;
     sqlite3_open_v2(QFile::encodeName(file).constData(), &conn, SQLITE_OPEN_READONLY, nullptr);
@@ -397,8 +404,7 @@ QList<std::array<qint64, 3>> file_keys(const QString &file)
 // it, without re-sorting it: each record that stays keeps its order key. A
 // library whose keys follow one another (as older files' do) gets the same
 // tree.
-TEST_F(TreeEdit, StructuralEditsKeepTheFileInOrderWithoutRewritingIt)
-{
+TEST_F(TreeEdit, StructuralEditsKeepTheFileInOrderWithoutRewritingIt) {
     const struct {
         const char *name;
         std::function<bool(db::Engine &, TreeClipboard &)> edit;
@@ -408,12 +414,16 @@ TEST_F(TreeEdit, StructuralEditsKeepTheFileInOrderWithoutRewritingIt)
          u"我/0/-1/1 亲人/1/0/2 新/2/1/6 朋友/3/0/3 张三/4/3/4 同事/5/0/5"},
         {"default groups", [](db::Engine &e, TreeClipboard &) { return insert_common_groups(e, 1, u"甲、乙"_s); },
          u"我/0/-1/1 亲人/1/0/2 甲/2/1/6 乙/3/1/7 朋友/4/0/3 张三/5/4/4 同事/6/0/5"},
-        {"paste a copy", [](db::Engine &e, TreeClipboard &c) {
+        {"paste a copy",
+         [](db::Engine &e, TreeClipboard &c) {
              return copy_subtree_to_clipboard(e, c, 2) && paste_subtree(e, c, 1, PastePlace::Before);
-         }, u"我/0/-1/1 朋友/1/0/3 张三/2/1/4 亲人/3/0/2 朋友/4/0/3 张三/5/4/4 同事/6/0/5"},
-        {"move", [](db::Engine &e, TreeClipboard &c) {
+         },
+         u"我/0/-1/1 朋友/1/0/3 张三/2/1/4 亲人/3/0/2 朋友/4/0/3 张三/5/4/4 同事/6/0/5"},
+        {"move",
+         [](db::Engine &e, TreeClipboard &c) {
              return cut_subtree(e, c, 2) && paste_subtree(e, c, 4, PastePlace::AsChild);
-         }, u"我/0/-1/1 亲人/1/0/2 同事/2/0/5 朋友/3/2/3 张三/4/3/4"},
+         },
+         u"我/0/-1/1 亲人/1/0/2 同事/2/0/5 朋友/3/2/3 张三/4/3/4"},
         {"delete", [](db::Engine &e, TreeClipboard &) { return delete_subtree(e, 1, 0).deleted; },
          u"我/0/-1/1 朋友/1/0/3 张三/2/1/4 同事/3/0/5"},
     };
@@ -426,8 +436,10 @@ TEST_F(TreeEdit, StructuralEditsKeepTheFileInOrderWithoutRewritingIt)
                 engine.close(library::kLibraryAlias);
                 sqlite3 *conn = nullptr;
                 ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &conn), SQLITE_OK);
-                ASSERT_EQ(sqlite3_exec(conn, "UPDATE records SET _order = -_order; UPDATE records SET _order = 项目索引 + 1",
-                                       nullptr, nullptr, nullptr), SQLITE_OK);
+                ASSERT_EQ(sqlite3_exec(conn,
+                                       "UPDATE records SET _order = -_order; UPDATE records SET _order = 项目索引 + 1",
+                                       nullptr, nullptr, nullptr),
+                          SQLITE_OK);
                 sqlite3_close(conn);
                 ASSERT_EQ(library::open_library_file(engine, file, QString()), library::LibraryError::None);
             }

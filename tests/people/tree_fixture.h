@@ -23,8 +23,7 @@ inline const QList<Node> kExampleTree = {
 
 class TreeFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         const QString temp = library::temp_library_path(dir.path());
         ASSERT_TRUE(library::create_library_file(engine, temp));
@@ -35,15 +34,13 @@ protected:
 
     // Creates the library `name` from the nodes, in the order given, and
     // opens it as "人际库".
-    void build(const QList<Node> &nodes, const QString &name = QStringLiteral("人际.edb"))
-    {
+    void build(const QList<Node> &nodes, const QString &name = QStringLiteral("人际.edb")) {
         engine.close(library::kLibraryAlias);
         ASSERT_TRUE(nexalia::testing::make_library(engine, path(name), nodes));
     }
 
     // "label/position/parent/number" of every record in file order.
-    QString tree()
-    {
+    QString tree() {
         QStringList parts;
         db::Database *db = engine.database(library::kLibraryAlias);
         for (int i = 1; db && i <= db->record_count(); ++i) {
@@ -58,8 +55,7 @@ protected:
     }
 
     // One field of the record at a position.
-    QVariant at(int position, const QString &field)
-    {
+    QVariant at(int position, const QString &field) {
         return go_to_position(engine, position) ? engine.read(field) : QVariant();
     }
 

@@ -47,8 +47,12 @@ protected:
         init_global_arrays();
         // 我; 朋友 and 同事 each holding a copy of 张三 (number 4); 李四 alone.
         ASSERT_TRUE(testing::make_library(engine, dir.filePath(u"人际.edb"_s),
-                                          {{u"我", 0, -1, 1}, {u"朋友", 1, 0, 2, 4}, {u"张三", 2, 1, 4},
-                                           {u"同事", 3, 0, 3, 4}, {u"张三", 4, 3, 4}, {u"李四", 5, 3, 5, 2}}));
+                                          {{u"我", 0, -1, 1},
+                                           {u"朋友", 1, 0, 2, 4},
+                                           {u"张三", 2, 1, 4},
+                                           {u"同事", 3, 0, 3, 4},
+                                           {u"张三", 4, 3, 4},
+                                           {u"李四", 5, 3, 5, 2}}));
         app_state().library_open = 1;
         session.add_part(&part);
         ui::set_message_box_handler([this](ui::MessageKind, const QString &text, const QString &) {
@@ -75,8 +79,8 @@ protected:
 TEST_F(RecordSessionTest, APersonBecomesTheShownPersonAGroupLeavesThePagesAlone) {
     QSignalSpy shown(&session, &RecordSession::person_shown);
     session.show_person_record(2);
-    session.show_person_record(4);  // the other copy of 张三
-    session.show_person_record(1);  // a group
+    session.show_person_record(4); // the other copy of 张三
+    session.show_person_record(1); // a group
     session.show_person_record(5);
     EXPECT_EQ(part.shown, QStringList({u"张三+"_s, u"张三"_s, u"李四+"_s}));
     EXPECT_EQ(app_state().current_record_id, 5);
@@ -90,7 +94,7 @@ TEST_F(RecordSessionTest, SaveWritesEveryCopyInOneTransactionOrNothing) {
     session.show_person_record(2);
     session.toggle_edit_mode();
     ASSERT_TRUE(session.editing());
-    session.toggle_edit_mode();  // saves
+    session.toggle_edit_mode(); // saves
     EXPECT_FALSE(session.editing());
     EXPECT_EQ(part.writes, QList<int>({2, 4}));
     EXPECT_FALSE(part.last_is_me);
@@ -118,7 +122,7 @@ TEST_F(RecordSessionTest, LeavingEditModeAsksAndFollowsTheAnswer) {
         const char16_t *stored;
     } cases[] = {
         {ui::kYes, false, true, false, u"新名"},
-        {ui::kYes, true, false, true, u""},  // a failed save stays, as if cancelled
+        {ui::kYes, true, false, true, u""}, // a failed save stays, as if cancelled
         {ui::kNo, false, true, false, u""},
         {ui::kCancel, false, false, true, u""},
     };
@@ -152,7 +156,7 @@ TEST_F(RecordSessionTest, NoShownPersonNoEditMode) {
     session.toggle_edit_mode();
     EXPECT_FALSE(session.editing());
     session.show_person_record(2);
-    app_state().current_record_id = 0;  // its node was deleted
+    app_state().current_record_id = 0; // its node was deleted
     session.toggle_edit_mode();
     EXPECT_FALSE(session.editing());
     session.clear_record_pages();

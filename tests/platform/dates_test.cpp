@@ -8,8 +8,7 @@ using namespace nexalia::dates;
 
 namespace {
 
-TEST(DateValue, CountsDaysSince18991230)
-{
+TEST(DateValue, CountsDaysSince18991230) {
     EXPECT_EQ(from_ymd(1899, 12, 30), 0.0);
     EXPECT_EQ(from_ymd(1899, 12, 31), 1.0);
     EXPECT_EQ(from_ymd(1900, 1, 1), 2.0);
@@ -22,8 +21,7 @@ TEST(DateValue, CountsDaysSince18991230)
     EXPECT_LT(no_date(), from_ymd(1000, 1, 1));
 }
 
-TEST(DateValue, SplitFollowsOleSemanticsForNegatives)
-{
+TEST(DateValue, SplitFollowsOleSemanticsForNegatives) {
     const Parts p = split(-1.25);
     EXPECT_EQ(p.year, 1899);
     EXPECT_EQ(p.month, 12);
@@ -35,16 +33,14 @@ TEST(DateValue, SplitFollowsOleSemanticsForNegatives)
     EXPECT_EQ(q.hour, 12);
 }
 
-TEST(DateValue, QtConversionsRoundTrip)
-{
+TEST(DateValue, QtConversionsRoundTrip) {
     const QDateTime dt(QDate(1850, 3, 4), QTime(23, 59, 58));
     EXPECT_EQ(to_qdatetime(from_qdatetime(dt)), dt);
     EXPECT_EQ(to_qdate(from_qdate(QDate(2024, 2, 29))), QDate(2024, 2, 29));
     EXPECT_EQ(to_qdate(no_date()), QDate(100, 1, 1));
 }
 
-TEST(DateToYyyymmdd, EveryTimeOfOneDayGivesThatDay)
-{
+TEST(DateToYyyymmdd, EveryTimeOfOneDayGivesThatDay) {
     for (int year : {2006, 1899, 1850, 100}) {
         const int expected = year * 10000 + 501;
         for (int second = 0; second < 86400; second += 7) {
@@ -55,8 +51,7 @@ TEST(DateToYyyymmdd, EveryTimeOfOneDayGivesThatDay)
     }
 }
 
-TEST(DateToYyyymmdd, AroundTheEpoch)
-{
+TEST(DateToYyyymmdd, AroundTheEpoch) {
     EXPECT_EQ(date_to_yyyymmdd(0.0), 18991230);
     EXPECT_EQ(date_to_yyyymmdd(0.75), 18991230);
     EXPECT_EQ(date_to_yyyymmdd(-0.75), 18991230);
@@ -67,8 +62,7 @@ TEST(DateToYyyymmdd, AroundTheEpoch)
     EXPECT_EQ(date_to_yyyymmdd(no_date()), 1000101);
 }
 
-TEST(DateText, DateAndTimeOnlyWhenNotMidnight)
-{
+TEST(DateText, DateAndTimeOnlyWhenNotMidnight) {
     EXPECT_EQ(date_text(from_ymd(2006, 5, 1)), QString::fromUtf8("2006年5月1日"));
     EXPECT_EQ(date_text(from_ymd_hms(2006, 5, 1, 8, 5, 3)), QString::fromUtf8("2006年5月1日8时5分3秒"));
     EXPECT_EQ(date_text(from_ymd_hms(2006, 12, 31, 0, 0, 1)), QString::fromUtf8("2006年12月31日0时0分1秒"));
@@ -77,9 +71,11 @@ TEST(DateText, DateAndTimeOnlyWhenNotMidnight)
     EXPECT_EQ(date_text(no_date()), QString::fromUtf8("100年1月1日"));
 }
 
-TEST(TextToDate, Accepted)
-{
-    struct Case { const char *text; DateTime value; };
+TEST(TextToDate, Accepted) {
+    struct Case {
+        const char *text;
+        DateTime value;
+    };
     const Case cases[] = {
         {"2006年5月1日", from_ymd(2006, 5, 1)},
         {"2006-5-1", from_ymd(2006, 5, 1)},
@@ -105,26 +101,41 @@ TEST(TextToDate, Accepted)
         EXPECT_DOUBLE_EQ(text_to_date(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
-TEST(TextToDate, NonDatesGiveYear100)
-{
+TEST(TextToDate, NonDatesGiveYear100) {
     const char *const cases[] = {
-        "", "abc", "2023-02-29", "2006-13-1", "2006-0-1", "2006-5-0", "2006-4-31",
-        "99-1-1", "0099-1-1", "12345-1-1", "2006-123-1", "2006-5", "2006-5-1x",
-        "2006年5月1日 25时0分0秒", "2006-5-1 8:60", "2006-5-1 8", "2006-5-1 8:", "2006-5-1 8:05:03:01",
-        "2006年5月1日8时5分3秒x", "2006年5月1日8", "2006 5 1",
+        "",
+        "abc",
+        "2023-02-29",
+        "2006-13-1",
+        "2006-0-1",
+        "2006-5-0",
+        "2006-4-31",
+        "99-1-1",
+        "0099-1-1",
+        "12345-1-1",
+        "2006-123-1",
+        "2006-5",
+        "2006-5-1x",
+        "2006年5月1日 25时0分0秒",
+        "2006-5-1 8:60",
+        "2006-5-1 8",
+        "2006-5-1 8:",
+        "2006-5-1 8:05:03:01",
+        "2006年5月1日8时5分3秒x",
+        "2006年5月1日8",
+        "2006 5 1",
     };
     for (const char *c : cases)
         EXPECT_EQ(text_to_date(QString::fromUtf8(c)), no_date()) << c;
 }
 
-TEST(TextToDate, RoundTripsWithDateText)
-{
-    for (DateTime v : {from_ymd(2006, 5, 1), from_ymd_hms(1950, 10, 1, 23, 59, 59), from_ymd_hms(1899, 12, 29, 6, 0, 0)})
+TEST(TextToDate, RoundTripsWithDateText) {
+    for (DateTime v :
+         {from_ymd(2006, 5, 1), from_ymd_hms(1950, 10, 1, 23, 59, 59), from_ymd_hms(1899, 12, 29, 6, 0, 0)})
         EXPECT_DOUBLE_EQ(text_to_date(date_text(v)), v);
 }
 
-TEST(UnknownDate, EmptyDateAndYear100)
-{
+TEST(UnknownDate, EmptyDateAndYear100) {
     EXPECT_TRUE(is_unknown_date(0.0));
     EXPECT_TRUE(is_unknown_date(no_date()));
     EXPECT_TRUE(is_unknown_date(0.5));
@@ -132,8 +143,7 @@ TEST(UnknownDate, EmptyDateAndYear100)
     EXPECT_FALSE(is_unknown_date(from_ymd(1980, 1, 1)));
 }
 
-TEST(DaysBetween, IgnoresTimeOfDay)
-{
+TEST(DaysBetween, IgnoresTimeOfDay) {
     EXPECT_EQ(days_between(from_ymd(2006, 5, 1), from_ymd(2006, 5, 3)), 2);
     EXPECT_EQ(days_between(from_ymd_hms(2006, 5, 1, 23, 0, 0), from_ymd_hms(2006, 5, 2, 1, 0, 0)), 1);
     EXPECT_EQ(days_between(from_ymd(2006, 5, 3), from_ymd(2006, 5, 1)), -2);
@@ -141,8 +151,7 @@ TEST(DaysBetween, IgnoresTimeOfDay)
     EXPECT_EQ(days_between(from_ymd(1899, 1, 1), from_ymd(1900, 1, 1)), 365);
 }
 
-TEST(Clock, FixedValueUntilReset)
-{
+TEST(Clock, FixedValueUntilReset) {
     const DateTime fixed = from_ymd_hms(2020, 2, 29, 13, 14, 15);
     clock::set_fixed_now(fixed);
     EXPECT_EQ(clock::now(), fixed);

@@ -20,21 +20,18 @@ protected:
     QTemporaryDir dir;
     QString path() const { return dir.filePath("SET.DLL"); }
 
-    void put(const QByteArray &bytes) const
-    {
+    void put(const QByteArray &bytes) const {
         QFile f(path());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
     }
-    QByteArray bytes() const
-    {
+    QByteArray bytes() const {
         QFile f(path());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 };
 
-TEST_F(IniFile, MissingFileSectionOrKeyReadsDefault)
-{
+TEST_F(IniFile, MissingFileSectionOrKeyReadsDefault) {
     EXPECT_EQ(ini::read_value(path(), "title", "setup", "dflt"), QString("dflt"));
     EXPECT_TRUE(ini::read_value(path(), "title", "setup").isEmpty());
     put("[title]\nsetup=x\n");
@@ -42,14 +39,12 @@ TEST_F(IniFile, MissingFileSectionOrKeyReadsDefault)
     EXPECT_EQ(ini::read_value(path(), "title", "other", "d"), QString("d"));
 }
 
-TEST_F(IniFile, PresentEmptyValueIsNotTheDefault)
-{
+TEST_F(IniFile, PresentEmptyValueIsNotTheDefault) {
     put("[title]\nsetup=\n");
     EXPECT_EQ(ini::read_value(path(), "title", "setup", "d"), QString(""));
 }
 
-TEST_F(IniFile, SectionAndKeyNamesIgnoreCase)
-{
+TEST_F(IniFile, SectionAndKeyNamesIgnoreCase) {
     put("[Print]\nSetup = yes \n");
     EXPECT_EQ(ini::read_value(path(), "print", "SETUP"), QString("yes"));
     ASSERT_TRUE(ini::write_value(path(), "PRINT", "setup", "no"));
@@ -59,24 +54,20 @@ TEST_F(IniFile, SectionAndKeyNamesIgnoreCase)
     EXPECT_EQ(bytes().count("="), 1);
 }
 
-TEST_F(IniFile, FirstOfRepeatedSectionsAndKeysWins)
-{
+TEST_F(IniFile, FirstOfRepeatedSectionsAndKeysWins) {
     put("[a]\nk=1\nk=2\n[A]\nk=3\n");
     EXPECT_EQ(ini::read_value(path(), "a", "k"), QString("1"));
 }
 
-TEST_F(IniFile, KeysOfOneSectionDoNotLeakIntoAnother)
-{
+TEST_F(IniFile, KeysOfOneSectionDoNotLeakIntoAnother) {
     put("[a]\nx=1\n[b]\ny=2\n");
     EXPECT_EQ(ini::read_value(path(), "a", "y", "none"), QString("none"));
     EXPECT_EQ(ini::read_value(path(), "b", "y"), QString("2"));
 }
 
-TEST_F(IniFile, WriteKeepsUntouchedLines)
-{
-    const QByteArray before =
-        "; settings\r\n[title]\r\nsetup=Nexalia V2.1\r\n\r\n[unknown]\r\nfoo = bar ; keep\r\n"
-        "garbage line\r\n\r\n[mail]\r\nserver=smtp.example.com\r\n";
+TEST_F(IniFile, WriteKeepsUntouchedLines) {
+    const QByteArray before = "; settings\r\n[title]\r\nsetup=Nexalia V2.1\r\n\r\n[unknown]\r\nfoo = bar ; keep\r\n"
+                              "garbage line\r\n\r\n[mail]\r\nserver=smtp.example.com\r\n";
     put(before);
     ASSERT_TRUE(ini::write_value(path(), "title", "setup", "New"));
     ASSERT_TRUE(ini::write_value(path(), "mail", "port", "25"));
@@ -87,16 +78,14 @@ TEST_F(IniFile, WriteKeepsUntouchedLines)
     EXPECT_EQ(bytes(), expected);
 }
 
-TEST_F(IniFile, NewKeyGoesBeforeTheBlankLinesEndingItsSection)
-{
-    put("[a]\nx=1\n\n[b]\ny=2");  // no line ending at the end of the file
+TEST_F(IniFile, NewKeyGoesBeforeTheBlankLinesEndingItsSection) {
+    put("[a]\nx=1\n\n[b]\ny=2"); // no line ending at the end of the file
     ASSERT_TRUE(ini::write_value(path(), "a", "z", "3"));
     ASSERT_TRUE(ini::write_value(path(), "b", "w", "4"));
     EXPECT_EQ(bytes(), QByteArray("[a]\nx=1\nz=3\n\n[b]\ny=2\nw=4\n"));
 }
 
-TEST_F(IniFile, ChineseValuesAreGb18030OnDisk)
-{
+TEST_F(IniFile, ChineseValuesAreGb18030OnDisk) {
     const QString title = QString::fromUtf8("人际关系管理 V2.1");
     ASSERT_TRUE(ini::write_value(path(), "title", "setup", title));
     EXPECT_TRUE(bytes().contains(text::to_gb18030(title)));
@@ -106,26 +95,23 @@ TEST_F(IniFile, ChineseValuesAreGb18030OnDisk)
     EXPECT_EQ(ini::read_value(path(), "dir", "setup"), QString::fromUtf8("◎/Nexalia数据库"));
 }
 
-TEST_F(IniFile, InvalidBytesDoNotBreakReadingOrGetLost)
-{
+TEST_F(IniFile, InvalidBytesDoNotBreakReadingOrGetLost) {
     static const char raw[] = "[junk]\nbad=\x81\xFF\xFE\x80\n";
     const QByteArray junk(raw, sizeof raw - 1);
     put(junk + "[title]\nsetup=ok\n");
     EXPECT_EQ(ini::read_value(path(), "title", "setup"), QString("ok"));
-    ini::read_value(path(), "junk", "bad");  // must not crash
+    ini::read_value(path(), "junk", "bad"); // must not crash
     ASSERT_TRUE(ini::write_value(path(), "title", "setup", "new"));
     EXPECT_TRUE(bytes().startsWith(junk));
 }
 
-TEST_F(IniFile, ValueStaysOnItsLine)
-{
+TEST_F(IniFile, ValueStaysOnItsLine) {
     ASSERT_TRUE(ini::write_value(path(), "mail", "user", "a\r\n[title]\r\nsetup=forged"));
     EXPECT_EQ(ini::read_value(path(), "title", "setup", "none"), QString("none"));
     EXPECT_EQ(ini::read_value(path(), "mail", "user"), QString("a  [title]  setup=forged"));
 }
 
-TEST_F(IniFile, WrittenFileHasMode0600AndNoTempFileLeft)
-{
+TEST_F(IniFile, WrittenFileHasMode0600AndNoTempFileLeft) {
     put("[a]\nx=1\n");
     ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0644), 0);
     ASSERT_TRUE(ini::write_value(path(), "a", "x", "2"));
@@ -135,8 +121,7 @@ TEST_F(IniFile, WrittenFileHasMode0600AndNoTempFileLeft)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"SET.DLL"});
 }
 
-TEST_F(IniFile, WriteToUnwritableFolderFailsAndKeepsOldFile)
-{
+TEST_F(IniFile, WriteToUnwritableFolderFailsAndKeepsOldFile) {
     put("[a]\nx=1\n");
     const QByteArray folder = QFile::encodeName(dir.path());
     ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0644), 0);
@@ -158,8 +143,7 @@ TEST_F(IniFile, WriteToUnwritableFolderFailsAndKeepsOldFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"SET.DLL"});
 }
 
-TEST_F(IniFile, QuotedValueLosesItsQuotes)
-{
+TEST_F(IniFile, QuotedValueLosesItsQuotes) {
     put("[a]\nx=\"  spaced \"\ny='1'\nz=\"half\n");
     EXPECT_EQ(ini::read_value(path(), "a", "x"), QString("  spaced "));
     EXPECT_EQ(ini::read_value(path(), "a", "y"), QString("1"));

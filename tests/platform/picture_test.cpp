@@ -92,8 +92,8 @@ QByteArray jpeg_declaring(QByteArray jpeg, int width, int height) {
 }
 
 bool near(QRgb a, QRgb b, int tolerance = 24) {
-    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance &&
-           qAbs(qBlue(a) - qBlue(b)) <= tolerance;
+    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance
+           && qAbs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
 class PictureFiles : public ::testing::Test {
@@ -113,7 +113,7 @@ struct Case {
     const char *file_name;
     QByteArray bytes;
     bool decodes;
-    QSize size;  // when it decodes
+    QSize size; // when it decodes
 };
 
 QList<Case> verdict_cases() {
@@ -126,8 +126,7 @@ QList<Case> verdict_cases() {
         {"progressive JPEG", "progressive.jpg", encode_jpeg(two_halves(120, 80), {JpegKind::Rgb, 90, true}), true,
          QSize(120, 80)},
         {"grey JPEG", "grey.jpg", encode_jpeg(two_halves(120, 80), {JpegKind::Grey}), true, QSize(120, 80)},
-        {"Adobe CMYK JPEG", "cmyk.jpg", encode_jpeg(two_halves(120, 80), {JpegKind::AdobeCmyk}), true,
-         QSize(120, 80)},
+        {"Adobe CMYK JPEG", "cmyk.jpg", encode_jpeg(two_halves(120, 80), {JpegKind::AdobeCmyk}), true, QSize(120, 80)},
         {"JPEG followed by other bytes", "trailing.jpg", photo + garbage(500, 7), true, QSize(120, 80)},
         // Cut in the scan data: the rows read and grey below, as viewers show it.
         {"JPEG cut in its scan data", "cut_scan.jpg", noisy.left(noisy.size() * 6 / 10), true, QSize(256, 256)},
@@ -138,10 +137,12 @@ QList<Case> verdict_cases() {
          }(),
          true, QSize(256, 256)},
         {"JPEG cut in its tables", "cut_header.jpg", photo.left(100), false, {}},
-        {"JPEG cut before its scan", "cut_before_scan.jpg",
-         photo.left(photo.indexOf(QByteArray("\xFF\xDA", 2))), false, {}},
-        {"JPEG signature then garbage", "garbage.jpg", QByteArray("\xFF\xD8\xFF\xE0", 4) + garbage(4000, 1), false,
+        {"JPEG cut before its scan",
+         "cut_before_scan.jpg",
+         photo.left(photo.indexOf(QByteArray("\xFF\xDA", 2))),
+         false,
          {}},
+        {"JPEG signature then garbage", "garbage.jpg", QByteArray("\xFF\xD8\xFF\xE0", 4) + garbage(4000, 1), false, {}},
         {"JPEG signature then zeros", "zeros.jpg", QByteArray("\xFF\xD8\xFF", 3) + QByteArray(4000, '\0'), false, {}},
         {"JPEG signature alone", "signature.jpg", QByteArray("\xFF\xD8", 2), false, {}},
         {"JPEG declaring 60000 × 60000", "huge.jpg", jpeg_declaring(photo, 60000, 60000), false, {}},
@@ -334,7 +335,7 @@ TEST(PictureThumbnail, FramedOnWhite) {
     const struct {
         const char *what;
         QImage picture;
-        QRgb centre, above;  // above: (32, 5)
+        QRgb centre, above; // above: (32, 5)
     } cases[] = {
         {"wide picture", two_halves(200, 100), qRgb(0, 0, 255), qRgb(255, 255, 255)},
         {"tiny picture kept small", two_halves(4, 4), qRgb(0, 0, 255), qRgb(255, 255, 255)},
@@ -365,9 +366,9 @@ TEST(PictureThumbnail, FramedOnWhite) {
 
 TEST(PictureThumbnail, WhiteBecomesTransparent) {
     const QImage t = white_transparent(thumbnail(two_halves(200, 100)));
-    EXPECT_EQ(qAlpha(t.pixel(40, 5)), 0);            // white ground
-    EXPECT_EQ(t.pixel(0, 0), qRgba(0, 0, 0, 255));   // frame
-    EXPECT_EQ(qAlpha(t.pixel(33, 32)), 255);         // picture
+    EXPECT_EQ(qAlpha(t.pixel(40, 5)), 0);          // white ground
+    EXPECT_EQ(t.pixel(0, 0), qRgba(0, 0, 0, 255)); // frame
+    EXPECT_EQ(qAlpha(t.pixel(33, 32)), 255);       // picture
     QImage almost(2, 1, QImage::Format_RGB32);
     almost.setPixel(0, 0, qRgb(255, 255, 254));
     almost.setPixel(1, 0, qRgb(255, 255, 255));

@@ -16,11 +16,11 @@ TEST(PortablePath, StoredFormMarksOnlyTheProgramDrive) {
         {"/media/usb/资料/a.jpg", "/media/usb", "◎/资料/a.jpg"},
         {"/media/usb", "/media/usb", "◎"},
         {"/media/usb/", "/media/usb", "◎/"},
-        {"/media/usbx/a.jpg", "/media/usb", "/media/usbx/a.jpg"},      // another mount point
-        {"/home/media/usb/a.jpg", "/media/usb", "/home/media/usb/a.jpg"},  // drive inside, not leading
-        {"/MEDIA/USB/a.jpg", "/media/usb", "/MEDIA/USB/a.jpg"},       // Linux paths differ by case
-        {"/home/u/a.jpg", "", "/home/u/a.jpg"},                        // root file system: no mark
-        {"\\media\\usb\\a.jpg", "/media/usb", "◎/a.jpg"},             // "\" read as "/"
+        {"/media/usbx/a.jpg", "/media/usb", "/media/usbx/a.jpg"},         // another mount point
+        {"/home/media/usb/a.jpg", "/media/usb", "/home/media/usb/a.jpg"}, // drive inside, not leading
+        {"/MEDIA/USB/a.jpg", "/media/usb", "/MEDIA/USB/a.jpg"},           // Linux paths differ by case
+        {"/home/u/a.jpg", "", "/home/u/a.jpg"},                           // root file system: no mark
+        {"\\media\\usb\\a.jpg", "/media/usb", "◎/a.jpg"},                 // "\" read as "/"
         {"", "/media/usb", ""},
     };
     for (const auto &c : cases)
@@ -33,11 +33,11 @@ TEST(PortablePath, ReadingReplacesOnlyALeadingMark) {
         const char *stored, *drive, *path;
     } cases[] = {
         {"◎/资料/a.jpg", "/media/usb", "/media/usb/资料/a.jpg"},
-        {"◎\\资料\\a.jpg", "", "/资料/a.jpg"},              // a Windows-era entry on the root drive
+        {"◎\\资料\\a.jpg", "", "/资料/a.jpg"}, // a Windows-era entry on the root drive
         {"◎\\资料\\a.jpg", "/media/usb", "/media/usb/资料/a.jpg"},
-        {"◎/a◎/b.jpg", "/mnt", "/mnt/a◎/b.jpg"},            // a second mark stays
-        {"/home/◎/b.jpg", "/mnt", "/home/◎/b.jpg"},         // a mark not leading stays
-        {"D:\\照片\\c.jpg", "/mnt", "D:/照片/c.jpg"},        // another Windows drive keeps its text
+        {"◎/a◎/b.jpg", "/mnt", "/mnt/a◎/b.jpg"},      // a second mark stays
+        {"/home/◎/b.jpg", "/mnt", "/home/◎/b.jpg"},   // a mark not leading stays
+        {"D:\\照片\\c.jpg", "/mnt", "D:/照片/c.jpg"}, // another Windows drive keeps its text
         {"◎", "/mnt", "/mnt"},
         {"", "/mnt", ""},
     };
@@ -60,8 +60,8 @@ TEST(PortablePath, OtherMarksAndRoundTrips) {
         {"/home/u/a.jpg", "/media/usb", true},
         {"/home/u/a.jpg", "", true},
         {"/home/u/a◎b.jpg", "", true},
-        {"/home/u/a\\b.jpg", "/media/usb", false},  // "\" would read back as "/"
-        {"◎/x.jpg", "", false},                      // a leading mark would read as the drive
+        {"/home/u/a\\b.jpg", "/media/usb", false}, // "\" would read back as "/"
+        {"◎/x.jpg", "", false},                    // a leading mark would read as the drive
         {"◎/x.jpg", "/mnt", false},
     };
     for (const auto &c : cases)

@@ -11,9 +11,11 @@ namespace {
 // "𠀀" U+20000 (CJK Extension B) is a surrogate pair in UTF-16 and four bytes in GB18030.
 const QString kExtB = QString::fromUtf8("𠀀");
 
-TEST(Gb18030, LengthCountsBytesPerCharacter)
-{
-    struct Case { QString text; int bytes; };
+TEST(Gb18030, LengthCountsBytesPerCharacter) {
+    struct Case {
+        QString text;
+        int bytes;
+    };
     const Case cases[] = {
         {"", 0},
         {"abc", 3},
@@ -22,14 +24,13 @@ TEST(Gb18030, LengthCountsBytesPerCharacter)
         {kExtB, 4},
         {QString::fromUtf8("张") + kExtB + "1", 7},
         {QString::fromUtf8("■◎□⊙"), 8},
-        {QString::fromUtf8("１２３"), 6},  // full-width digits are double-byte
+        {QString::fromUtf8("１２３"), 6}, // full-width digits are double-byte
     };
     for (const Case &c : cases)
         EXPECT_EQ(gb_length(c.text), c.bytes) << c.text.toStdString();
 }
 
-TEST(Gb18030, RoundTripsThroughBytes)
-{
+TEST(Gb18030, RoundTripsThroughBytes) {
     const QString s = QString::fromUtf8("Nexalia 人际库 ■◎ ") + kExtB;
     const QByteArray bytes = to_gb18030(s);
     EXPECT_EQ(bytes.left(8), QByteArray("Nexalia "));
@@ -37,16 +38,17 @@ TEST(Gb18030, RoundTripsThroughBytes)
     EXPECT_EQ(from_gb18030(bytes), s);
 }
 
-TEST(Gb18030, DecodingInvalidBytesDoesNotFail)
-{
+TEST(Gb18030, DecodingInvalidBytesDoesNotFail) {
     const QString s = from_gb18030(QByteArray("ab\x81\xFF\xFE", 5));
     EXPECT_TRUE(s.startsWith("ab"));
 }
 
-TEST(Gb18030, LeftNeverSplitsACharacter)
-{
-    const QString s = QString::fromUtf8("a中") + kExtB + "b";  // bytes: 1, 2, 4, 1
-    struct Case { int max; QString expected; };
+TEST(Gb18030, LeftNeverSplitsACharacter) {
+    const QString s = QString::fromUtf8("a中") + kExtB + "b"; // bytes: 1, 2, 4, 1
+    struct Case {
+        int max;
+        QString expected;
+    };
     const Case cases[] = {
         {-1, ""},
         {0, ""},
@@ -66,16 +68,14 @@ TEST(Gb18030, LeftNeverSplitsACharacter)
     }
 }
 
-TEST(HalfWidth, ConvertsFullWidthFormsAndIdeographicSpace)
-{
+TEST(HalfWidth, ConvertsFullWidthFormsAndIdeographicSpace) {
     EXPECT_EQ(to_half_width(QString::fromUtf8("！０９ＡＺａｚ～")), QString("!09AZaz~"));
     EXPECT_EQ(to_half_width(QString::fromUtf8("１　２")), QString("1 2"));
     // Neighbours of the range and other CJK text stay as they are.
     EXPECT_EQ(to_half_width(QString::fromUtf8("｟中文。")), QString::fromUtf8("｟中文。"));
 }
 
-TEST(Blanks, RemoveAndTrimTrailing)
-{
+TEST(Blanks, RemoveAndTrimTrailing) {
     EXPECT_EQ(remove_blanks(QString::fromUtf8(" 0 1　2\t")), QString("012\t"));
     EXPECT_EQ(remove_blanks(""), QString(""));
     EXPECT_EQ(trim_trailing_blanks(QString::fromUtf8(" 张 三 　 ")), QString::fromUtf8(" 张 三"));
@@ -83,9 +83,12 @@ TEST(Blanks, RemoveAndTrimTrailing)
     EXPECT_EQ(trim_trailing_blanks("x\t"), QString("x\t"));
 }
 
-TEST(SplitKeepEmpty, Cases)
-{
-    struct Case { QString text; QString sep; QStringList pieces; };
+TEST(SplitKeepEmpty, Cases) {
+    struct Case {
+        QString text;
+        QString sep;
+        QStringList pieces;
+    };
     const Case cases[] = {
         {"", ",", {}},
         {"a", ",", {"a"}},
@@ -96,7 +99,8 @@ TEST(SplitKeepEmpty, Cases)
         {",", ",", {""}},
         {",,", ",", {"", ""}},
         {"a,,", ",", {"a", ""}},
-        {QString::fromUtf8("甲◎乙◎◎丙◎"), QString::fromUtf8("◎"),
+        {QString::fromUtf8("甲◎乙◎◎丙◎"),
+         QString::fromUtf8("◎"),
          {QString::fromUtf8("甲"), QString::fromUtf8("乙"), "", QString::fromUtf8("丙")}},
         {QString::fromUtf8("a::b"), "::", {"a", "b"}},
     };
@@ -104,17 +108,18 @@ TEST(SplitKeepEmpty, Cases)
         EXPECT_EQ(split_keep_empty(c.text, c.sep), c.pieces) << c.text.toStdString();
 }
 
-TEST(SplitKeepEmpty, NeverMatchesInsideASurrogatePair)
-{
+TEST(SplitKeepEmpty, NeverMatchesInsideASurrogatePair) {
     // A separator made of the low half of a pair must not cut the pair.
     const QString pair = kExtB;
     const QString low_half(pair.at(1));
     EXPECT_EQ(split_keep_empty(QString("a") + pair + "b", low_half), QStringList{QString("a") + pair + "b"});
 }
 
-TEST(TextToNumber, LeadingDecimalNumber)
-{
-    struct Case { QString text; double value; };
+TEST(TextToNumber, LeadingDecimalNumber) {
+    struct Case {
+        QString text;
+        double value;
+    };
     const Case cases[] = {
         {QString::fromUtf8("１２３abc"), 123},
         {"abc", 0},
@@ -141,9 +146,11 @@ TEST(TextToNumber, LeadingDecimalNumber)
     EXPECT_EQ(text_to_number("1e-999"), 0.0);
 }
 
-TEST(NumberText, PrintsLikePercentPoint13G)
-{
-    struct Case { double value; const char *text; };
+TEST(NumberText, PrintsLikePercentPoint13G) {
+    struct Case {
+        double value;
+        const char *text;
+    };
     const Case cases[] = {
         {0, "0"},
         {1, "1"},
@@ -160,33 +167,22 @@ TEST(NumberText, PrintsLikePercentPoint13G)
         EXPECT_EQ(number_text(c.value), QString(c.text)) << c.text;
 }
 
-TEST(Rounding, HalvesAwayFromZero)
-{
-    struct Case { double value; int decimals; double expected; };
+TEST(Rounding, HalvesAwayFromZero) {
+    struct Case {
+        double value;
+        int decimals;
+        double expected;
+    };
     const Case cases[] = {
-        {2.5, 0, 3},
-        {-2.5, 0, -3},
-        {3.5, 0, 4},
-        {2.4999, 0, 2},
-        {0.5, 0, 1},
-        {-0.5, 0, -1},
-        {2.675, 2, 2.68},
-        {-2.675, 2, -2.68},
-        {1.005, 2, 1.01},
-        {0.285, 2, 0.29},
-        {1.2345, 3, 1.235},
-        {8.325, 2, 8.33},
-        {1.23, 5, 1.23},
-        {125, -1, 130},
-        {1e20, 2, 1e20},
+        {2.5, 0, 3},        {-2.5, 0, -3},    {3.5, 0, 4},        {2.4999, 0, 2},   {0.5, 0, 1},
+        {-0.5, 0, -1},      {2.675, 2, 2.68}, {-2.675, 2, -2.68}, {1.005, 2, 1.01}, {0.285, 2, 0.29},
+        {1.2345, 3, 1.235}, {8.325, 2, 8.33}, {1.23, 5, 1.23},    {125, -1, 130},   {1e20, 2, 1e20},
     };
     for (const Case &c : cases)
-        EXPECT_DOUBLE_EQ(round_half_away(c.value, c.decimals), c.expected)
-            << c.value << " @" << c.decimals;
+        EXPECT_DOUBLE_EQ(round_half_away(c.value, c.decimals), c.expected) << c.value << " @" << c.decimals;
 }
 
-TEST(Rounding, MatchesDecimalRoundingOfTypedValues)
-{
+TEST(Rounding, MatchesDecimalRoundingOfTypedValues) {
     // Every value typed with three decimals rounds to two as on paper.
     for (int thousandths = -200000; thousandths <= 200000; ++thousandths) {
         const int magnitude = (std::abs(thousandths) + 5) / 10;
@@ -195,15 +191,13 @@ TEST(Rounding, MatchesDecimalRoundingOfTypedValues)
     }
 }
 
-TEST(NearlyEqual, UsesTolerance)
-{
+TEST(NearlyEqual, UsesTolerance) {
     EXPECT_TRUE(nearly_equal(0.1 + 0.2, 0.3));
     EXPECT_TRUE(nearly_equal(1.0, 1.0 + 5e-8));
     EXPECT_FALSE(nearly_equal(1.0, 1.0 + 2e-7));
 }
 
-TEST(FileNameOfPath, AfterLastSlash)
-{
+TEST(FileNameOfPath, AfterLastSlash) {
     EXPECT_EQ(file_name_of_path(QString::fromUtf8("C:\\资料\\照片.jpg")), QString::fromUtf8("照片.jpg"));
     EXPECT_EQ(file_name_of_path("/home/u/a.txt"), QString("a.txt"));
     EXPECT_EQ(file_name_of_path("a.txt"), QString("a.txt"));

@@ -19,7 +19,7 @@ namespace {
 
 TEST(QtTranslationsTest, StandardButtonsFileDialogAndEditMenuSpeakChinese) {
     ASSERT_TRUE(install_qt_translations());
-    EXPECT_TRUE(install_qt_translations());  // a second call changes nothing
+    EXPECT_TRUE(install_qt_translations()); // a second call changes nothing
 
     const struct {
         QDialogButtonBox::StandardButton button;

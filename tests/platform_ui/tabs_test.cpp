@@ -49,7 +49,7 @@ TEST_F(TabsTest, NoKeyReachesAHiddenPage) {
     set_tab_shown(&tabs, 1, false);
     EXPECT_FALSE(tabs.isTabVisible(1));
     EXPECT_FALSE(tabs.isTabEnabled(1));
-    EXPECT_TRUE(tabs.widget(1)->isEnabled());  // its controls keep their state
+    EXPECT_TRUE(tabs.widget(1)->isEnabled()); // its controls keep their state
     for (const KeyCase &k : kKeys) {
         SCOPED_TRACE(k.name);
         EXPECT_EQ(after_key(k.from, k.key, k.modifiers), k.from == 0 ? 2 : 0);

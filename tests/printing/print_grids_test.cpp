@@ -49,17 +49,17 @@ TEST(PrintFieldGrid, EmptyPersonListsEveryItemWithoutData) {
         EXPECT_EQ(item.data_text, expected) << i + 1 << " " << item.label.toStdString();
     }
     const QStringList occupation = labels(g).mid(42, 18);
-    EXPECT_EQ(occupation, (QStringList{u"单位名称"_s, u"地址"_s, u"邮编"_s, u"职业"_s, u"职位"_s, u"部门"_s,
-                                       u"办公室"_s, u"领导"_s, u"同事"_s, u"工作内容"_s, u"单位电话1"_s,
-                                       u"单位电话2"_s, u"单位传真1"_s, u"单位传真2"_s, u"单位电邮1"_s,
-                                       u"单位电邮2"_s, u"单位主页1"_s, u"单位主页2"_s}));
+    EXPECT_EQ(occupation,
+              (QStringList{u"单位名称"_s, u"地址"_s, u"邮编"_s, u"职业"_s, u"职位"_s, u"部门"_s, u"办公室"_s, u"领导"_s,
+                           u"同事"_s, u"工作内容"_s, u"单位电话1"_s, u"单位电话2"_s, u"单位传真1"_s, u"单位传真2"_s,
+                           u"单位电邮1"_s, u"单位电邮2"_s, u"单位主页1"_s, u"单位主页2"_s}));
 }
 
 TEST(PrintFieldGrid, ListingWithData) {
     struct Case {
         const char *name;
         Fields fields;
-        QStringList expected;  // labels from item 4 on
+        QStringList expected; // labels from item 4 on
         int rows;
     };
     const QStringList birthday = {u"出生日"_s, u"年龄"_s, u"生肖"_s, u"星座"_s};
@@ -94,10 +94,8 @@ TEST(PrintFieldGrid, BirthdayTestsOfTheTwoListings) {
         bool listed_with_data;
     };
     const Case cases[] = {
-        {dates::kEmptyDate, u"没数据", false},
-        {dates::no_date(), u"有数据", false},
-        {dates::from_ymd(100, 1, 2), u"有数据", true},
-        {dates::from_ymd(1899, 12, 30) + 0.5, u"有数据", true},
+        {dates::kEmptyDate, u"没数据", false},          {dates::no_date(), u"有数据", false},
+        {dates::from_ymd(100, 1, 2), u"有数据", true},  {dates::from_ymd(1899, 12, 30) + 0.5, u"有数据", true},
         {dates::from_ymd(2000, 5, 6), u"有数据", true},
     };
     for (const Case &c : cases) {
@@ -113,17 +111,20 @@ TEST(PrintFieldGrid, BirthdayTestsOfTheTwoListings) {
 TEST(PrintFieldGrid, OccupationLabelsFollowTheType) {
     struct Case {
         int type;
-        QStringList rows;  // 单位名称 职业 部门 办公室 领导 同事 工作内容, 单位传真2's label
+        QStringList rows; // 单位名称 职业 部门 办公室 领导 同事 工作内容, 单位传真2's label
     };
     const Case cases[] = {
-        {4, {u"生产单位"_s, u"职业"_s, u"生产项目"_s, u"主要产品"_s, u"负责人"_s, u"主要人员"_s, u"工作内容"_s, u"业务传真2"_s}},
-        {7, {u"学校名称"_s, u"专业"_s, u"届/系"_s, u"班级"_s, u"领导/老师"_s, u"同学"_s, u"专业简介"_s, u"学校传真2"_s}},
+        {4,
+         {u"生产单位"_s, u"职业"_s, u"生产项目"_s, u"主要产品"_s, u"负责人"_s, u"主要人员"_s, u"工作内容"_s,
+          u"业务传真2"_s}},
+        {7,
+         {u"学校名称"_s, u"专业"_s, u"届/系"_s, u"班级"_s, u"领导/老师"_s, u"同学"_s, u"专业简介"_s, u"学校传真2"_s}},
         {9, {u"单位名称"_s, u"职业"_s, u"部门"_s, u"办公室"_s, u"领导"_s, u"同事"_s, u"工作内容"_s, u"单位传真2"_s}},
     };
     for (const Case &c : cases) {
         Fields f = {{u"职业类型"_s, c.type}};
-        for (const QString &field : {u"单位名称"_s, u"职业"_s, u"部门"_s, u"办公室"_s, u"领导"_s, u"同事"_s,
-                                     u"工作内容"_s, u"单位传真2"_s})
+        for (const QString &field :
+             {u"单位名称"_s, u"职业"_s, u"部门"_s, u"办公室"_s, u"领导"_s, u"同事"_s, u"工作内容"_s, u"单位传真2"_s})
             f.insert(field, u"v"_s);
         for (FieldListing listing : {FieldListing::All, FieldListing::WithData}) {
             const QStringList l = labels(build_print_field_grid(person(f), listing));
@@ -204,8 +205,8 @@ TEST(PrintPictureGrid, PicturesPerRowAndColumns) {
     struct Case {
         int width, per_row;
     };
-    for (const Case c : {Case{700, 4}, Case{140, 1}, Case{139, 0}, Case{130, 0}, Case{0, 0}, Case{-5, 0},
-                         Case{304, 1}, Case{305, 2}})
+    for (const Case c :
+         {Case{700, 4}, Case{140, 1}, Case{139, 0}, Case{130, 0}, Case{0, 0}, Case{-5, 0}, Case{304, 1}, Case{305, 2}})
         EXPECT_EQ(print_pictures_per_row(c.width), c.per_row) << c.width;
     EXPECT_EQ(print_picture_column_widths(4), (QList<int>{100, 40, 25, 100, 40, 25, 100, 40, 25, 100, 40}));
     EXPECT_EQ(print_picture_column_widths(1), (QList<int>{100, 40}));

@@ -40,48 +40,78 @@ TEST(DataSheet, NothingTickedKeepsTheFixedRowAndPhoto) {
     EXPECT_TRUE(s.picture_columns.contains(4));
     EXPECT_TRUE(s.format_at(0, 0).bold);
     EXPECT_EQ(s.format_at(0, 1).font_height, 30);
-    EXPECT_EQ(s.format_at(1, 1).font_height, 0);  // only the used rows are formatted
+    EXPECT_EQ(s.format_at(1, 1).font_height, 0); // only the used rows are formatted
 }
 
 TEST(DataSheet, PlacesItemsByKind) {
     struct Placed {
         int row, column;
-        SheetRect value;  // where the value goes
+        SheetRect value; // where the value goes
     };
     struct Case {
         const char *name;
         QStringList labels;
-        QList<Placed> placed;  // one per label, in order
+        QList<Placed> placed; // one per label, in order
         int rows;
         SheetRect photo;
     };
     const QStringList five_long = {u"居住地址"_s, u"工作地址"_s, u"通讯地址"_s, u"家庭住址"_s, u"地址"_s};
     const QStringList five_pairs = {u"英文名"_s, u"网名"_s, u"昵称"_s, u"QQ1"_s, u"QQ2"_s};
     const Case cases[] = {
-        {"three pairs", {u"英文名"_s, u"网名"_s, u"昵称"_s},
-         {{1, 0, {1, 1, 1, 1}}, {1, 2, {1, 3, 1, 3}}, {2, 0, {2, 1, 2, 1}}}, 6, {0, 4, 5, 4}},
+        {"three pairs",
+         {u"英文名"_s, u"网名"_s, u"昵称"_s},
+         {{1, 0, {1, 1, 1, 1}}, {1, 2, {1, 3, 1, 3}}, {2, 0, {2, 1, 2, 1}}},
+         6,
+         {0, 4, 5, 4}},
         {"long then pair", {u"居住地址"_s, u"网名"_s}, {{1, 0, {1, 1, 1, 3}}, {2, 0, {2, 1, 2, 1}}}, 6, {0, 4, 5, 4}},
         {"地址 long, 邮编 pair", {u"地址"_s, u"邮编"_s}, {{1, 0, {1, 1, 1, 3}}, {2, 0, {2, 1, 2, 1}}}, 6, {0, 4, 5, 4}},
         {"memo after row 0", {u"常规备注"_s}, {{1, 0, {1, 1, 3, 3}}}, 6, {0, 4, 5, 4}},
-        {"memo after row 3", five_pairs + QStringList{u"个人备注"_s},
-         {{1, 0, {1, 1, 1, 1}}, {1, 2, {1, 3, 1, 3}}, {2, 0, {2, 1, 2, 1}}, {2, 2, {2, 3, 2, 3}}, {3, 0, {3, 1, 3, 1}},
+        {"memo after row 3",
+         five_pairs + QStringList{u"个人备注"_s},
+         {{1, 0, {1, 1, 1, 1}},
+          {1, 2, {1, 3, 1, 3}},
+          {2, 0, {2, 1, 2, 1}},
+          {2, 2, {2, 3, 2, 3}},
+          {3, 0, {3, 1, 3, 1}},
           {4, 0, {4, 1, 6, 3}}},
-         7, {0, 4, 6, 4}},
-        {"memo after row 4", QStringList{u"居住地址"_s, u"工作地址"_s, u"通讯地址"_s, u"家庭住址"_s, u"职业备注"_s},
+         7,
+         {0, 4, 6, 4}},
+        {"memo after row 4",
+         QStringList{u"居住地址"_s, u"工作地址"_s, u"通讯地址"_s, u"家庭住址"_s, u"职业备注"_s},
          {{1, 0, {1, 1, 1, 3}}, {2, 0, {2, 1, 2, 3}}, {3, 0, {3, 1, 3, 3}}, {4, 0, {4, 1, 4, 3}}, {5, 0, {5, 1, 7, 3}}},
-         8, {0, 4, 7, 4}},
-        {"memo after row 5", five_long + QStringList{u"常规备注"_s},
-         {{1, 0, {1, 1, 1, 3}}, {2, 0, {2, 1, 2, 3}}, {3, 0, {3, 1, 3, 3}}, {4, 0, {4, 1, 4, 3}}, {5, 0, {5, 1, 5, 3}},
+         8,
+         {0, 4, 7, 4}},
+        {"memo after row 5",
+         five_long + QStringList{u"常规备注"_s},
+         {{1, 0, {1, 1, 1, 3}},
+          {2, 0, {2, 1, 2, 3}},
+          {3, 0, {3, 1, 3, 3}},
+          {4, 0, {4, 1, 4, 3}},
+          {5, 0, {5, 1, 5, 3}},
           {6, 0, {6, 1, 8, 4}}},
-         9, {0, 4, 5, 4}},
-        {"long on row 6", five_long + QStringList{u"工作内容"_s},
-         {{1, 0, {1, 1, 1, 3}}, {2, 0, {2, 1, 2, 3}}, {3, 0, {3, 1, 3, 3}}, {4, 0, {4, 1, 4, 3}}, {5, 0, {5, 1, 5, 3}},
+         9,
+         {0, 4, 5, 4}},
+        {"long on row 6",
+         five_long + QStringList{u"工作内容"_s},
+         {{1, 0, {1, 1, 1, 3}},
+          {2, 0, {2, 1, 2, 3}},
+          {3, 0, {3, 1, 3, 3}},
+          {4, 0, {4, 1, 4, 3}},
+          {5, 0, {5, 1, 5, 3}},
           {6, 0, {6, 1, 6, 4}}},
-         7, {0, 4, 5, 4}},
-        {"pairs on row 6", five_long + QStringList{u"网名"_s, u"昵称"_s},
-         {{1, 0, {1, 1, 1, 3}}, {2, 0, {2, 1, 2, 3}}, {3, 0, {3, 1, 3, 3}}, {4, 0, {4, 1, 4, 3}}, {5, 0, {5, 1, 5, 3}},
-          {6, 0, {6, 1, 6, 1}}, {6, 2, {6, 3, 6, 4}}},
-         7, {0, 4, 5, 4}},
+         7,
+         {0, 4, 5, 4}},
+        {"pairs on row 6",
+         five_long + QStringList{u"网名"_s, u"昵称"_s},
+         {{1, 0, {1, 1, 1, 3}},
+          {2, 0, {2, 1, 2, 3}},
+          {3, 0, {3, 1, 3, 3}},
+          {4, 0, {4, 1, 4, 3}},
+          {5, 0, {5, 1, 5, 3}},
+          {6, 0, {6, 1, 6, 1}},
+          {6, 2, {6, 3, 6, 4}}},
+         7,
+         {0, 4, 5, 4}},
     };
     for (const Case &c : cases) {
         Fields values;
@@ -137,7 +167,8 @@ TEST(DataSheet, PrintableValues) {
         {u"职位", {{u"职位"_s, u"p"_s}}, u"p"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(printable_field_value(QString::fromUtf16(c.label), person(c.fields), 2012), QString::fromUtf16(c.printed))
+        EXPECT_EQ(printable_field_value(QString::fromUtf16(c.label), person(c.fields), 2012),
+                  QString::fromUtf16(c.printed))
             << QString::fromUtf16(c.label).toStdString();
     for (double empty : {dates::kEmptyDate, dates::no_date()}) {
         for (const char16_t *l : {u"出生日", u"年龄", u"生肖", u"星座"})

@@ -67,8 +67,8 @@ bool is_red(QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60;
 
 TEST_F(SheetRender, LongValuesWrapWhole) {
     const QString address = u"北京市海淀区中关村大街"_s.repeated(5) + u"末尾门牌号码"_s;
-    const QString pdf = render(build_data_sheet(person({{u"居住地址"_s, address}, {u"姓名"_s, u"张三"_s}}),
-                                                {u"居住地址"_s}, 2012));
+    const QString pdf =
+        render(build_data_sheet(person({{u"居住地址"_s, address}, {u"姓名"_s, u"张三"_s}}), {u"居住地址"_s}, 2012));
     EXPECT_EQ(pdf_pages(pdf), 1);
     const QString text = pdf_text(pdf);
     EXPECT_TRUE(text.contains(address)) << text.toStdString();
@@ -116,8 +116,8 @@ TEST_F(SheetRender, DrawsInThePrintersLayoutAndAnEmptyTitleTakesNoRoom) {
 TEST_F(SheetRender, ThePictureSheetFitsOnePage) {
     QList<QByteArray> eight(8, red_square());
     const PersonPrintSheet sheet = *build_picture_sheet(eight);
-    for (const auto &[paper, orientation] : {std::pair{QPageSize::Letter, QPageLayout::Portrait},
-                                             std::pair{QPageSize::A4, QPageLayout::Landscape}}) {
+    for (const auto &[paper, orientation] :
+         {std::pair{QPageSize::Letter, QPageLayout::Portrait}, std::pair{QPageSize::A4, QPageLayout::Landscape}}) {
         const QString pdf = render(sheet, [paper, orientation](QPrinter &p) {
             p.setPageSize(QPageSize(paper));
             p.setPageOrientation(orientation);

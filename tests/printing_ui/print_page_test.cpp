@@ -12,8 +12,8 @@
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/tabs.h"
 #include "printing/ui/print_page.h"
-#include "tests/support/pdf_probe.h"
 #include "tests/support/library_builder.h"
+#include "tests/support/pdf_probe.h"
 #include "tests/support/test_pictures.h"
 
 #include <QCheckBox>
@@ -41,11 +41,12 @@ using Values = QList<QPair<QString, QVariant>>;
 
 // 我; 张三 (5 pictures); 李四 (9 pictures, a long memo); 王五 (one picture and paths that are no pictures).
 const QList<Node> kPeople = {{u"我", 0, -1, 1, 0}, {u"张三", 1, 0, 5, 0}, {u"李四", 2, 0, 6, 0}, {u"王五", 3, 0, 7, 0}};
-const QList<QColor> kColours = {Qt::red,     Qt::green,   Qt::blue,      Qt::yellow,  Qt::magenta,
-                                Qt::cyan,    Qt::darkRed, Qt::darkGreen, Qt::darkBlue};
+const QList<QColor> kColours = {Qt::red,  Qt::green,   Qt::blue,      Qt::yellow,  Qt::magenta,
+                                Qt::cyan, Qt::darkRed, Qt::darkGreen, Qt::darkBlue};
 
 bool near(QColor a, QColor b) {
-    return std::abs(a.red() - b.red()) < 60 && std::abs(a.green() - b.green()) < 60 && std::abs(a.blue() - b.blue()) < 60;
+    return std::abs(a.red() - b.red()) < 60 && std::abs(a.green() - b.green()) < 60
+           && std::abs(a.blue() - b.blue()) < 60;
 }
 
 class PrintPageTest : public AppFixture {
@@ -69,15 +70,24 @@ protected:
         db::Engine engine;
         ASSERT_TRUE(nexalia::testing::make_library(engine, file, kPeople, db::kShared));
         const QList<QPair<int, Values>> values = {
-            {5, {{u"姓名"_s, u"张三"_s}, {u"性别"_s, 1}, {u"称呼称谓"_s, u"老张"_s}, {u"出生日"_s, dates::from_ymd(1990, 2, 4)},
-                 {u"职业类型"_s, 7}, {u"单位名称"_s, u"某校"_s}, {u"居住地址"_s, u"北京市海淀区"_s},
-                 {u"图片资料"_s, pictures.mid(0, 5).join(u"◆"_s)}}},
-            {6, {{u"姓名"_s, u"李四"_s}, {u"性别"_s, 2}, {u"常规备注"_s, memo}, {u"图片资料"_s, pictures.join(u"◆"_s)}}},
-            {7, {{u"姓名"_s, u"王五"_s},
-                 {u"图片资料"_s, QStringList{pictures[0], fifo, u"/dev/zero"_s, path(u"无.jpg"_s)}.join(u"◆"_s)}}},
+            {5,
+             {{u"姓名"_s, u"张三"_s},
+              {u"性别"_s, 1},
+              {u"称呼称谓"_s, u"老张"_s},
+              {u"出生日"_s, dates::from_ymd(1990, 2, 4)},
+              {u"职业类型"_s, 7},
+              {u"单位名称"_s, u"某校"_s},
+              {u"居住地址"_s, u"北京市海淀区"_s},
+              {u"图片资料"_s, pictures.mid(0, 5).join(u"◆"_s)}}},
+            {6,
+             {{u"姓名"_s, u"李四"_s}, {u"性别"_s, 2}, {u"常规备注"_s, memo}, {u"图片资料"_s, pictures.join(u"◆"_s)}}},
+            {7,
+             {{u"姓名"_s, u"王五"_s},
+              {u"图片资料"_s, QStringList{pictures[0], fifo, u"/dev/zero"_s, path(u"无.jpg"_s)}.join(u"◆"_s)}}},
         };
         for (const auto &[number, fields] : values)
-            ASSERT_TRUE(engine.replace([n = number](db::Database &d) { return d.read_int(u"项目编号"_s) == n; }, fields));
+            ASSERT_TRUE(
+                engine.replace([n = number](db::Database &d) { return d.read_int(u"项目编号"_s) == n; }, fields));
         engine.close_all();
         ui::set_file_dialog_handler([this](const ui::FileDialogRequest &) { return QStringList{file}; });
         start();
@@ -235,7 +245,8 @@ TEST_F(PrintPageTest, FillsBothGridsForTheShownPerson) {
 
     // Another database made current elsewhere: the refill still reads the shown person.
     const QString other = path(u"别的.edb"_s);
-    ASSERT_TRUE(db::engine().create(other, {{u"项目编号"_s, db::FieldType::Integer}, {u"姓名"_s, db::FieldType::Text}}));
+    ASSERT_TRUE(
+        db::engine().create(other, {{u"项目编号"_s, db::FieldType::Integer}, {u"姓名"_s, db::FieldType::Text}}));
     ASSERT_TRUE(db::engine().open(other, u"别库"_s));
     ASSERT_TRUE(db::engine().add_blank());
     ASSERT_TRUE(db::engine().write(u"项目编号"_s, 5));
@@ -318,7 +329,8 @@ TEST_F(PrintPageTest, ARefillAskedForWhilePicturesLoadRunsAfterTheFill) {
     });
     want_pictures();
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(app_state().print_picture_rows, (9 + app_state().print_pictures_per_row - 1) / app_state().print_pictures_per_row);
+    EXPECT_EQ(app_state().print_picture_rows,
+              (9 + app_state().print_pictures_per_row - 1) / app_state().print_pictures_per_row);
     int loaded = 0;
     for (int r = 0; r < pictures()->rowCount(); ++r) {
         for (int col = 0; col < pictures()->columnCount(); col += 3)
@@ -332,7 +344,7 @@ TEST_F(PrintPageTest, PathsThatAreNoPictureFilesLeaveEmptyCells) {
     want_pictures();
     ASSERT_GE(app_state().print_pictures_per_row, 4);
     EXPECT_FALSE(pictures()->item(0, 0)->data(Qt::UserRole + 1).isNull());
-    for (int k = 1; k < 4; ++k)  // a FIFO, /dev/zero, a missing file
+    for (int k = 1; k < 4; ++k) // a FIFO, /dev/zero, a missing file
         EXPECT_TRUE(pictures()->item(0, 3 * k)->data(Qt::UserRole + 1).isNull()) << k;
     EXPECT_TRUE(messages.empty());
 }
@@ -395,8 +407,8 @@ TEST_F(PrintPageTest, PictureSheetLayouts) {
     EXPECT_TRUE(near(colour_at(pdf, 15 + mm(712), 10 + mm(3 * 337 + 168)), Qt::white));
     // Eight fit one page on Letter and on A4 landscape.
     tick_pictures({8});
-    for (const auto &[paper, orientation] : {std::pair{QPageSize::Letter, QPageLayout::Portrait},
-                                             std::pair{QPageSize::A4, QPageLayout::Landscape}})
+    for (const auto &[paper, orientation] :
+         {std::pair{QPageSize::Letter, QPageLayout::Portrait}, std::pair{QPageSize::A4, QPageLayout::Landscape}})
         EXPECT_EQ(pdf_pages(press(u"打印图片按钮", paper, orientation)), 1);
     EXPECT_EQ(preview(u"图片打印预览按钮"), 1);
     // Nine are refused.

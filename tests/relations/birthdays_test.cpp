@@ -16,8 +16,7 @@ protected:
     static void set_today(int y, int m, int d) { clock::set_fixed_now(dates::from_ymd_hms(y, m, d, 8, 0, 0)); }
 };
 
-BirthdayPerson person(qint32 number, int star, dates::DateTime birth, bool lunar = false)
-{
+BirthdayPerson person(qint32 number, int star, dates::DateTime birth, bool lunar = false) {
     BirthdayPerson p;
     p.item_number = number;
     p.star_level = star;
@@ -29,8 +28,7 @@ BirthdayPerson person(qint32 number, int star, dates::DateTime birth, bool lunar
     return p;
 }
 
-QStringList texts(const QList<BirthdayReminderRow> &rows)
-{
+QStringList texts(const QList<BirthdayReminderRow> &rows) {
     QStringList out;
     for (const BirthdayReminderRow &r : rows)
         out << r.person_name + QStringLiteral(":") + r.birthday_text;
@@ -39,8 +37,7 @@ QStringList texts(const QList<BirthdayReminderRow> &rows)
 
 } // namespace
 
-TEST_F(Birthdays, ZodiacChangesAtStartOfSpring)
-{
+TEST_F(Birthdays, ZodiacChangesAtStartOfSpring) {
     struct Case {
         dates::DateTime date;
         const char16_t *animal;
@@ -61,22 +58,21 @@ TEST_F(Birthdays, ZodiacChangesAtStartOfSpring)
         EXPECT_EQ(zodiac_of_date(c.date), QString::fromUtf16(c.animal)) << dates::date_text(c.date).toStdString();
 }
 
-TEST_F(Birthdays, ConstellationBorders)
-{
+TEST_F(Birthdays, ConstellationBorders) {
     struct Case {
         int m, d;
         const char16_t *text;
     };
     const Case cases[] = {
-        {1, 19, u"魔羯座"}, {1, 20, u"水瓶座"}, {2, 18, u"水瓶座"}, {2, 19, u"双鱼座"}, {2, 29, u"双鱼座"},
+        {1, 19, u"魔羯座"}, {1, 20, u"水瓶座"}, {2, 18, u"水瓶座"},  {2, 19, u"双鱼座"},  {2, 29, u"双鱼座"},
         {6, 21, u"双子座"}, {6, 22, u"巨蟹座"}, {12, 21, u"射手座"}, {12, 22, u"魔羯座"}, {12, 31, u"魔羯座"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(constellation_of_date(dates::from_ymd(2000, c.m, c.d)), QString::fromUtf16(c.text)) << c.m << "-" << c.d;
+        EXPECT_EQ(constellation_of_date(dates::from_ymd(2000, c.m, c.d)), QString::fromUtf16(c.text))
+            << c.m << "-" << c.d;
 }
 
-TEST_F(Birthdays, LabelsAgeAndBirthDateFromAge)
-{
+TEST_F(Birthdays, LabelsAgeAndBirthDateFromAge) {
     EXPECT_EQ(lunar_date_label(dates::from_ymd(1990, 2, 4)), QStringLiteral("农历 1990年1月9日"));
     EXPECT_EQ(lunar_date_label(dates::from_ymd(1850, 2, 4)), QStringLiteral("农历 0年0月0日"));
 
@@ -103,8 +99,7 @@ TEST_F(Birthdays, LabelsAgeAndBirthDateFromAge)
     EXPECT_FALSE(age_is_unknown(dates::from_ymd(2009, 1, 1)));
 }
 
-TEST_F(Birthdays, LookAheadByStarLevelAndDayWords)
-{
+TEST_F(Birthdays, LookAheadByStarLevelAndDayWords) {
     set_today(2012, 5, 2);
     QList<BirthdayPerson> people;
     for (int k = 0; k < 6; ++k) {
@@ -112,16 +107,16 @@ TEST_F(Birthdays, LookAheadByStarLevelAndDayWords)
             people << person(k * 10 + star, star, dates::from_ymd(1980 + k, 5, 2 + k));
     }
     const QStringList expected = {
-        QStringLiteral("人3:今日32岁公历生日"), QStringLiteral("人2:今日32岁公历生日"), QStringLiteral("人1:今日32岁公历生日"),
-        QStringLiteral("人13:明日31岁公历生日"), QStringLiteral("人12:明日31岁公历生日"), QStringLiteral("人11:明日31岁公历生日"),
-        QStringLiteral("人23:后日30岁公历生日"), QStringLiteral("人22:后日30岁公历生日"),
+        QStringLiteral("人3:今日32岁公历生日"),      QStringLiteral("人2:今日32岁公历生日"),
+        QStringLiteral("人1:今日32岁公历生日"),      QStringLiteral("人13:明日31岁公历生日"),
+        QStringLiteral("人12:明日31岁公历生日"),     QStringLiteral("人11:明日31岁公历生日"),
+        QStringLiteral("人23:后日30岁公历生日"),     QStringLiteral("人22:后日30岁公历生日"),
         QStringLiteral("人33:再过四天29岁公历生日"), QStringLiteral("人43:再过五天28岁公历生日"),
     };
     EXPECT_EQ(texts(build_birthday_reminders(people)), expected);
 }
 
-TEST_F(Birthdays, CandidatesAndDuplicates)
-{
+TEST_F(Birthdays, CandidatesAndDuplicates) {
     set_today(2012, 5, 2);
     BirthdayPerson not_exact = person(1, 3, dates::from_ymd(1980, 5, 2));
     not_exact.exact = false;
@@ -131,16 +126,18 @@ TEST_F(Birthdays, CandidatesAndDuplicates)
     female.image_index = 2;
     female.gender = 2;
     const QList<BirthdayPerson> people = {
-        not_exact, group, female,
+        not_exact,
+        group,
+        female,
         person(4, 0, dates::from_ymd(1980, 5, 2)),
         person(5, -2, dates::from_ymd(1980, 5, 2)),
-        person(6, 3, dates::from_ymd(2012, 5, 2)),   // born today: counts as not entered
+        person(6, 3, dates::from_ymd(2012, 5, 2)), // born today: counts as not entered
         person(7, 3, dates::no_date()),
         person(8, 3, dates::kEmptyDate),
         person(9, 2, dates::from_ymd(2011, 5, 3)),
-        person(9, 2, dates::from_ymd(2011, 5, 3)),  // the same person in another group
+        person(9, 2, dates::from_ymd(2011, 5, 3)), // the same person in another group
         person(9, 2, dates::from_ymd(2011, 5, 3)),
-        person(10, 3, dates::from_ymd(2013, 5, 2)),  // a future date gives a negative age
+        person(10, 3, dates::from_ymd(2013, 5, 2)), // a future date gives a negative age
     };
     const QList<BirthdayReminderRow> rows = build_birthday_reminders(people);
     EXPECT_EQ(texts(rows), QStringList({QStringLiteral("人10:今日-1岁公历生日"), QStringLiteral("人3:今日32岁公历生日"),
@@ -150,16 +147,14 @@ TEST_F(Birthdays, CandidatesAndDuplicates)
     EXPECT_EQ(rows[1].person_item_number, 3);
 }
 
-TEST_F(Birthdays, StarOneToday_BeforeStarThreeTomorrow)
-{
+TEST_F(Birthdays, StarOneToday_BeforeStarThreeTomorrow) {
     set_today(2012, 5, 2);
     const QStringList got = texts(build_birthday_reminders(
         {person(1, 3, dates::from_ymd(1980, 5, 3)), person(2, 1, dates::from_ymd(1980, 5, 2))}));
     EXPECT_EQ(got, QStringList({QStringLiteral("人2:今日32岁公历生日"), QStringLiteral("人1:明日32岁公历生日")}));
 }
 
-TEST_F(Birthdays, TwentyNinthOfFebruary)
-{
+TEST_F(Birthdays, TwentyNinthOfFebruary) {
     const QList<BirthdayPerson> people = {person(1, 3, dates::from_ymd(1988, 2, 29))};
     set_today(2013, 2, 26);
     EXPECT_TRUE(build_birthday_reminders(people).isEmpty());
@@ -167,8 +162,7 @@ TEST_F(Birthdays, TwentyNinthOfFebruary)
     EXPECT_EQ(texts(build_birthday_reminders(people)), QStringList({QStringLiteral("人1:再过四天24岁公历生日")}));
 }
 
-TEST_F(Birthdays, LunarBirthdays)
-{
+TEST_F(Birthdays, LunarBirthdays) {
     // Born 1990-02-04, lunar 1990-1-9; in 2012 lunar 1-9 is 31 January.
     set_today(2012, 1, 30);
     EXPECT_EQ(texts(build_birthday_reminders({person(1, 2, dates::from_ymd(1990, 2, 4), true)})),

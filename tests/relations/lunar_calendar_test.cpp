@@ -18,8 +18,7 @@ struct MonthStart {
     QDate first_day;
 };
 
-QList<MonthStart> read_month_starts()
-{
+QList<MonthStart> read_month_starts() {
     QList<MonthStart> rows;
     QFile file(QStringLiteral(LUNAR_MONTH_STARTS));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -29,8 +28,8 @@ QList<MonthStart> read_month_starts()
         if (line.isEmpty() || line.startsWith('#'))
             continue;
         const QList<QByteArray> f = line.split(',');
-        rows.append({f[0].toInt(), f[1].toInt(), f[2].toInt() != 0,
-                     QDate::fromString(QString::fromLatin1(f[3]), Qt::ISODate)});
+        rows.append(
+            {f[0].toInt(), f[1].toInt(), f[2].toInt() != 0, QDate::fromString(QString::fromLatin1(f[3]), Qt::ISODate)});
     }
     return rows;
 }
@@ -41,8 +40,7 @@ LunarDate lunar_of(const QDate &d) { return lunar_date(d.year(), d.month(), d.da
 
 // Every lunar month of 1901-2099 starts on the day an independent table says,
 // and the day before it is the last day of the previous month.
-TEST(LunarCalendar, MatchesIndependentMonthTable)
-{
+TEST(LunarCalendar, MatchesIndependentMonthTable) {
     const QList<MonthStart> rows = read_month_starts();
     ASSERT_GT(rows.size(), 2400);
     for (int i = 0; i < rows.size(); ++i) {
@@ -62,8 +60,7 @@ TEST(LunarCalendar, MatchesIndependentMonthTable)
 
 // The month table and the computation give the same first and last day of
 // every month they both cover.
-TEST(LunarCalendar, TableAgreesWithTheComputation)
-{
+TEST(LunarCalendar, TableAgreesWithTheComputation) {
     const QList<MonthStart> rows = read_month_starts();
     ASSERT_GT(rows.size(), 2400);
     for (const MonthStart &r : rows) {
@@ -76,22 +73,22 @@ TEST(LunarCalendar, TableAgreesWithTheComputation)
     }
 }
 
-TEST(LunarCalendar, KnownDaysAndRange)
-{
-    struct Case { int y, m, d, ly, lm, ld; bool leap; };
+TEST(LunarCalendar, KnownDaysAndRange) {
+    struct Case {
+        int y, m, d, ly, lm, ld;
+        bool leap;
+    };
     const Case cases[] = {
-        {1990, 2, 4, 1990, 1, 9, false},
-        {1990, 1, 26, 1989, 12, 30, false},
-        {2020, 5, 23, 2020, 4, 1, true},     // leap fourth month
-        {2023, 3, 22, 2023, 2, 1, true},     // leap second month
-        {1987, 7, 26, 1987, 6, 1, true},     // leap sixth month, not seventh
-        {2027, 2, 6, 2027, 1, 1, false},     // new year's day, new moon just before midnight
-        {1954, 11, 25, 1954, 11, 1, false},  // new moon 20:30 Beijing time
-        {1956, 12, 2, 1956, 11, 1, false},   // new moon 16:12 Beijing time
-        {1906, 4, 23, 1906, 4, 1, false},    // new moon 23:52 Beijing mean time, 00:06 in UTC+8
-        {1978, 9, 2, 1978, 7, 30, false},    // new moon 00:09 the next day
-        {2027, 2, 5, 2026, 12, 29, false},
-        {1900, 1, 1, 1899, 12, 1, false},
+        {1990, 2, 4, 1990, 1, 9, false},    {1990, 1, 26, 1989, 12, 30, false},
+        {2020, 5, 23, 2020, 4, 1, true},    // leap fourth month
+        {2023, 3, 22, 2023, 2, 1, true},    // leap second month
+        {1987, 7, 26, 1987, 6, 1, true},    // leap sixth month, not seventh
+        {2027, 2, 6, 2027, 1, 1, false},    // new year's day, new moon just before midnight
+        {1954, 11, 25, 1954, 11, 1, false}, // new moon 20:30 Beijing time
+        {1956, 12, 2, 1956, 11, 1, false},  // new moon 16:12 Beijing time
+        {1906, 4, 23, 1906, 4, 1, false},   // new moon 23:52 Beijing mean time, 00:06 in UTC+8
+        {1978, 9, 2, 1978, 7, 30, false},   // new moon 00:09 the next day
+        {2027, 2, 5, 2026, 12, 29, false},  {1900, 1, 1, 1899, 12, 1, false},
         {2100, 12, 31, 2100, 12, 1, false},
     };
     for (const Case &c : cases) {
@@ -108,12 +105,11 @@ TEST(LunarCalendar, KnownDaysAndRange)
 }
 
 // The machine's time zone must not move the day.
-TEST(LunarCalendar, IndependentOfLocalTimeZone)
-{
+TEST(LunarCalendar, IndependentOfLocalTimeZone) {
     for (const char *zone : {"Pacific/Kiritimati", "Pacific/Pago_Pago", "America/New_York"}) {
         setenv("TZ", zone, 1);
         tzset();
-        const LunarDate l = lunar_date(2024, 2, 10);  // lunar new year's day
+        const LunarDate l = lunar_date(2024, 2, 10); // lunar new year's day
         EXPECT_EQ(l.month, 1) << zone;
         EXPECT_EQ(l.day, 1) << zone;
         EXPECT_EQ(lunar_date(2024, 2, 9).day, 30) << zone;
@@ -122,8 +118,7 @@ TEST(LunarCalendar, IndependentOfLocalTimeZone)
     tzset();
 }
 
-TEST(LunarCalendar, MissingLunarDateNeverMatches)
-{
+TEST(LunarCalendar, MissingLunarDateNeverMatches) {
     const LunarDate none;
     EXPECT_FALSE(same_lunar_month_day(none, none));
     EXPECT_FALSE(same_lunar_month_day(none, lunar_date(2024, 2, 10)));
@@ -133,26 +128,22 @@ TEST(LunarCalendar, MissingLunarDateNeverMatches)
 }
 
 namespace {
-double beijing(int y, int mo, int d, int h, int mi, int s)
-{
+double beijing(int y, int mo, int d, int h, int mi, int s) {
     return QDate(1899, 12, 30).daysTo(QDate(y, mo, d)) + (h * 3600 + mi * 60 + s) / 86400.0;
 }
 } // namespace
 
 // Published moments of 立春 in Beijing time. The truncated planetary series
 // keep within half a minute; the 1990 moment is matched to the second.
-TEST(SolarTerms, StartOfSpring)
-{
-    struct Case { int y, mo, d, h, mi, s; int tolerance_seconds; };
+TEST(SolarTerms, StartOfSpring) {
+    struct Case {
+        int y, mo, d, h, mi, s;
+        int tolerance_seconds;
+    };
     const Case cases[] = {
-        {1990, 2, 4, 10, 14, 1, 0},
-        {2019, 2, 4, 11, 14, 14, 30},
-        {2020, 2, 4, 17, 3, 12, 30},
-        {2021, 2, 3, 22, 58, 39, 30},
-        {2022, 2, 4, 4, 50, 36, 30},
-        {2023, 2, 4, 10, 42, 21, 30},
-        {2024, 2, 4, 16, 26, 53, 30},
-        {2025, 2, 3, 22, 10, 13, 30},
+        {1990, 2, 4, 10, 14, 1, 0},   {2019, 2, 4, 11, 14, 14, 30}, {2020, 2, 4, 17, 3, 12, 30},
+        {2021, 2, 3, 22, 58, 39, 30}, {2022, 2, 4, 4, 50, 36, 30},  {2023, 2, 4, 10, 42, 21, 30},
+        {2024, 2, 4, 16, 26, 53, 30}, {2025, 2, 3, 22, 10, 13, 30},
     };
     for (const Case &c : cases) {
         const double got = start_of_spring(c.y);

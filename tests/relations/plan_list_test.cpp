@@ -6,16 +6,14 @@ using namespace nexalia::relations;
 
 namespace {
 
-PlanEntry dated(const QString &date, const QString &content)
-{
+PlanEntry dated(const QString &date, const QString &content) {
     PlanEntry e;
     e.plan_date = date;
     e.plan_content = content;
     return e;
 }
 
-QStringList contents(const PlanList &list)
-{
+QStringList contents(const PlanList &list) {
     QStringList out;
     for (const PlanEntry &e : list)
         out << e.plan_content;
@@ -24,8 +22,7 @@ QStringList contents(const PlanList &list)
 
 } // namespace
 
-TEST(PlanListText, ParsesTheStoredExample)
-{
+TEST(PlanListText, ParsesTheStoredExample) {
     PlanList list;
     parse_plan_list(QStringLiteral("2006年5月1日■拜访★生日★□★■■3■1■0■◎"), list);
     ASSERT_EQ(list.size(), 1);
@@ -39,8 +36,7 @@ TEST(PlanListText, ParsesTheStoredExample)
     EXPECT_EQ(list[0].person_item_number, 0);
 }
 
-TEST(PlanListText, FieldCountsAndDamagedTexts)
-{
+TEST(PlanListText, FieldCountsAndDamagedTexts) {
     struct Case {
         QString text;
         int entries;
@@ -68,8 +64,7 @@ TEST(PlanListText, FieldCountsAndDamagedTexts)
     }
 }
 
-TEST(PlanListText, RoundTripIsByteForByte)
-{
+TEST(PlanListText, RoundTripIsByteForByte) {
     const QString texts[] = {
         QString(),
         QStringLiteral("2006年5月1日■拜访★生日★□★■■3■1■0■◎"),
@@ -82,9 +77,9 @@ TEST(PlanListText, RoundTripIsByteForByte)
     }
 }
 
-TEST(PlanListText, SeparatorsTypedIntoFieldsDoNotBreakTheList)
-{
-    PlanEntry e = dated(QStringLiteral("2006年5月1日"), make_plan_content(QStringLiteral("a★b"), QStringLiteral("s■"), false));
+TEST(PlanListText, SeparatorsTypedIntoFieldsDoNotBreakTheList) {
+    PlanEntry e =
+        dated(QStringLiteral("2006年5月1日"), make_plan_content(QStringLiteral("a★b"), QStringLiteral("s■"), false));
     e.plan_strategy = QStringLiteral("x◎y");
     e.completion = QStringLiteral("0");
     PlanList back;
@@ -97,8 +92,7 @@ TEST(PlanListText, SeparatorsTypedIntoFieldsDoNotBreakTheList)
     EXPECT_EQ(back[1].plan_strategy, QStringLiteral("x○y"));
 }
 
-TEST(PlanContent, Reading)
-{
+TEST(PlanContent, Reading) {
     struct Case {
         QString text;
         bool has_subject;
@@ -124,19 +118,22 @@ TEST(PlanContent, Reading)
     EXPECT_EQ(make_plan_content(QStringLiteral("c"), QStringLiteral("s"), false), QStringLiteral("c★s★★"));
 }
 
-TEST(PlanStatus, TextsAndOldStatusWords)
-{
-    const std::pair<QString, QString> texts[] = {
-        {QStringLiteral("-1"), QStringLiteral("待执行")}, {QStringLiteral("0"), QStringLiteral("待执行")},
-        {QStringLiteral("1"), QStringLiteral("已完成")}, {QStringLiteral("2"), QStringLiteral("已取消")},
-        {QStringLiteral("3"), QStringLiteral("已失败")}, {QStringLiteral("4"), QString()}, {QString(), QString()}};
+TEST(PlanStatus, TextsAndOldStatusWords) {
+    const std::pair<QString, QString> texts[] = {{QStringLiteral("-1"), QStringLiteral("待执行")},
+                                                 {QStringLiteral("0"), QStringLiteral("待执行")},
+                                                 {QStringLiteral("1"), QStringLiteral("已完成")},
+                                                 {QStringLiteral("2"), QStringLiteral("已取消")},
+                                                 {QStringLiteral("3"), QStringLiteral("已失败")},
+                                                 {QStringLiteral("4"), QString()},
+                                                 {QString(), QString()}};
     for (const auto &[completion, text] : texts)
         EXPECT_EQ(plan_status_text(completion), text) << completion.toStdString();
 
-    const std::pair<QString, QString> words[] = {
-        {QStringLiteral("已完成"), QStringLiteral("1")}, {QStringLiteral("已成功"), QStringLiteral("1")},
-        {QStringLiteral("已取消"), QStringLiteral("2")}, {QStringLiteral("已放弃"), QStringLiteral("2")},
-        {QStringLiteral("已失败"), QStringLiteral("3")}};
+    const std::pair<QString, QString> words[] = {{QStringLiteral("已完成"), QStringLiteral("1")},
+                                                 {QStringLiteral("已成功"), QStringLiteral("1")},
+                                                 {QStringLiteral("已取消"), QStringLiteral("2")},
+                                                 {QStringLiteral("已放弃"), QStringLiteral("2")},
+                                                 {QStringLiteral("已失败"), QStringLiteral("3")}};
     for (const auto &[word, completion] : words) {
         PlanEntry e;
         e.advance_days = word;
@@ -152,8 +149,7 @@ TEST(PlanStatus, TextsAndOldStatusWords)
     EXPECT_EQ(e.advance_days, QStringLiteral("3"));
 }
 
-TEST(PlanSort, ExchangeOrderAndSelectionFollowsItsEntry)
-{
+TEST(PlanSort, ExchangeOrderAndSelectionFollowsItsEntry) {
     const QString d1 = QStringLiteral("2006年5月1日"), d2 = QStringLiteral("2007年1月2日");
     const PlanList source = {dated(d1, "a"), dated(d2, "b"), dated(d1, "c"), dated(d2, "d")};
     for (int selected = 0; selected <= 4; ++selected) {
@@ -179,8 +175,7 @@ TEST(PlanSort, ExchangeOrderAndSelectionFollowsItsEntry)
     EXPECT_EQ(s, 3);
 }
 
-TEST(PlanSort, UnconvertibleDatesAndSmallLists)
-{
+TEST(PlanSort, UnconvertibleDatesAndSmallLists) {
     const PlanList source = {dated(QStringLiteral("无日期"), "x"), dated(QStringLiteral("1990年1月1日"), "y")};
     PlanList latest, earliest;
     EXPECT_EQ(sort_plan_entries_by_date(source, latest, 1), 2);

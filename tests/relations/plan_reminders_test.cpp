@@ -17,8 +17,8 @@ protected:
 };
 
 PlanEntry plan(const QString &date, const QString &advance, const QString &delay,
-               const QString &content = QStringLiteral("内容★主题★★"), const QString &completion = QStringLiteral("0"))
-{
+               const QString &content = QStringLiteral("内容★主题★★"),
+               const QString &completion = QStringLiteral("0")) {
     PlanEntry e;
     e.plan_date = date;
     e.plan_content = content;
@@ -32,10 +32,9 @@ const QString kAnniversary = QStringLiteral("纪念★★□★");
 
 } // namespace
 
-TEST_F(PlanReminders, DueRuleBoundaries)
-{
+TEST_F(PlanReminders, DueRuleBoundaries) {
     struct Case {
-        int y, m, d;  // today
+        int y, m, d; // today
         PlanEntry entry;
         QString kind;
     };
@@ -44,21 +43,28 @@ TEST_F(PlanReminders, DueRuleBoundaries)
         {2012, 5, 2, plan(QStringLiteral("2012年5月5日"), QStringLiteral("3"), QString()), QStringLiteral("提前提醒")},
         {2012, 5, 2, plan(QStringLiteral("2012年5月5日"), QStringLiteral("2"), QString()), QString()},
         {2012, 5, 2, plan(QStringLiteral("2012年5月5日"), QString(), QString()), QString()},
-        {2012, 5, 2, plan(QStringLiteral("2012年5月5日"), QStringLiteral("３天"), QString()), QStringLiteral("提前提醒")},
+        {2012, 5, 2, plan(QStringLiteral("2012年5月5日"), QStringLiteral("３天"), QString()),
+         QStringLiteral("提前提醒")},
         {2012, 5, 2, plan(QStringLiteral("2012年4月30日"), QString(), QStringLiteral("2")), QStringLiteral("延误提醒")},
         {2012, 5, 2, plan(QStringLiteral("2012年4月30日"), QString(), QStringLiteral("1")), QString()},
         // Done plans are still reminded.
-        {2012, 5, 2, plan(QStringLiteral("2012年5月2日"), QString(), QString(), QStringLiteral("c★s★★"), QStringLiteral("1")),
+        {2012, 5, 2,
+         plan(QStringLiteral("2012年5月2日"), QString(), QString(), QStringLiteral("c★s★★"), QStringLiteral("1")),
          QStringLiteral("今日任务")},
         // Anniversaries move into the current year.
-        {2012, 4, 28, plan(QStringLiteral("1990年5月1日"), QStringLiteral("3"), QString(), kAnniversary), QStringLiteral("提前提醒")},
-        {2013, 2, 28, plan(QStringLiteral("2008年2月29日"), QString(), QString(), kAnniversary), QStringLiteral("今日任务")},
-        {2012, 2, 29, plan(QStringLiteral("2008年2月29日"), QString(), QString(), kAnniversary), QStringLiteral("今日任务")},
+        {2012, 4, 28, plan(QStringLiteral("1990年5月1日"), QStringLiteral("3"), QString(), kAnniversary),
+         QStringLiteral("提前提醒")},
+        {2013, 2, 28, plan(QStringLiteral("2008年2月29日"), QString(), QString(), kAnniversary),
+         QStringLiteral("今日任务")},
+        {2012, 2, 29, plan(QStringLiteral("2008年2月29日"), QString(), QString(), kAnniversary),
+         QStringLiteral("今日任务")},
         // ... but never into the next one.
-        {2012, 12, 30, plan(QStringLiteral("2000年1月2日"), QStringLiteral("5"), QStringLiteral("0"), kAnniversary), QString()},
+        {2012, 12, 30, plan(QStringLiteral("2000年1月2日"), QStringLiteral("5"), QStringLiteral("0"), kAnniversary),
+         QString()},
         {2013, 1, 1, plan(QStringLiteral("2000年12月30日"), QString(), QStringLiteral("5"), kAnniversary), QString()},
         // A "□" typed into the content does not make an anniversary.
-        {2012, 5, 2, plan(QStringLiteral("1990年5月2日"), QString(), QString(), QStringLiteral("送□★生日★★")), QString()},
+        {2012, 5, 2, plan(QStringLiteral("1990年5月2日"), QString(), QString(), QStringLiteral("送□★生日★★")),
+         QString()},
         {2012, 5, 2, plan(QStringLiteral("1990年5月2日"), QString(), QString(), QStringLiteral("旧□")), QString()},
         // An unconvertible anniversary date falls on 1 January.
         {2012, 1, 1, plan(QStringLiteral("某日"), QString(), QString(), kAnniversary), QStringLiteral("今日任务")},
@@ -70,8 +76,7 @@ TEST_F(PlanReminders, DueRuleBoundaries)
     }
 }
 
-TEST_F(PlanReminders, HasDuePlanUsesStoredDatesAndAdvanceOfToday)
-{
+TEST_F(PlanReminders, HasDuePlanUsesStoredDatesAndAdvanceOfToday) {
     set_today(2012, 5, 2);
     EXPECT_EQ(has_due_plan({}), 0);
     EXPECT_EQ(has_due_plan({plan(QStringLiteral("2012年5月2日"), QStringLiteral("-1"), QString())}), 0);
@@ -83,8 +88,7 @@ TEST_F(PlanReminders, HasDuePlanUsesStoredDatesAndAdvanceOfToday)
     EXPECT_EQ(has_due_plan({plan(QStringLiteral("1990年5月2日"), QString(), QString(), kAnniversary)}), 0);
 }
 
-TEST_F(PlanReminders, InteractionRowsOnePerPersonEarliestFirst)
-{
+TEST_F(PlanReminders, InteractionRowsOnePerPersonEarliestFirst) {
     set_today(2012, 5, 2);
     PlanList plans = {plan(QStringLiteral("2012年5月3日"), QStringLiteral("1"), QString()),
                       plan(QStringLiteral("2012年5月1日"), QString(), QStringLiteral("1")),
@@ -94,9 +98,9 @@ TEST_F(PlanReminders, InteractionRowsOnePerPersonEarliestFirst)
     const QList<PlanHolder> records = {
         {7, QStringLiteral("张三"), 0, QStringLiteral("张三"), 1, text},
         {3, QStringLiteral("李四"), 2, QStringLiteral("李四"), 2, serialize_plan_list({plans[0]})},
-        {7, QStringLiteral("张三"), 0, QStringLiteral("张三"), 1, text},                   // same person, other group
-        {9, QStringLiteral("我"), 0, QStringLiteral("我"), 1, text},                       // "我" inside a group
-        {10, QStringLiteral("朋友"), 4, QStringLiteral("朋友"), 0, text},                  // a group
+        {7, QStringLiteral("张三"), 0, QStringLiteral("张三"), 1, text},  // same person, other group
+        {9, QStringLiteral("我"), 0, QStringLiteral("我"), 1, text},      // "我" inside a group
+        {10, QStringLiteral("朋友"), 4, QStringLiteral("朋友"), 0, text}, // a group
         {11, QStringLiteral("王五"), 0, QStringLiteral("王五"), 0, QString()},
     };
     const PlanList rows = build_interaction_reminders(records);
@@ -117,12 +121,11 @@ TEST_F(PlanReminders, InteractionRowsOnePerPersonEarliestFirst)
     EXPECT_EQ(rows[1].person_gender, 1);
 }
 
-TEST_F(PlanReminders, AffairsRowsFromTheFirstRecordOfMe)
-{
+TEST_F(PlanReminders, AffairsRowsFromTheFirstRecordOfMe) {
     set_today(2012, 5, 2);
     const QString mine = serialize_plan_list({plan(QStringLiteral("2012年5月2日"), QString(), QString())});
     const QList<PlanHolder> records = {
-        {1, QStringLiteral("我"), 4, QStringLiteral("我"), 0, mine},  // a group labelled "我"
+        {1, QStringLiteral("我"), 4, QStringLiteral("我"), 0, mine}, // a group labelled "我"
         {2, QStringLiteral("我"), 0, QStringLiteral("本人"), 1, mine},
         {3, QStringLiteral("我"), 0, QStringLiteral("另一个"), 1, mine},
         {4, QStringLiteral("张三"), 0, QStringLiteral("张三"), 1, mine},
@@ -135,8 +138,7 @@ TEST_F(PlanReminders, AffairsRowsFromTheFirstRecordOfMe)
     EXPECT_TRUE(build_interaction_reminders({{1, QStringLiteral("我"), 0, QStringLiteral("我"), 0, mine}}).isEmpty());
 }
 
-TEST_F(PlanReminders, ColumnAndDetailTexts)
-{
+TEST_F(PlanReminders, ColumnAndDetailTexts) {
     struct Case {
         QString content;
         QString subject_cell;

@@ -49,7 +49,8 @@ protected:
         clock::reset_clock();
     }
     // A library of the nodes, then the values written at the given positions.
-    void build(const QList<nexalia::testing::LibraryNode> &nodes, const std::vector<std::pair<int, Values>> &values = {}) {
+    void build(const QList<nexalia::testing::LibraryNode> &nodes,
+               const std::vector<std::pair<int, Values>> &values = {}) {
         engine.close_all();
         const QString file = dir.filePath(QStringLiteral("lib%1.edb").arg(++libraries));
         ASSERT_TRUE(nexalia::testing::make_library(engine, file, nodes));
@@ -60,9 +61,7 @@ protected:
         }
     }
     // The group "我" with one person in it, holding the values.
-    void one_person(const Values &values) {
-        build({{u"我", 0, -1, 1, 4}, {u"甲", 1, 0, 2, 0}}, {{1, values}});
-    }
+    void one_person(const Values &values) { build({{u"我", 0, -1, 1, 4}, {u"甲", 1, 0, 2, 0}}, {{1, values}}); }
     bool listed(const QString &typed, S scope) {
         const QList<SearchHit> hits = search_library(engine, prepare_keyword(typed), scope);
         return hits.size() == 1 && hits[0].position == 1;
@@ -97,21 +96,71 @@ TEST(SearchKeyword, PreparationRemovesOnlyTheTwoSpaces) {
 }
 
 TEST(SearchKeyword, GroupsAreRecognisedInTheirOrder) {
-    const struct { const char16_t *keyword; int order; } cases[] = {
-        {u"1星", 1}, {u"onestar", 1}, {u"astar", 1}, {u"☆", 1}, {u"ONESTAR", 0}, {u"OneStar", 0}, {u"星", 0},
-        {u"★★", 2}, {u"twostar", 2}, {u"三星级", 3}, {u"threestars", 3},
-        {u"男", 4}, {u"男性", 4}, {u"女性", 5}, {u"已婚", 6}, {u"未婚", 7}, {u"政府机关单位人员", 8},
-        {u"个体、自由职业", 10}, {u"打工", 12}, {u"学生", 14},
-        {u"属鼠", 15}, {u"鼠", 15}, {u"马", 21}, {u"属马", 21}, {u"猪", 26}, {u"属", 0},
-        {u"处女", 27}, {u"魔羯", 30}, {u"天枰座", 37}, {u"天枰", 37}, {u"天秤座", 0}, {u"天秤", 0}, {u"天蝎座", 38},
-        {u"30岁", 39}, {u"1.5岁", 39}, {u"３０岁", 39}, {u"0岁", 0}, {u"岁", 0}, {u"a岁", 0},
-        {u"未知", 40}, {u"未知性别", 41}, {u"未知婚姻", 42}, {u"未知婚否", 42},
-        {u"2000-1-1", 43}, {u"1990年6月1日", 43}, {u"1899年12月30日", 0}, {u"12月30日", 0}, {u"1899", 0},
-        {u"农历", 44}, {u"阴历5月", 44}, {u"公历1990年1月1日", 45}, {u"阳历", 45},
-        {u"需求方", 46}, {u"潜在需求方", 47}, {u"潜在合作方", 55}, {u"张", 0}, {u"%", 0},
+    const struct {
+        const char16_t *keyword;
+        int order;
+    } cases[] = {
+        {u"1星", 1},
+        {u"onestar", 1},
+        {u"astar", 1},
+        {u"☆", 1},
+        {u"ONESTAR", 0},
+        {u"OneStar", 0},
+        {u"星", 0},
+        {u"★★", 2},
+        {u"twostar", 2},
+        {u"三星级", 3},
+        {u"threestars", 3},
+        {u"男", 4},
+        {u"男性", 4},
+        {u"女性", 5},
+        {u"已婚", 6},
+        {u"未婚", 7},
+        {u"政府机关单位人员", 8},
+        {u"个体、自由职业", 10},
+        {u"打工", 12},
+        {u"学生", 14},
+        {u"属鼠", 15},
+        {u"鼠", 15},
+        {u"马", 21},
+        {u"属马", 21},
+        {u"猪", 26},
+        {u"属", 0},
+        {u"处女", 27},
+        {u"魔羯", 30},
+        {u"天枰座", 37},
+        {u"天枰", 37},
+        {u"天秤座", 0},
+        {u"天秤", 0},
+        {u"天蝎座", 38},
+        {u"30岁", 39},
+        {u"1.5岁", 39},
+        {u"３０岁", 39},
+        {u"0岁", 0},
+        {u"岁", 0},
+        {u"a岁", 0},
+        {u"未知", 40},
+        {u"未知性别", 41},
+        {u"未知婚姻", 42},
+        {u"未知婚否", 42},
+        {u"2000-1-1", 43},
+        {u"1990年6月1日", 43},
+        {u"1899年12月30日", 0},
+        {u"12月30日", 0},
+        {u"1899", 0},
+        {u"农历", 44},
+        {u"阴历5月", 44},
+        {u"公历1990年1月1日", 45},
+        {u"阳历", 45},
+        {u"需求方", 46},
+        {u"潜在需求方", 47},
+        {u"潜在合作方", 55},
+        {u"张", 0},
+        {u"%", 0},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(classify_keyword(QString::fromUtf16(c.keyword)).order, c.order) << QString::fromUtf16(c.keyword).toStdString();
+        EXPECT_EQ(classify_keyword(QString::fromUtf16(c.keyword)).order, c.order)
+            << QString::fromUtf16(c.keyword).toStdString();
     const KeywordGroup horse = classify_keyword(u"属马"_s);
     EXPECT_EQ(horse.kind, KeywordKind::Zodiac);
     EXPECT_EQ(horse.text, u"马"_s);
@@ -123,17 +172,44 @@ TEST(SearchKeyword, GroupsAreRecognisedInTheirOrder) {
 }
 
 TEST(SearchKeyword, LiteralMatchFoldsOnlyAsciiLetters) {
-    const struct { const char16_t *text, *keyword; bool found; } cases[] = {
-        {u"tom", u"TOM", true}, {u"Tom Li", u"tom", true}, {u"TOM", u"tom", true},
-        {u"tom", u"ＴＯＭ", false}, {u"ＴＯＭ", u"ＴＯＭ", true}, {u"ｔｏｍ", u"ＴＯＭ", false}, {u"ＴＯＭ", u"tom", false},
-        {u"K", u"\u212a", false}, {u"\u212a", u"k", false}, {u"ß", u"SS", false}, {u"É", u"é", false},
-        {u"", u"", true}, {u"abc", u"", true}, {u"", u"a", false}, {u"ab", u"abc", false},
-        {u"a%b", u"%", true}, {u"ab", u"%", false}, {u"a_b", u"_", true}, {u"ab", u"_", false},
-        {u"abc", u"a.c", false}, {u"a.c", u"a.c", true}, {u"abc", u"a*", false}, {u"abc", u"?", false},
-        {u"x[1]", u"[1]", true}, {u"1", u"[1]", false}, {u"a\\b", u"\\", true}, {u"it's", u"'", true},
-        {u"abc", u"^a", false}, {u"abc", u"c$", false}, {u"(a|b)", u"(a|b)", true}, {u"a", u"a|b", false},
+    const struct {
+        const char16_t *text, *keyword;
+        bool found;
+    } cases[] = {
+        {u"tom", u"TOM", true},
+        {u"Tom Li", u"tom", true},
+        {u"TOM", u"tom", true},
+        {u"tom", u"ＴＯＭ", false},
+        {u"ＴＯＭ", u"ＴＯＭ", true},
+        {u"ｔｏｍ", u"ＴＯＭ", false},
+        {u"ＴＯＭ", u"tom", false},
+        {u"K", u"\u212a", false},
+        {u"\u212a", u"k", false},
+        {u"ß", u"SS", false},
+        {u"É", u"é", false},
+        {u"", u"", true},
+        {u"abc", u"", true},
+        {u"", u"a", false},
+        {u"ab", u"abc", false},
+        {u"a%b", u"%", true},
+        {u"ab", u"%", false},
+        {u"a_b", u"_", true},
+        {u"ab", u"_", false},
+        {u"abc", u"a.c", false},
+        {u"a.c", u"a.c", true},
+        {u"abc", u"a*", false},
+        {u"abc", u"?", false},
+        {u"x[1]", u"[1]", true},
+        {u"1", u"[1]", false},
+        {u"a\\b", u"\\", true},
+        {u"it's", u"'", true},
+        {u"abc", u"^a", false},
+        {u"abc", u"c$", false},
+        {u"(a|b)", u"(a|b)", true},
+        {u"a", u"a|b", false},
         // A supplementary character is one character: no match inside its pair.
-        {u"\U00020000", u"\U00020000", true}, {u"x\U00020001y", u"\U00020001", true},
+        {u"\U00020000", u"\U00020000", true},
+        {u"x\U00020001y", u"\U00020001", true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(contains_keyword(QString::fromUtf16(c.text), QString::fromUtf16(c.keyword)), c.found)
@@ -145,7 +221,10 @@ TEST(SearchKeyword, LiteralMatchFoldsOnlyAsciiLetters) {
 }
 
 TEST(SearchScopes, FieldSetsOfTheSevenScopes) {
-    const struct { S scope; QList<int> in, out; } cases[] = {
+    const struct {
+        S scope;
+        QList<int> in, out;
+    } cases[] = {
         {S::All, {1, 2, 3, 6, 37, 56, 63, 76, 96}, {64, 65, 66, 67, 69, 71, 75, 0, 97}},
         {S::General, {1, 20, 36, 48, 55, 60, 63}, {2, 3, 19, 37, 47, 56, 61, 76}},
         {S::Personal, {1, 7, 19, 25, 36, 61, 63}, {2, 3, 20, 24, 37, 60, 62}},
@@ -168,7 +247,9 @@ TEST(SearchScopes, FieldSetsOfTheSevenScopes) {
 }
 
 TEST_F(PersonSearch, FieldTextsByType) {
-    one_person({{u"出生日"_s, dates::from_ymd_hms(1990, 6, 1, 13, 5, 0)}, {u"显示农历"_s, true}, {u"性别"_s, 2},
+    one_person({{u"出生日"_s, dates::from_ymd_hms(1990, 6, 1, 13, 5, 0)},
+                {u"显示农历"_s, true},
+                {u"性别"_s, 2},
                 {u"常规备注"_s, u"备注"_s}});
     db::Database &db = *engine.current();
     ASSERT_TRUE(people::go_to_position(engine, 1));
@@ -189,11 +270,11 @@ TEST_F(PersonSearch, FieldTextsByType) {
 
 // Each case: one person with these values (over a blank record), a keyword, a scope, listed or not.
 TEST_F(PersonSearch, SpecialGroupsWithTheirScopesThenTheGenericMatch) {
-    const QString star = u"星级"_s, gender = u"性别"_s, marriage = u"婚姻"_s, job = u"职业类型"_s,
-                  birth = u"出生日"_s, note = u"常规备注"_s, work = u"职业"_s, categories = u"客户类别"_s,
-                  english = u"英文名"_s, level = u"职权级别"_s;
-    const QVariant known = ymd(2000, 2, 5);  // lunar 2000年1月1日, a dragon, 水瓶座, aged 26
-    const QVariant horse = ymd(1990, 6, 1);  // 双子座, aged 36
+    const QString star = u"星级"_s, gender = u"性别"_s, marriage = u"婚姻"_s, job = u"职业类型"_s, birth = u"出生日"_s,
+                  note = u"常规备注"_s, work = u"职业"_s, categories = u"客户类别"_s, english = u"英文名"_s,
+                  level = u"职权级别"_s;
+    const QVariant known = ymd(2000, 2, 5); // lunar 2000年1月1日, a dragon, 水瓶座, aged 26
+    const QVariant horse = ymd(1990, 6, 1); // 双子座, aged 36
     const std::vector<Case> cases = {
         // Stars: on under 搜索全部, 一般信息, 人际处理.
         {{{star, 1}}, u"1星"_s, S::All, true},
@@ -318,7 +399,7 @@ TEST_F(PersonSearch, SpecialGroupsWithTheirScopesThenTheGenericMatch) {
         {{{birth, known}, {marriage, 1}}, u"1"_s, S::All, true},
         {{{birth, known}, {job, 1}}, u"1"_s, S::All, true},
         {{{birth, ymd(2001, 2, 5)}}, u"1"_s, S::All, true},
-        {{{birth, ymd(2009, 3, 3)}}, u"1"_s, S::All, true},  // aged 17
+        {{{birth, ymd(2009, 3, 3)}}, u"1"_s, S::All, true}, // aged 17
         {{{birth, known}, {english, u"a1"_s}}, u"1"_s, S::All, true},
         {{{birth, known}, {star, -1}}, u"1"_s, S::All, true},
         {{{birth, known}, {gender, 1}}, u"1"_s, S::Personal, false},
@@ -340,7 +421,8 @@ TEST_F(PersonSearch, SpecialGroupsWithTheirScopesThenTheGenericMatch) {
     };
     for (const Case &c : cases) {
         Values values = c.values;
-        const bool has_birth = std::any_of(values.begin(), values.end(), [&](const auto &v) { return v.first == birth; });
+        const bool has_birth =
+            std::any_of(values.begin(), values.end(), [&](const auto &v) { return v.first == birth; });
         if (!has_birth)
             values.emplace_back(birth, known);
         one_person(values);
@@ -363,8 +445,13 @@ TEST_F(PersonSearch, SpecialCharactersMatchOnlyThemselves) {
 
 TEST_F(PersonSearch, RunListsPersonsInTreeOrderOnceWithTheirPaths) {
     // File order differs from tree order; a group named by the keyword is never listed.
-    build({{u"我", 0, -1, 1, 0}, {u"张三", 3, 2, 4, 0}, {u"张家", 2, 0, 3, 6}, {u"亲人", 1, 0, 2, 4},
-           {u"张四", 4, 0, 5, 2}, {u"张三", 5, 1, 4, 0}, {u"张空", 7, 0, 6, 4}},
+    build({{u"我", 0, -1, 1, 0},
+           {u"张三", 3, 2, 4, 0},
+           {u"张家", 2, 0, 3, 6},
+           {u"亲人", 1, 0, 2, 4},
+           {u"张四", 4, 0, 5, 2},
+           {u"张三", 5, 1, 4, 0},
+           {u"张空", 7, 0, 6, 4}},
           {{3, {{u"姓名"_s, u"张三"_s}, {u"性别"_s, 1}}}, {4, {{u"姓名"_s, u"张四"_s}, {u"性别"_s, 2}}}});
     const QList<SearchHit> hits = search_library(engine, u"张"_s, S::All);
     ASSERT_EQ(hits.size(), 3);
@@ -385,7 +472,7 @@ TEST_F(PersonSearch, RunListsPersonsInTreeOrderOnceWithTheirPaths) {
     const QList<SearchHit> doubled = search_library(engine, u"人"_s, S::All);
     ASSERT_EQ(doubled.size(), 1);
     EXPECT_EQ(doubled[0].label, u"人甲"_s);
-    EXPECT_EQ(doubled[0].path, u"我\\组"_s);  // the path follows the position's first record
+    EXPECT_EQ(doubled[0].path, u"我\\组"_s); // the path follows the position's first record
     // A parent link that loops ends after as many steps as there are records.
     build({{u"甲", 0, 1, 1, 0}, {u"乙", 1, 0, 2, 0}});
     const QList<SearchHit> looped = search_library(engine, u"甲"_s, S::All);
@@ -400,14 +487,17 @@ TEST_F(PersonSearch, NoLibraryNoHits) {
 
 TEST_F(PersonSearch, HitsAreFoundAgainByNumberAndLabel) {
     build({{u"我", 0, -1, 1, 4}, {u"甲", 1, 0, 2, 0}, {u"组", 2, 0, 3, 4}, {u"甲", 3, 2, 2, 0}, {u"乙", 4, 0, 4, 2}});
-    const struct { SearchHit hit; int found; } cases[] = {
-        {row_of(1, 2, u"甲"_s), 1},   // at its place
-        {row_of(3, 2, u"甲"_s), 3},   // the copy at its place
-        {row_of(2, 2, u"甲"_s), 1},   // a group stands there now: the first copy
-        {row_of(0, 4, u"乙"_s), 4},   // moved
-        {row_of(4, 4, u"丙"_s), -1},  // renamed
-        {row_of(4, 9, u"乙"_s), -1},  // another number
-        {row_of(2, 3, u"组"_s), -1},  // groups are no persons
+    const struct {
+        SearchHit hit;
+        int found;
+    } cases[] = {
+        {row_of(1, 2, u"甲"_s), 1},  // at its place
+        {row_of(3, 2, u"甲"_s), 3},  // the copy at its place
+        {row_of(2, 2, u"甲"_s), 1},  // a group stands there now: the first copy
+        {row_of(0, 4, u"乙"_s), 4},  // moved
+        {row_of(4, 4, u"丙"_s), -1}, // renamed
+        {row_of(4, 9, u"乙"_s), -1}, // another number
+        {row_of(2, 3, u"组"_s), -1}, // groups are no persons
     };
     for (const auto &c : cases)
         EXPECT_EQ(locate_search_hit(engine, c.hit), c.found) << c.hit.position << " " << c.hit.label.toStdString();

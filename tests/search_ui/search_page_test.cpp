@@ -77,9 +77,10 @@ protected:
         ASSERT_EQ(app_state().library_open, 1);
     }
     void open_example(const QString &name = u"人际.edb"_s) {
-        open(kTree, {{2, {{u"姓名"_s, u"张三"_s}, {u"性别"_s, 1}}},
-                     {4, {{u"姓名"_s, u"张小"_s}, {u"性别"_s, 2}}},
-                     {5, {{u"姓名"_s, u"李四"_s}, {u"性别"_s, 7}}}},
+        open(kTree,
+             {{2, {{u"姓名"_s, u"张三"_s}, {u"性别"_s, 1}}},
+              {4, {{u"姓名"_s, u"张小"_s}, {u"性别"_s, 2}}},
+              {5, {{u"姓名"_s, u"李四"_s}, {u"性别"_s, 7}}}},
              name);
     }
 
@@ -183,7 +184,7 @@ TEST_F(SearchPageTest, RowsInTreeOrderScopesKeptAndClearing) {
     EXPECT_NE(man.pixmap(QSize(15, 20)).toImage(), man.pixmap(QSize(15, 20), QIcon::Selected).toImage());
     EXPECT_EQ(man.pixmap(QSize(15, 20)).size(), QSize(15, 20));
     search(u"李 四"_s);
-    EXPECT_EQ(rows(), QStringList{u"李四|李四|未知|我\\李四"_s});  // 性别 7
+    EXPECT_EQ(rows(), QStringList{u"李四|李四|未知|我\\李四"_s}); // 性别 7
     EXPECT_EQ(list()->topLevelItem(0)->icon(0).cacheKey(), man.cacheKey());
     // Under 职业信息 the names are not searched; the radio stays chosen.
     search(u"张"_s, u"职业信息单选框"_s);
@@ -207,11 +208,11 @@ TEST_F(SearchPageTest, DoubleClicksOverNoRowOrAfterClearingDoNothing) {
     QCoreApplication::sendEvent(list()->viewport(), &leave);
     EXPECT_EQ(app_state().search_hot_row, -1);
     const int shown = shown_number();
-    double_click_at(QPoint(first.x(), list()->viewport()->height() - 3));  // below the rows
+    double_click_at(QPoint(first.x(), list()->viewport()->height() - 3)); // below the rows
     EXPECT_EQ(shown_number(), shown);
     mouse_to(first);
     control<QPushButton>(*window, u"清空搜索按钮"_s)->click();
-    EXPECT_EQ(app_state().search_hot_row, 0);  // kept, but the row is gone
+    EXPECT_EQ(app_state().search_hot_row, 0); // kept, but the row is gone
     show_search_page();
     window->findChild<search::SearchPage *>()->open_search_hit();
     double_click_at(first);
@@ -266,7 +267,7 @@ TEST_F(SearchPageTest, AfterAWheelScrollTheRowUnderThePointerOpens) {
     ASSERT_GT(under, 2);
     EXPECT_EQ(app_state().search_hot_row, under);
     double_click_at(p);
-    EXPECT_EQ(shown_number(), under + 2);  // 人n has the number n + 1 and stands at position n
+    EXPECT_EQ(shown_number(), under + 2); // 人n has the number n + 1 and stands at position n
     EXPECT_EQ(selected_position(), under + 1);
 }
 
@@ -289,13 +290,20 @@ TEST_F(SearchPageTest, TheMenuItemShowsTheSearchPageHiddenByTheSettings) {
 
 // In edit mode the jump asks first; the person edited is 张三 (typed name in the test page's box).
 TEST_F(SearchPageTest, AJumpInEditModeAsksFirst) {
-    const struct { ui::Answer answer; bool fail; bool to_other; QString stored, box; bool editing; int shown; } cases[] = {
+    const struct {
+        ui::Answer answer;
+        bool fail;
+        bool to_other;
+        QString stored, box;
+        bool editing;
+        int shown;
+    } cases[] = {
         {ui::kYes, false, false, u"改名"_s, u"改名"_s, false, 3},
         {ui::kYes, false, true, u"改名"_s, u"李四"_s, false, 6},
         {ui::kNo, false, false, u"张三"_s, u"张三"_s, false, 3},
         {ui::kNo, false, true, u"张三"_s, u"李四"_s, false, 6},
         {ui::kCancel, false, true, u"张三"_s, u"改名"_s, true, 3},
-        {ui::kYes, true, true, u"张三"_s, u"改名"_s, true, 3},  // a failed save stays
+        {ui::kYes, true, true, u"张三"_s, u"改名"_s, true, 3}, // a failed save stays
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.answer) * 10 + c.fail + 100 * c.to_other);
@@ -342,7 +350,7 @@ TEST_F(SearchPageTest, ASearchInEditModeLeavesTheEditedPersonToSaveOrCancel) {
     window->session()->toggle_edit_mode();
     part.box.setText(u"改名"_s);
     search(u"李"_s);
-    window->session()->toggle_edit_mode();  // the save
+    window->session()->toggle_edit_mode(); // the save
     EXPECT_EQ(name_at(2), u"改名"_s);
     EXPECT_EQ(name_at(5), u"李四"_s);
     window.reset();
@@ -357,13 +365,13 @@ TEST_F(SearchPageTest, RowsThatOutlivedTheirPersonOrTheirLibrary) {
     show_search_page();
     const int shown = shown_number();
     const int selected = selected_position();
-    double_click(0);  // 张三
+    double_click(0); // 张三
     EXPECT_EQ(message_texts(), QStringList{u"此人已删除或已更名，请重新搜索。 / 提示"_s});
     EXPECT_EQ(shown_number(), shown);
     EXPECT_EQ(selected_position(), selected);
     EXPECT_EQ(window->tabs()->currentIndex(), people::kSearchPage);
     messages.clear();
-    double_click(1);  // 张小, moved
+    double_click(1); // 张小, moved
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(shown_number(), 5);
     EXPECT_EQ(selected_position(), 2);

@@ -14,7 +14,9 @@ using namespace settings;
 using namespace paths;
 
 TEST(GroupList, Normalised) {
-    const struct { const char *in, *out; } cases[] = {
+    const struct {
+        const char *in, *out;
+    } cases[] = {
         {"亲人 、 朋友、", "亲人、朋友"},
         {"、亲人、朋友", "亲人、朋友"},
         {"亲人、、、朋友", "亲人、朋友"},
@@ -31,7 +33,9 @@ TEST(GroupList, Normalised) {
 }
 
 TEST(LibraryDirectory, StoredDirectoryResolvesAgainstTheDrive) {
-    const struct { const char *stored, *drive, *out; } cases[] = {
+    const struct {
+        const char *stored, *drive, *out;
+    } cases[] = {
         {"", "/media/usb", ""},
         {"◎\\data\\", "/media/usb", "/media/usb/data"},
         {"◎\\", "/media/usb", "/media/usb"},

@@ -14,11 +14,11 @@ namespace nexalia::testing {
 // One record of a library: a person or group at a tree position.
 struct LibraryNode {
     const char16_t *label;
-    int position;             // 项目索引
-    int parent;               // 父项索引, -1 at the top level
-    int number;               // 项目编号
-    int image = 0;            // 图片索引; the selected image is one more
-    bool expanded = false;    // 展开项目
+    int position;          // 项目索引
+    int parent;            // 父项索引, -1 at the top level
+    int number;            // 项目编号
+    int image = 0;         // 图片索引; the selected image is one more
+    bool expanded = false; // 展开项目
 };
 
 // Appends the nodes to the current database of engine, in the order given
@@ -39,8 +39,8 @@ inline bool add_nodes(db::Engine &engine, const QList<LibraryNode> &nodes) {
 // A new library file at path holding the nodes, left open as "人际库".
 inline bool make_library(db::Engine &engine, const QString &path, const QList<LibraryNode> &nodes,
                          int share_mode = db::kExclusive) {
-    return library::create_library_file(engine, path)
-           && engine.open(path, library::kLibraryAlias, share_mode) && add_nodes(engine, nodes);
+    return library::create_library_file(engine, path) && engine.open(path, library::kLibraryAlias, share_mode)
+           && add_nodes(engine, nodes);
 }
 
 // Nodes in file order whose positions are their places in the list.

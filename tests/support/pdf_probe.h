@@ -52,7 +52,8 @@ inline QString normalised(const QString &text) {
 inline QString pdf_text(const QString &pdf, int page = 0) {
     QStringList args = {pdf, QStringLiteral("-")};
     if (page > 0)
-        args = QStringList{QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page)} + args;
+        args = QStringList{QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page)}
+               + args;
     QString text = normalised(QString::fromUtf8(run_tool(QStringLiteral("pdftotext"), args)));
     text.remove(QRegularExpression(QStringLiteral("\\s")));
     return text;

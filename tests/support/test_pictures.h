@@ -40,8 +40,9 @@ inline QByteArray encode_jpeg(const QImage &picture, const JpegOptions &options 
     cinfo.image_height = JDIMENSION(rgb.height());
     const int components = options.kind == JpegKind::Grey ? 1 : options.kind == JpegKind::AdobeCmyk ? 4 : 3;
     cinfo.input_components = components;
-    cinfo.in_color_space =
-        options.kind == JpegKind::Grey ? JCS_GRAYSCALE : options.kind == JpegKind::AdobeCmyk ? JCS_CMYK : JCS_RGB;
+    cinfo.in_color_space = options.kind == JpegKind::Grey        ? JCS_GRAYSCALE
+                           : options.kind == JpegKind::AdobeCmyk ? JCS_CMYK
+                                                                 : JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, options.quality, TRUE);
     if (options.progressive)
@@ -96,13 +97,13 @@ inline QByteArray encode_gif(const QImage &picture) {
     auto word = [&g](int v) { g.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
     word(image.width());
     word(image.height());
-    g.append(char(0x81)).append('\0').append('\0');  // global table of 4 colours
+    g.append(char(0x81)).append('\0').append('\0'); // global table of 4 colours
     for (QRgb c : palette)
         g.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c)));
     g.append(',');
     word(0), word(0), word(image.width()), word(image.height());
     g.append('\0');
-    g.append(char(2));  // minimum code size: codes are 3 bits wide
+    g.append(char(2)); // minimum code size: codes are 3 bits wide
     QByteArray data;
     quint32 acc = 0;
     int bits = 0;
@@ -117,10 +118,10 @@ inline QByteArray encode_gif(const QImage &picture) {
     };
     for (qsizetype i = 0; i < indexes.size(); ++i) {
         if (i % 2 == 0)
-            put(4);  // clear
+            put(4); // clear
         put(indexes[i]);
     }
-    put(5);  // end of information
+    put(5); // end of information
     if (bits > 0)
         data.append(char(acc & 0xFF));
     for (qsizetype at = 0; at < data.size(); at += 255) {
@@ -147,12 +148,11 @@ inline QByteArray encode_ico(const QImage &picture) { return encode_with_qt(pict
 inline QByteArray encode_cur(const QImage &picture) {
     QByteArray bytes = encode_ico(picture);
     if (bytes.size() >= 6 + 16) {
-        bytes[2] = 2;                        // type: cursor
-        bytes[6 + 4] = 1, bytes[6 + 5] = 0;  // hot spot x
-        bytes[6 + 6] = 1, bytes[6 + 7] = 0;  // hot spot y
+        bytes[2] = 2;                       // type: cursor
+        bytes[6 + 4] = 1, bytes[6 + 5] = 0; // hot spot x
+        bytes[6 + 6] = 1, bytes[6 + 7] = 0; // hot spot y
     }
     return bytes;
 }
-
 
 } // namespace nexalia::test_pictures
