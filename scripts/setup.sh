@@ -3,7 +3,7 @@
 # or, given package names, those packages (only those missing).
 set -euo pipefail
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-tools-dev qt6-tools-dev-tools qt6-translations-l10n
   libgl-dev libsqlcipher-dev sqlcipher libicu-dev libjpeg-dev libcurl4-openssl-dev
   libxlsxwriter-dev libfreexl-dev libzip-dev libsimpleini-dev

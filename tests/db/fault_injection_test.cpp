@@ -179,10 +179,12 @@ protected:
         out.writes = FaultVfs::writes();
         const int failed = FaultVfs::failed();
         FaultVfs::disarm();
-        if (fault != Fault::None)
+        if (fault != Fault::None) {
             EXPECT_GT(failed, 0) << "the fault was never reached";
-        if (!ok)
+        }
+        if (!ok) {
             EXPECT_EQ(e.disk_full(), fault == Fault::DiskFull) << "the failure does not say whether the disk was full";
+        }
         Database *db = e.database(u"L"_s);
         EXPECT_NE(db, nullptr) << "the library no longer open";
         const QString memory = db ? contents(*db) : QString();

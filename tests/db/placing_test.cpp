@@ -194,16 +194,18 @@ TEST_F(Placing, RepeatedInsertsAtOnePlaceMoveOnlyAFewRecords) {
         make(file, many);
         const auto before = file_rows(path(file));
         QStringList expected = many;
-        if (grouped)
+        if (grouped) {
             ASSERT_TRUE(engine.begin());
+        }
         for (int i = 0; i < 60; ++i) {
             // Always right after the previous new one: each takes half the gap left.
             ASSERT_TRUE(engine.insert_blank(101 + i));
             ASSERT_TRUE(engine.write(u"名称"_s, u"n%1"_s.arg(i)));
             expected.insert(100 + i, u"n%1"_s.arg(i));
         }
-        if (grouped)
+        if (grouped) {
             ASSERT_TRUE(engine.commit());
+        }
         expect_everywhere(file, expected);
         const auto after = file_rows(path(file));
         int moved = 0;

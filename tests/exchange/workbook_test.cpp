@@ -188,8 +188,9 @@ TEST_F(WorkbookTest, FuzzFindingsReadWithoutCrash) {
         (void)read_xlsx(file_bytes(file)).cell(1, 1);
         (void)read_name_list_workbook(file).cell(1, 1);
         const SheetCells cells = read_xls(file);
-        if (name.startsWith(QStringLiteral("xls-freexl-crash-")))
+        if (name.startsWith(QStringLiteral("xls-freexl-crash-"))) {
             EXPECT_TRUE(cells.empty()) << name.toStdString();
+        }
     }
 }
 

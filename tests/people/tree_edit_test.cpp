@@ -463,8 +463,9 @@ TEST_F(TreeEdit, StructuralEditsKeepTheFileInOrderWithoutRewritingIt) {
             if (!consecutive_keys)
                 for (const auto &old : before)
                     for (const auto &now : after)
-                        if (now[0] == old[0])
+                        if (now[0] == old[0]) {
                             EXPECT_EQ(now[1], old[1]) << "record " << old[0] << " moved";
+                        }
         }
     }
 }

@@ -131,8 +131,9 @@ TEST(DataSheet, PlacesItemsByKind) {
         const int last = c.placed.back().value.last_row;
         EXPECT_EQ(s.format_at(last, 3).font_height, 30) << c.name;
         EXPECT_TRUE(s.format_at(last, 0).bold) << c.name;
-        if (last + 1 < s.rows())
+        if (last + 1 < s.rows()) {
             EXPECT_EQ(s.format_at(last + 1, 0).font_height, 0) << c.name;
+        }
     }
 }
 
