@@ -591,6 +591,8 @@ void MainWindow::layout_pages(int W, int H) {
     for (const Placement &p : page_placements(W, H))
         if (QWidget *w = tabs()->findChild<QWidget *>(p.name))
             w->setGeometry(p.applied_to(w->geometry()));
+    for (people::MainPage *page : pages_)
+        page->place(W, H);
 }
 
 void MainWindow::on_tree_panel_toggle_clicked() {

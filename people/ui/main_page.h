@@ -56,6 +56,12 @@ public:
     }
     // Any page of the tab control became current (this one or another).
     virtual void main_page_changed() {}
+    // Moves and sizes the page's controls for a tab control of W × H (page
+    // coordinates: the page area starts below the tab bar).
+    virtual void place(int W, int H) {
+        (void)W;
+        (void)H;
+    }
 
 protected:
     const PageContext &context() const { return ctx_; }
