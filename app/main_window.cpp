@@ -588,9 +588,6 @@ void MainWindow::on_main_window_resized() {
 
 void MainWindow::layout_pages(int W, int H) {
     ui->操作高级选择夹->setGeometry(250, ui->操作高级选择夹->y(), W, H);
-    for (const Placement &p : page_placements(W, H))
-        if (QWidget *w = tabs()->findChild<QWidget *>(p.name))
-            w->setGeometry(p.applied_to(w->geometry()));
     for (people::MainPage *page : pages_)
         page->place(W, H);
 }

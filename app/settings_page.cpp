@@ -320,4 +320,18 @@ void SettingsPage::set_library_usable(bool usable) { ui->数据库加密透明�
 
 void SettingsPage::uncheck_start_window_box() { ui->选择框_弹出窗口->setChecked(false); }
 
+void SettingsPage::place(int W, int H) {
+    const int fw = W - 79; // the eight frames, and what sits at their right ends
+    ui::set_width({ui->登陆设置外形框, ui->快捷方式设置外形框, ui->软件名称设置外形框, ui->选择夹设置外形框,
+                   ui->数据库设密外形框, ui->数据库初始目录外形框, ui->默认分组外形框, ui->皮肤颜色外形框},
+                  fw);
+    ui::set_width({ui->软件名称编辑框}, fw - 200);
+    ui::set_left({ui->软件名称按钮, ui->确定密码按钮, ui->浏览目录按钮, ui->确定分组按钮}, fw - 96);
+    ui::set_width({ui->数据库全路径标签}, fw - 110);
+    ui::set_width({ui->数据库加密透明标签}, fw - 4);
+    ui::set_width({ui->数据库初始目录标签, ui->自定分组编辑框, ui->自定分组透明标签}, fw - 130);
+    ui::set_width({ui->彩条标签}, fw - 360);
+    (void)H;
+}
+
 } // namespace nexalia::app

@@ -24,6 +24,7 @@ public:
     ~SettingsPage() override;
 
     QWidget *page_shown(bool edit_mode) override;
+    void place(int W, int H) override;
 
     // Shows the settings the start-up read into the application state;
     // stored_directory is the stored library directory.

@@ -123,4 +123,10 @@ void ToolsPage::select_capitals() {
     ui->邮件群发外形框->hide();
 }
 
+void ToolsPage::place(int W, int H) {
+    for (QWidget *w : {static_cast<QWidget *>(ui->工具超文本浏览框), static_cast<QWidget *>(ui->超文本掩盖标签),
+                       static_cast<QWidget *>(ui->邮件群发外形框)})
+        ui::place(w, 30, 66, W - 60, H - 110);
+}
+
 } // namespace nexalia::app

@@ -23,6 +23,7 @@ public:
     ~ToolsPage() override;
 
     QWidget *page_shown(bool edit_mode) override;
+    void place(int W, int H) override;
 
     // The first page, 各国首都, chosen and shown.
     void select_capitals();

@@ -803,4 +803,21 @@ void CustomersPage::delete_order_item() {
     store_items_into_selected_order();
 }
 
+void CustomersPage::place(int W, int H) {
+    place_frame(ui->底色标签7, ui->开始修改5, ui->取消5, W, H);
+    const int inner = W - 52; // the inner tab control's pages
+    ui::place(ui->客户选择夹, ui::kKeep, ui::kKeep, W - 48, H - 98);
+    ui::set_width({ui->客户类别外形框, ui->客户评估外形框}, inner - 40);
+    ui::set_width({ui->客户评估柱状图控件}, inner - 60);
+    ui::set_left({ui->客户评估颜色选择器}, inner - 220); // over the chart's top right, its legend box
+    ui::place(ui->客户概况编辑框, ui::kKeep, ui::kKeep, inner - 40, H - 520);
+    ui::place(ui->商品超级列表框, ui::kKeep, ui::kKeep, inner - 40, H - 468);
+    ui::place(ui->编辑商品分组框, ui::kKeep, H - 428, inner - 40);
+    const int orders = (H - 336) / 2; // the order list and the item list share what the edit tabs leave
+    ui::place(ui->订单超级列表框, 24, ui::kKeep, W - 96, orders);
+    ui::place(ui->订单详情透明标签, ui::kKeep, orders + 34);
+    ui::place(ui->订单详情超级列表框, 24, orders + 56, W - 96, orders);
+    ui::place(ui->订单编辑高级选择夹, ui::kKeep, 2 * orders + 62, W - 96);
+}
+
 } // namespace nexalia::customers

@@ -29,6 +29,7 @@ public:
     ~CustomersPage() override;
 
     QWidget *page_shown(bool edit_mode) override;
+    void place(int W, int H) override;
     void main_page_changed() override;
     // The colour of the evaluation chart's bars.
     void set_bar_colour(const QColor &colour);

@@ -133,4 +133,9 @@ void ExportPage::export_to_csv() {
         report_write_failure(path);
 }
 
+void ExportPage::place(int W, int H) {
+    place_frame(ui->底色标签6, ui->导出CSV按钮, ui->导出EXCEL按钮, W, H);
+    ui::place(ui->导出项目选择列表框, 32, 64, W - 64, H - 140);
+}
+
 } // namespace nexalia::exchange

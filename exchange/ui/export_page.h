@@ -25,6 +25,7 @@ public:
     ~ExportPage() override;
 
     QWidget *page_shown(bool edit_mode) override;
+    void place(int W, int H) override;
 
     // A command of 右键3 on the item at `position` of tree view 2; the five
     // selection commands replace export_selection, the others are not this page's.

@@ -25,6 +25,7 @@ public:
     ~GeneralPage() override;
 
     QWidget *page_shown(bool edit_mode) override;
+    void place(int W, int H) override;
 
     void show_record(db::Database &rec, bool new_person) override;
     void redisplay() override;

@@ -3,6 +3,8 @@
 // through the record session or through the main window's connections.
 #pragma once
 
+#include "platform/ui/placement.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -65,6 +67,14 @@ public:
 
 protected:
     const PageContext &context() const { return ctx_; }
+    // The page's background and the two buttons centred at its foot (either may be nullptr).
+    static void place_frame(QWidget *background, QWidget *left_button, QWidget *right_button, int W, int H) {
+        ui::place(background, 0, 0, W - 2, H - 26);
+        if (left_button)
+            ui::place(left_button, W / 2 - 107, H - 62);
+        if (right_button)
+            ui::place(right_button, W / 2 + 25, H - 62);
+    }
 
 private:
     PageContext ctx_;

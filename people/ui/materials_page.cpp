@@ -301,4 +301,14 @@ void MaterialsPage::clear() {
     s.material_paths.clear();
 }
 
+void MaterialsPage::place(int W, int H) {
+    place_frame(ui->底色标签4, nullptr, nullptr, W, H);
+    ui::place(ui->影音分组框, ui::kKeep, ui::kKeep, W - 54, H - 73);
+    ui::set_left({ui->添加资料文件按钮}, W - 230);
+    ui::set_left({ui->删除资料文件按钮}, W - 146);
+    ui::place(ui->影音超级列表框, ui::kKeep, ui::kKeep, W - 78, H - 169);
+    ui::set_width({ui->等候透明标签}, W - 78);
+    ui::place(ui->相关资料注明透明标签, ui::kKeep, H - 60, W - 60);
+}
+
 } // namespace nexalia::people

@@ -92,4 +92,17 @@ void OccupationPage::apply_occupation_labels(int type) {
             label->setText(f.caption.toString());
 }
 
+void OccupationPage::place(int W, int H) {
+    place_frame(ui->底色标签3, ui->开始修改3, ui->取消3, W, H);
+    const int right = W - 416; // the right-hand column
+    ui::set_width({ui->单位名称编辑框}, W - 340);
+    ui::set_left({ui->单位邮编标签}, W - 250);
+    ui::set_left({ui->单位邮编编辑框}, W - 186);
+    ui::set_width({ui->单位地址编辑框, ui->工作内容编辑框}, W - 167);
+    ui::set_width({ui->职业编辑框, ui->部门编辑框, ui->领导编辑框}, W - 517);
+    ui::set_left({ui->职位标签, ui->单位办公室标签, ui->单位同事标签, ui->单邮按钮2, ui->单主按钮2}, right);
+    ui::set_left({ui->职位编辑框, ui->办公室编辑框, ui->同事编辑框, ui->单邮编辑框2, ui->单主编辑框2}, right + 64);
+    ui::place(ui->职业备注编辑框, ui::kKeep, ui::kKeep, W - 64, H - 401);
+}
+
 } // namespace nexalia::people

@@ -21,6 +21,7 @@ public:
     ~OccupationPage() override;
 
     QWidget *page_shown(bool edit_mode) override;
+    void place(int W, int H) override;
 
     void show_record(db::Database &rec, bool new_person) override;
     void redisplay() override;

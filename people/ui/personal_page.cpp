@@ -267,4 +267,20 @@ void PersonalPage::show_name(const QString &name) {
 
 void PersonalPage::show_gender(int gender) { ui->性别组合框2->setCurrentIndex(gender); }
 
+void PersonalPage::place(int W, int H) {
+    place_frame(ui->底色标签2, ui->开始修改2, ui->取消2, W, H);
+    const int right = W - 416; // the right-hand column
+    ui::set_width({ui->英文名编辑框, ui->身高体重编辑框, ui->爱好编辑框, ui->特长编辑框, ui->学历编辑框,
+                   ui->毕业院校编辑框, ui->国家地区编辑框},
+                  W - 517);
+    ui::set_left(
+        {ui->配偶标签, ui->家庭成员标签, ui->家邮标签, ui->网讯按钮2, ui->个邮按钮2, ui->个主按钮2, ui->生日常显外形框},
+        right);
+    ui::set_left(
+        {ui->配偶编辑框, ui->家庭成员编辑框, ui->家邮编辑框, ui->网讯编辑框2, ui->个邮编辑框2, ui->个主编辑框2},
+        right + 64);
+    ui::set_width({ui->家庭住址编辑框}, W - 123);
+    ui::place(ui->个人备注编辑框, ui::kKeep, ui::kKeep, W - 64, H - 471);
+}
+
 } // namespace nexalia::people

@@ -449,4 +449,17 @@ void PrintPage::print_sheet(int kind) {
         render_sheet(*sheet, printer);
 }
 
+void PrintPage::place(int W, int H) {
+    const int grid = H - 248; // the field grid takes 5/8 of it, the picture grid 3/8
+    ui::place(ui->资料高表, 50, 40, W - 100, grid * 5 / 8);
+    ui::place(ui->资料选择外形框, 50, 48 + grid * 5 / 8, W - 100);
+    ui::place(ui->图片选择外形框, 50, 96 + grid * 5 / 8, W - 100);
+    ui::place(ui->打印图片标签, ui::kKeep, grid * 5 / 8 + 140);
+    ui::place(ui->图片高表, 50, grid * 5 / 8 + 162, W - 100, grid * 3 / 8);
+    ui::place(ui->资料打印预览按钮, W / 2 - 200, H - 68);
+    ui::place(ui->打印资料按钮, W / 2 - 110, H - 68);
+    ui::place(ui->图片打印预览按钮, W / 2 + 28, H - 68);
+    ui::place(ui->打印图片按钮, W / 2 + 118, H - 68);
+}
+
 } // namespace nexalia::printing

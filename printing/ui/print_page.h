@@ -28,6 +28,7 @@ public:
     ~PrintPage() override;
 
     QWidget *page_shown(bool edit_mode) override;
+    void place(int W, int H) override;
     // Fills the field and picture grids again (the window was resized, the
     // page shown); a refill asked for while the pictures load runs once after.
     void refill_grids();

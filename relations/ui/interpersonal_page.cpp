@@ -602,4 +602,14 @@ void InterpersonalPage::step_star_level(int step) {
     }
 }
 
+void InterpersonalPage::place(int W, int H) {
+    place_frame(ui->底色标签5, ui->开始修改4, ui->取消4, W, H);
+    const int inner = W - 52; // the inner tab control's pages
+    ui::place(ui->人际选择夹, 24, ui::kKeep, W - 48, H - 98);
+    ui::set_width({ui->总交往内容编辑框, ui->总交往策略编辑框, ui->角色内容编辑框, ui->角色策略编辑框,
+                   ui->交往内容编辑框, ui->交往策略编辑框},
+                  inner - 80);
+    ui::place(ui->建议超级编辑框, ui::kKeep, ui::kKeep, W - 128, H - 422);
+}
+
 } // namespace nexalia::relations

@@ -243,4 +243,11 @@ bool SearchPage::eventFilter(QObject *watched, QEvent *event) {
     return false;
 }
 
+void SearchPage::place(int W, int H) {
+    ui::set_width({ui->搜索编辑框}, W - 255);
+    ui::set_left({ui->搜索按钮}, W - 136);
+    ui::place(ui->搜索超级列表框, ui::kKeep, ui::kKeep, W - 120, H - 260);
+    ui::place(ui->清空搜索按钮, W - 180, H - 118);
+}
+
 } // namespace nexalia::search

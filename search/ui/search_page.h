@@ -26,6 +26,7 @@ public:
     ~SearchPage() override;
 
     QWidget *page_shown(bool edit_mode) override;
+    void place(int W, int H) override;
 
     // The handlers of the page.
     void search_persons(); // 搜索按钮

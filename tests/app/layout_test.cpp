@@ -122,19 +122,23 @@ TEST_F(Layout, WidenedTreePanelMovesOnlyTreesAndToggle) {
     EXPECT_EQ(w.tabs()->geometry(), QRect(250, 78, 1200 - 258, 900 - 102));
 }
 
-TEST(LayoutTable, FormulasOfTheTellingRows) {
-    const int W = 800, H = 640;
-    QMap<QString, Placement> p;
-    for (const Placement &x : page_placements(W, H))
-        p.insert(x.name, x);
-    const QRect designed(1, 2, 3, 4);
-    EXPECT_EQ(p[QStringLiteral("开始修改3")].applied_to(designed), QRect(W / 2 - 107, H - 62, 3, 4));
-    EXPECT_EQ(p[QStringLiteral("取消5")].applied_to(designed), QRect(W / 2 + 25, H - 62, 3, 4));
-    EXPECT_EQ(p[QStringLiteral("常规备注编辑框")].applied_to(designed).width(), W - 64);
-    EXPECT_EQ(p[QStringLiteral("资料高表")].applied_to(designed), QRect(50, 40, W - 100, (H - 248) * 5 / 8));
-    EXPECT_EQ(p[QStringLiteral("图片高表")].applied_to(designed).height(), (H - 248) * 3 / 8);
-    EXPECT_EQ(p[QStringLiteral("订单详情超级列表框")].applied_to(designed).y(), (H - 336) / 2 + 56);
-    EXPECT_EQ(p[QStringLiteral("默认分组外形框")].applied_to(designed).width(), W - 79);
+TEST_F(Layout, EachPagePlacesItsControlsByItsFormulas) {
+    MainWindow &w = start();
+    w.resize(1200, 900);
+    QCoreApplication::processEvents();
+    const int W = 1200 - 258, H = 900 - 102; // the tab control
+    auto at = [&w](const QString &name) { return control<QWidget>(w, name)->geometry(); };
+    EXPECT_EQ(at(u"开始修改3"_s).topLeft(), QPoint(W / 2 - 107, H - 62));
+    EXPECT_EQ(at(u"取消5"_s).topLeft(), QPoint(W / 2 + 25, H - 62));
+    EXPECT_EQ(at(u"导出EXCEL按钮"_s).topLeft(), QPoint(W / 2 + 25, H - 62));
+    EXPECT_EQ(at(u"底色标签4"_s), QRect(0, 0, W - 2, H - 26));
+    EXPECT_EQ(at(u"常规备注编辑框"_s).width(), W - 64);
+    EXPECT_EQ(at(u"网讯编辑框2"_s).x(), W - 416 + 64);
+    EXPECT_EQ(at(u"资料高表"_s), QRect(50, 40, W - 100, (H - 248) * 5 / 8));
+    EXPECT_EQ(at(u"图片高表"_s).height(), (H - 248) * 3 / 8);
+    EXPECT_EQ(at(u"订单详情超级列表框"_s).y(), (H - 336) / 2 + 56);
+    EXPECT_EQ(at(u"默认分组外形框"_s).width(), W - 79);
+    EXPECT_EQ(at(u"清空搜索按钮"_s).topLeft(), QPoint(W - 180, H - 118));
 }
 
 } // namespace
