@@ -5,7 +5,6 @@
 #include "app/about_window.h"
 #include "app/exit_sequence.h"
 #include "app/layout.h"
-#include "app/record_lock.h"
 #include "app/settings_page.h"
 #include "app/start_choice_window.h"
 #include "app/tools_page.h"
@@ -102,7 +101,6 @@ MainWindow::MainWindow(const QString &program_directory, QWidget *parent)
     session_->set_dialog_parent(this);
     build_toolbar_and_menus();
     build_pages();
-    lock_ = new RecordLock(ui->焦点框, this);
     library_tree_ = new people::LibraryTree(ui->树型框1, *session_, db::engine(), this);
     selection_tree_ = new people::SelectionTree(ui->树型框2, this);
     ui->开合按钮->raise();
@@ -176,13 +174,8 @@ void MainWindow::connect_pages() {
         show_person_path();
     });
     connect(session_, &people::RecordSession::person_saved, library_tree_, &people::LibraryTree::refresh_item_images);
-    connect(session_, &people::RecordSession::edit_mode_changed, this, [this](bool editing) {
-        ui->树型框1->setEnabled(!editing);
-        if (editing)
-            unlock_record_boxes();
-        else
-            lock_record_boxes();
-    });
+    connect(session_, &people::RecordSession::edit_mode_changed, this,
+            [this](bool editing) { ui->树型框1->setEnabled(!editing); });
     connect(session_, &people::RecordSession::jump_requested, this, &MainWindow::on_jump_requested);
     connect(session_, &people::RecordSession::start_choice_requested, this, &MainWindow::load_start_choice_window);
     connect(library_tree_, &people::LibraryTree::gender_changed, this, [this](int gender) {
@@ -472,7 +465,7 @@ void MainWindow::on_main_window_first_activated() {
         resources::write_all_reference_pages(s.tools_directory);
     tools_page_->show_reference_page_file(s.tools_directory + QStringLiteral("/各国首都.htm"));
     // View mode, no thumbnails, and the scratch libraries: the tree clipboard opened.
-    lock_record_boxes();
+    session_->refresh_edit_mode();
     s.thumbnail_images.clear();
     s.sort_library_path = library::sort_library_path(s.run_directory);
     s.temp_library_path = library::temp_library_path(s.run_directory);
@@ -519,28 +512,6 @@ void MainWindow::apply_skin_colour(const QColor &colour) {
         w->setPalette(p);
     }
 }
-
-// ---- view-mode lock ------------------------------------------------------------------
-
-QWidget *MainWindow::record_box(int tag) const {
-    for (QWidget *w : tabs()->findChildren<QWidget *>()) {
-        const QVariant t = w->property("tag");
-        if (t.isValid() && t.toInt() == tag)
-            return w;
-    }
-    return nullptr;
-}
-
-void MainWindow::lock_record_boxes() {
-    QList<QWidget *> boxes;
-    for (int tag = 1; tag <= 58; ++tag)
-        boxes << record_box(tag);
-    lock_->lock(boxes);
-}
-
-void MainWindow::unlock_record_boxes() { lock_->unlock(); }
-
-bool MainWindow::record_box_locked(int tag) const { return lock_->is_locked(record_box(tag)); }
 
 // ---- layout --------------------------------------------------------------------------
 

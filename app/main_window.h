@@ -60,7 +60,6 @@ class MainWindow;
 
 namespace nexalia::app {
 
-class RecordLock;
 class SettingsPage;
 class ToolsPage;
 
@@ -125,12 +124,6 @@ public:
     void on_help_menu_help();
     void on_help_menu_about();
 
-    // The view-mode lock of the 58 tagged record boxes.
-    QWidget *record_box(int tag) const;
-    void lock_record_boxes();
-    void unlock_record_boxes();
-    bool record_box_locked(int tag) const;
-
     // Skin colour: a colour, or an invalid one for the designed colours.
     void apply_skin_colour(const QColor &colour);
 
@@ -183,7 +176,6 @@ private:
     QMenu *help_menu_ = nullptr;
     QMenu *tray_menu_ = nullptr;
     QSystemTrayIcon *tray_ = nullptr;
-    RecordLock *lock_ = nullptr;
     QPointer<StartChoiceWindow> start_choice_;
     QPalette default_palettes_[5];
     people::RecordSession *session_ = nullptr;

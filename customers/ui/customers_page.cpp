@@ -15,6 +15,7 @@
 #include "platform/ui/list_filters.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tabs.h"
+#include "platform/ui/view_lock.h"
 #include "state/app_state.h"
 #include "state/settings.h"
 
@@ -138,6 +139,7 @@ void clear_on_double_click(QWidget *box, const AppState &s, std::function<void()
 CustomersPage::CustomersPage(const people::PageContext &context, QWidget *parent)
     : MainPage(context, parent), ui(std::make_unique<Ui::CustomersPage>()) {
     ui->setupUi(this);
+    lock_ = new ui::ViewLock(context.focus_sink, {ui->客户概况编辑框, ui->商品简介编辑框}, this);
     AppState &s = context.state;
 
     // Categories.
@@ -299,6 +301,7 @@ void CustomersPage::redisplay() {
 }
 
 void CustomersPage::set_edit_mode(bool editing) {
+    lock_->set_locked(!editing);
     for (QPushButton *b : {ui->商品新增按钮, ui->商品修改按钮, ui->商品删除按钮, ui->订单新增按钮, ui->订单修改按钮,
                            ui->订单删除按钮, ui->订单商品新增按钮, ui->订单商品修改按钮, ui->订单商品删除按钮})
         b->setEnabled(editing);

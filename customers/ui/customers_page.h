@@ -13,6 +13,10 @@
 
 #include <memory>
 
+namespace nexalia::ui {
+class ViewLock;
+}
+
 namespace Ui {
 class CustomersPage;
 }
@@ -95,6 +99,7 @@ private:
     void show_shown_lists();
 
     std::unique_ptr<Ui::CustomersPage> ui;
+    ui::ViewLock *lock_ = nullptr; // the record boxes, locked in view mode
     bool has_picture_ = false;
 };
 

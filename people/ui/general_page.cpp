@@ -14,6 +14,7 @@
 #include "platform/ui/event_filters.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/view_lock.h"
 #include "relations/birthdays.h"
 #include "relations/plan_reminders.h"
 #include "state/app_state.h"
@@ -42,6 +43,12 @@ constexpr TextField kTextFields[] = {
 GeneralPage::GeneralPage(const PageContext &context, QWidget *parent)
     : MainPage(context, parent), ui(std::make_unique<Ui::GeneralPage>()) {
     ui->setupUi(this);
+    lock_ = new ui::ViewLock(context.focus_sink,
+                             {ui->姓名编辑框1, ui->年龄编辑框, ui->家电编辑框1, ui->网讯编辑框1, ui->移电编辑框1,
+                              ui->个邮编辑框1, ui->单电编辑框1, ui->个主编辑框1, ui->单邮编辑框1, ui->单主编辑框1,
+                              ui->称呼称谓编辑框, ui->与己关系编辑框, ui->居住地址编辑框, ui->工作地址编辑框,
+                              ui->通讯地址编辑框, ui->常规备注编辑框},
+                             this);
     QPalette age = ui->年龄外形框->palette();
     age.setColor(QPalette::WindowText, settings::from_windows_colour(12426875));
     ui->年龄外形框->setPalette(age);
@@ -195,6 +202,7 @@ void GeneralPage::show_path_hint() {
 }
 
 void GeneralPage::set_edit_mode(bool editing) {
+    lock_->set_locked(!editing);
     ui->掩盖透明标签a->setVisible(!editing);
     ui->开始修改1->setText(editing ? u"保存"_s : u"开始修改"_s);
     ui->头像操作按钮->setText(!editing ? u"导出图片"_s : photo_.isEmpty() ? u"导入图片"_s : u"更换图片"_s);

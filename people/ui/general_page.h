@@ -9,6 +9,10 @@
 
 #include <memory>
 
+namespace nexalia::ui {
+class ViewLock;
+}
+
 namespace Ui {
 class GeneralPage;
 }
@@ -71,6 +75,7 @@ private:
     void place_age_unit();
 
     std::unique_ptr<Ui::GeneralPage> ui;
+    ui::ViewLock *lock_ = nullptr; // the record boxes, locked in view mode
     StarWidget *stars_ = nullptr;
     QByteArray photo_;
     QByteArray stored_photo_; // as read from the record: written back only when changed

@@ -7,6 +7,7 @@
 #include "people/ui/record_session.h"
 #include "people/ui/text_fields.h"
 #include "platform/ui/event_filters.h"
+#include "platform/ui/view_lock.h"
 #include "state/app_state.h"
 
 namespace nexalia::people {
@@ -27,6 +28,12 @@ constexpr TextField kTextFields[] = {
 OccupationPage::OccupationPage(const PageContext &context, QWidget *parent)
     : MainPage(context, parent), ui(std::make_unique<Ui::OccupationPage>()) {
     ui->setupUi(this);
+    lock_ =
+        new ui::ViewLock(context.focus_sink,
+                         {ui->单位名称编辑框, ui->单位邮编编辑框, ui->单位地址编辑框, ui->职业编辑框, ui->职位编辑框,
+                          ui->部门编辑框, ui->办公室编辑框, ui->领导编辑框, ui->同事编辑框, ui->工作内容编辑框,
+                          ui->单电编辑框2, ui->单邮编辑框2, ui->单传编辑框2, ui->单主编辑框2, ui->职业备注编辑框},
+                         this);
     new ui::MaskFilter(ui->掩盖职业类型透明标签, {ui->职业类型组合框});
     connect(ui->职业类型组合框, &QComboBox::activated, this, [this](int type) {
         relabel_occupation_page(type);
@@ -66,6 +73,7 @@ void OccupationPage::redisplay() {
 }
 
 void OccupationPage::set_edit_mode(bool editing) {
+    lock_->set_locked(!editing);
     ui->掩盖职业类型透明标签->setVisible(!editing);
     ui->开始修改3->setText(editing ? u"保存"_s : u"开始修改"_s);
 }

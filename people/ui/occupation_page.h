@@ -7,6 +7,10 @@
 
 #include <memory>
 
+namespace nexalia::ui {
+class ViewLock;
+}
+
 namespace Ui {
 class OccupationPage;
 }
@@ -41,6 +45,7 @@ private:
     void show_fields(const db::Database &rec);
 
     std::unique_ptr<Ui::OccupationPage> ui;
+    ui::ViewLock *lock_ = nullptr; // the record boxes, locked in view mode
 };
 
 } // namespace nexalia::people

@@ -11,6 +11,7 @@
 #include "platform/dates.h"
 #include "platform/ui/event_filters.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/view_lock.h"
 #include "relations/birthdays.h"
 #include "state/app_state.h"
 
@@ -37,6 +38,12 @@ double date_value(const QDateTime &dt) { return dates::from_qdatetime(dt); }
 PersonalPage::PersonalPage(const PageContext &context, QWidget *parent)
     : MainPage(context, parent), ui(std::make_unique<Ui::PersonalPage>()) {
     ui->setupUi(this);
+    lock_ = new ui::ViewLock(context.focus_sink,
+                             {ui->姓名编辑框2, ui->英文名编辑框, ui->身高体重编辑框, ui->爱好编辑框, ui->特长编辑框,
+                              ui->学历编辑框, ui->配偶编辑框, ui->毕业院校编辑框, ui->家庭成员编辑框, ui->家电编辑框2,
+                              ui->网讯编辑框2, ui->移电编辑框2, ui->个邮编辑框2, ui->家传编辑框, ui->个主编辑框2,
+                              ui->家邮编辑框, ui->国家地区编辑框, ui->家庭住址编辑框, ui->个人备注编辑框},
+                             this);
     new ui::MaskFilter(ui->掩盖透明标签b, {ui->性别组合框2});
     new ui::PressFilter(ui->掩盖透明标签, [this](const QPoint &) { on_zodiac_mask_pressed(); });
     connect(ui->姓名编辑框2, &QLineEdit::textChanged, this, [this](const QString &t) {
@@ -222,6 +229,7 @@ void PersonalPage::on_alias_edited(const QString &text) {
 }
 
 void PersonalPage::set_edit_mode(bool editing) {
+    lock_->set_locked(!editing);
     ui->掩盖透明标签b->setVisible(!editing);
     for (QWidget *w :
          std::initializer_list<QWidget *>{ui->公历农历标签, ui->准确生日选择框, ui->年标签, ui->月标签, ui->日标签})

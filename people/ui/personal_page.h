@@ -8,6 +8,10 @@
 
 #include <memory>
 
+namespace nexalia::ui {
+class ViewLock;
+}
+
 namespace Ui {
 class PersonalPage;
 }
@@ -60,6 +64,7 @@ private:
     QString *alias_member(const QString &label) const;
 
     std::unique_ptr<Ui::PersonalPage> ui;
+    ui::ViewLock *lock_ = nullptr; // the record boxes, locked in view mode
     bool showing_ = false;
     bool birthday_known_ = false;
 };

@@ -145,6 +145,12 @@ bool RecordSession::save_current_record() {
 void RecordSession::clear_record_pages() {
     for (RecordPart *part : parts_)
         part->clear();
+    refresh_edit_mode();
+}
+
+void RecordSession::refresh_edit_mode() {
+    for (RecordPart *part : parts_)
+        part->set_edit_mode(editing());
 }
 
 bool RecordSession::confirm_leave_edit_mode() {

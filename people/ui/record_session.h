@@ -40,8 +40,12 @@ public:
     // pages into every copy of the shown person in one transaction. False
     // when a write failed: nothing was written and the lists are as before.
     bool save_current_record();
-    // Empties every record page; no person is shown.
+    // Empties every record page and every list of the shown person; no person
+    // is shown. The pages stay locked or unlocked as the mode is.
     void clear_record_pages();
+    // Has every record page lock or unlock its controls for the present mode
+    // (view mode locks them); the program calls it once at start-up.
+    void refresh_edit_mode();
     // In edit mode asks "是否保存对当前资料的修改？": Yes saves, No cancels the
     // edits, Cancel stays. True when the caller may go on (also outside edit mode).
     bool confirm_leave_edit_mode();

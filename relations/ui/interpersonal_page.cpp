@@ -11,6 +11,7 @@
 #include "platform/ui/event_filters.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tabs.h"
+#include "platform/ui/view_lock.h"
 #include "relations/evaluation.h"
 #include "relations/star_level.h"
 #include "relations/ui/library_records.h"
@@ -58,6 +59,10 @@ QDateTime today_value() { return dates::to_qdatetime(clock::today()); }
 InterpersonalPage::InterpersonalPage(const people::PageContext &context, QWidget *parent)
     : MainPage(context, parent), ui(std::make_unique<Ui::InterpersonalPage>()) {
     ui->setupUi(this);
+    lock_ = new ui::ViewLock(context.focus_sink,
+                             {ui->总交往内容编辑框, ui->总交往策略编辑框, ui->角色内容编辑框, ui->角色策略编辑框,
+                              ui->交往内容编辑框, ui->交往策略编辑框},
+                             this);
     plans_[kInteraction] = {ui->交往超级列表框,   ui->交往主题编辑框, ui->交往内容编辑框, ui->交往策略编辑框,
                             ui->交往日期框,       ui->交往提前编辑框, ui->交往延误编辑框, ui->交往完成组合框,
                             ui->交往纪念日选择框, ui->当前交往单选框, ui->历史交往单选框, ui->交往新增按钮,
@@ -288,6 +293,7 @@ void InterpersonalPage::redisplay() {
 }
 
 void InterpersonalPage::set_edit_mode(bool editing) {
+    lock_->set_locked(!editing);
     for (QWidget *cover : {ui->我的数据透明标签, ui->我的计划透明标签, ui->交往评估透明标签, ui->交往计划透明标签})
         cover->setVisible(!editing);
     for (QPushButton *b : {ui->总交往新增按钮, ui->总交往修改按钮, ui->总交往删除按钮, ui->总交往转换按钮,

@@ -16,6 +16,10 @@ class QRadioButton;
 class QTextEdit;
 class QTreeWidget;
 
+namespace nexalia::ui {
+class ViewLock;
+}
+
 namespace Ui {
 class InterpersonalPage;
 }
@@ -125,6 +129,7 @@ private:
     void step_star_level(int step);
 
     std::unique_ptr<Ui::InterpersonalPage> ui;
+    ui::ViewLock *lock_ = nullptr; // the record boxes, locked in view mode
     PlanControls plans_[2];
     QComboBox *level_combos_[9];
     QComboBox *own_combos_[3];

@@ -223,8 +223,8 @@ TEST_F(CustomersPageTest, EditModeSwitchesButtonsCoversAndEvaluationControls) {
             EXPECT_TRUE(box(u"客户评估数值编辑框")->text().isEmpty());
         }
     }
-    EXPECT_TRUE(window->record_box_locked(57));
-    EXPECT_TRUE(window->record_box_locked(58));
+    EXPECT_TRUE(ui::is_view_locked(c<QWidget>(u"客户概况编辑框")));
+    EXPECT_TRUE(ui::is_view_locked(c<QWidget>(u"商品简介编辑框")));
 }
 
 TEST_F(CustomersPageTest, CategoryTicksLiveInTheWorkingTextUntilSaveOrCancel) {

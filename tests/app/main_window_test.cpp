@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 
 #include "library/person_schema.h"
+#include "people/ui/general_page.h"
 #include "platform/ini_file.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/file_dialogs.h"
@@ -98,18 +99,12 @@ TEST_F(MainWindowTest, LeftoverClipboardLibraryIsReplaced) {
     EXPECT_EQ(db::engine().database(library::kTempAlias)->record_count(), 0);
 }
 
-TEST_F(MainWindowTest, EveryTagFrom1To58NamesExactlyOneLockedBox) {
+TEST_F(MainWindowTest, EveryRecordBoxIsLockedFromStartUp) {
     MainWindow &w = start();
-    QMap<int, int> count;
-    for (QWidget *c : w.tabs()->findChildren<QWidget *>())
-        if (c->property("tag").isValid())
-            ++count[c->property("tag").toInt()];
-    for (int tag = 1; tag <= 58; ++tag) {
-        EXPECT_EQ(count.value(tag), 1) << tag;
-        EXPECT_TRUE(w.record_box_locked(tag)) << tag;
-    }
-    EXPECT_EQ(count.value(0), 2); // 生肖编辑框 and 星座编辑框 stay outside the lock
-    EXPECT_FALSE(w.record_box_locked(0));
+    expect_view_mode(w, "after start-up");
+    // The zodiac and the constellation are read-only boxes outside the lock.
+    EXPECT_FALSE(ui::is_view_locked(control<QWidget>(w, u"生肖编辑框"_s)));
+    EXPECT_FALSE(ui::is_view_locked(control<QWidget>(w, u"星座编辑框"_s)));
 }
 
 TEST_F(MainWindowTest, LockedBoxCanNeitherBeEditedNorFocusedUntilUnlocked) {
@@ -125,11 +120,12 @@ TEST_F(MainWindowTest, LockedBoxCanNeitherBeEditedNorFocusedUntilUnlocked) {
     EXPECT_EQ(name->text(), QStringLiteral("张三"));
     EXPECT_TRUE(memo->toPlainText().isEmpty());
     EXPECT_FALSE(name->hasFocus());
-    w.unlock_record_boxes();
+    people::GeneralPage *page = w.findChild<people::GeneralPage *>();
+    page->set_edit_mode(true);
     name->setFocus();
     QTest::keyClicks(name, QStringLiteral("abc"));
     EXPECT_EQ(name->text(), QStringLiteral("张三abc"));
-    w.lock_record_boxes();
+    page->set_edit_mode(false);
     EXPECT_FALSE(name->hasFocus());
     QTest::keyClicks(name, QStringLiteral("x"));
     EXPECT_EQ(name->text(), QStringLiteral("张三abc"));

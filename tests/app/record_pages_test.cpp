@@ -109,6 +109,20 @@ protected:
     QString file;
 };
 
+TEST_F(RecordPagesTest, EveryPageStaysInViewModeAfterOpeningAndAfterAnEdit) {
+    expect_view_mode(*window, "after opening");
+    click(2);
+    expect_view_mode(*window, "with a person shown");
+    // In view mode a change of gender cannot reach the record.
+    QComboBox *gender = c<QComboBox>(u"性别组合框1");
+    QTest::mouseClick(gender, Qt::LeftButton);
+    QTest::keyClick(gender, Qt::Key_Down);
+    c<QPushButton>(u"开始修改1")->click();
+    c<QPushButton>(u"开始修改1")->click();
+    EXPECT_EQ(stored(2, u"性别"_s).toInt(), 1);
+    expect_view_mode(*window, "after an edit");
+}
+
 TEST_F(RecordPagesTest, APersonFillsEveryPageAndAGroupLeavesThemAlone) {
     click(2);
     const struct {
@@ -170,7 +184,7 @@ TEST_F(RecordPagesTest, EditModeUnlocksSavesEveryCopyAndCancelWritesNothing) {
     EXPECT_EQ(start->text(), u"保存"_s);
     EXPECT_EQ(c<QPushButton>(u"开始修改2")->text(), u"保存"_s);
     EXPECT_FALSE(window->tree1()->isEnabled());
-    EXPECT_FALSE(window->record_box_locked(1));
+    EXPECT_FALSE(ui::is_view_locked(c<QWidget>(u"姓名编辑框1")));
     EXPECT_TRUE(c<QLabel>(u"掩盖透明标签a")->isHidden());
     EXPECT_FALSE(c<QWidget>(u"生日日期框")->isHidden());
     EXPECT_TRUE(c<QLabel>(u"年标签")->isHidden());
@@ -188,7 +202,7 @@ TEST_F(RecordPagesTest, EditModeUnlocksSavesEveryCopyAndCancelWritesNothing) {
     EXPECT_EQ(app_state().edit_mode, 0);
     EXPECT_EQ(start->text(), u"开始修改"_s);
     EXPECT_TRUE(window->tree1()->isEnabled());
-    EXPECT_TRUE(window->record_box_locked(1));
+    EXPECT_TRUE(ui::is_view_locked(c<QWidget>(u"姓名编辑框1")));
     EXPECT_TRUE(app_state().edited_mobile_phone_2.isEmpty());
     for (int position : {2, 4}) {
         EXPECT_EQ(stored(position, u"姓名"_s).toString(), u"张三丰"_s) << position;
