@@ -66,16 +66,15 @@ void restore_person_lists(AppState &s) {
 }
 
 bool write_person_lists(const AppState &s, db::Database &rec) {
-    return rec.write(QStringLiteral("事件提醒"), relations::serialize_plan_list(s.pending_plans_saved))
-           && rec.write(QStringLiteral("事件历史"), relations::serialize_plan_list(s.history_plans_saved))
-           && rec.write(QStringLiteral("客户类别"), s.customer_categories_saved)
-           && rec.write(QStringLiteral("客户评估"),
-                        customers::serialize_customer_evaluation(s.customer_evaluation_saved))
-           && rec.write(QStringLiteral("需求商品"), customers::serialize_goods_list(s.demand_goods_saved))
-           && rec.write(QStringLiteral("经销商品"), customers::serialize_goods_list(s.distribution_goods_saved))
-           && rec.write(QStringLiteral("供货商品"), customers::serialize_goods_list(s.supply_goods_saved))
-           && rec.write(QStringLiteral("未结订单"), customers::serialize_order_list(s.open_orders_saved))
-           && rec.write(QStringLiteral("已结订单"), customers::serialize_order_list(s.closed_orders_saved));
+    return rec.write(QStringLiteral("事件提醒"), relations::serialize_plan_list(s.pending_plans))
+           && rec.write(QStringLiteral("事件历史"), relations::serialize_plan_list(s.history_plans))
+           && rec.write(QStringLiteral("客户类别"), s.customer_categories)
+           && rec.write(QStringLiteral("客户评估"), customers::serialize_customer_evaluation(s.customer_evaluation))
+           && rec.write(QStringLiteral("需求商品"), customers::serialize_goods_list(s.demand_goods))
+           && rec.write(QStringLiteral("经销商品"), customers::serialize_goods_list(s.distribution_goods))
+           && rec.write(QStringLiteral("供货商品"), customers::serialize_goods_list(s.supply_goods))
+           && rec.write(QStringLiteral("未结订单"), customers::serialize_order_list(s.open_orders))
+           && rec.write(QStringLiteral("已结订单"), customers::serialize_order_list(s.closed_orders));
 }
 
 namespace {

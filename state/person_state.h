@@ -19,7 +19,8 @@ void reload_committed_plans(AppState &s, const db::Database &rec);
 void commit_person_lists(AppState &s);
 // ... or go back to them (a cancel).
 void restore_person_lists(AppState &s);
-// Writes the committed lists, serialised, into the current record of rec.
+// Writes the working lists, serialised, into the current record of rec (they
+// become the committed ones once the whole save went through).
 bool write_person_lists(const AppState &s, db::Database &rec);
 
 // The contact texts held in edit mode: the 20 contact variants and the

@@ -113,9 +113,8 @@ bool RecordSession::save_current_record() {
     if (!rec)
         return false;
     const bool is_me = s.current_item_name == kMe;
-    // The lists are committed first, as they are what the record receives.
-    const AppState before = s;
-    person_state::commit_person_lists(s);
+    // Every page writes its working copies; they become the committed ones
+    // only when the whole save went through.
     bool written = true;
     QList<int> positions;
     {
@@ -132,10 +131,10 @@ bool RecordSession::save_current_record() {
         written = written && tx.commit();
     }
     if (!written) {
-        s = before; // the lists as they were: nothing of the save happened
         ui::show_message(dialog_parent_, QStringLiteral("资料未能保存，人际库未作任何改动。"), QStringLiteral("提示"));
         return false;
     }
+    person_state::commit_person_lists(s);
     for (RecordPart *part : parts_)
         part->commit_working();
     emit person_saved(number, positions);
