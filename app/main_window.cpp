@@ -154,6 +154,8 @@ void MainWindow::build_pages() {
     contact_pairs_->attach_page(kOccupationPage, occupation);
     connect(occupation, &people::OccupationPage::occupation_type_changed, contact_pairs_,
             &people::ContactPairs::apply_vocabulary);
+    connect(occupation, &people::OccupationPage::occupation_type_chosen, contact_pairs_,
+            &people::ContactPairs::relabel_for_chosen_occupation);
     // The record pages take part in showing and saving a person, in page order.
     for (people::RecordPart *part :
          std::initializer_list<people::RecordPart *>{general_page_, personal_page_, occupation, contact_pairs_,

@@ -108,7 +108,6 @@ struct PairInfo {
     int page;
     QStringView button; // object names
     QStringView box;
-    int tag; // the box's tag (the lock of view mode)
     Menu menu;
     // The variants the button offers, first the one of the form's caption. They
     // are also the variants its box recognises when text is typed into it.

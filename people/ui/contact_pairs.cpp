@@ -113,6 +113,21 @@ void ContactPairs::apply_vocabulary(int occupation_type) {
             button(p.pair)->setText(caption(first_variant(p.pair), occupation_type));
 }
 
+void ContactPairs::relabel_for_chosen_occupation(int occupation_type) {
+    std::array<std::optional<Variant>, kPairCount> named;
+    for (const PairInfo &p : pairs())
+        if (button(p.pair))
+            named[std::size_t(p.pair)] = recognised_variant(p.pair, button(p.pair)->text());
+    apply_vocabulary(occupation_type);
+    for (const PairInfo &p : pairs()) {
+        if (!button(p.pair) || !box(p.pair))
+            continue;
+        const std::optional<Variant> now = recognised_variant(p.pair, button(p.pair)->text());
+        if (now && now != named[std::size_t(p.pair)])
+            box(p.pair)->setText(variant_text(*now));
+    }
+}
+
 void ContactPairs::show_record(db::Database &rec, bool) {
     apply_vocabulary(rec.read_int(QStringLiteral("职业类型")));
     auto field_text = [&rec](QStringView f) { return rec.read_text(f.toString()); };

@@ -37,6 +37,10 @@ public:
 
     // The work captions of the menus and buttons for an occupation type.
     void apply_vocabulary(int occupation_type);
+    // The same for a type the user chose: a box whose button now names another
+    // variant shows that variant's text (what was typed stays with the variant
+    // it was typed for).
+    void relabel_for_chosen_occupation(int occupation_type);
 
     QMenu *menu(contacts::Menu m) const { return menus_[std::size_t(m)]; }
     QPushButton *button(contacts::Pair p) const { return buttons_[std::size_t(p)]; }

@@ -37,7 +37,7 @@ OccupationPage::OccupationPage(const PageContext &context, QWidget *parent)
     new ui::MaskFilter(ui->掩盖职业类型透明标签, {ui->职业类型组合框});
     connect(ui->职业类型组合框, &QComboBox::activated, this, [this](int type) {
         relabel_occupation_page(type);
-        emit occupation_type_changed(type);
+        emit occupation_type_chosen(type);
     });
     // The list closed: the focus goes back to the sink, so no key changes the type unseen.
     connect(ui->职业类型组合框, &QComboBox::activated, this,

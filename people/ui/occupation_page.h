@@ -39,7 +39,10 @@ public:
 
 signals:
     // The work contacts follow the occupation type.
+    // The page names another occupation type: the stored one of a shown person ...
     void occupation_type_changed(int type);
+    // ... or the one the user chose in 职业类型组合框.
+    void occupation_type_chosen(int type);
 
 private:
     void show_fields(const db::Database &rec);

@@ -391,6 +391,35 @@ TEST_F(RecordPagesTest, TheOccupationTypeNamesThePageAndTheWorkContacts) {
     EXPECT_EQ(c<QPushButton>(u"单电按钮2")->text(), u"单位电话"_s);
 }
 
+TEST_F(RecordPagesTest, AWorkButtonRelabelledByTheTypeShowsTheFieldItNowNames) {
+    ASSERT_TRUE(people::open_library_db(db::engine()));
+    ASSERT_TRUE(db::engine().replace([](db::Database &d) { return d.read_int(field::kNumber) == 5; },
+                                     {{u"单位电话1"_s, u"010-1"_s}, {u"单位传真1"_s, u"010-9"_s}}));
+    click(2);
+    c<QPushButton>(u"开始修改1")->click();
+    // The general page's work pair shows the fax, and the user adds to it.
+    window->findChild<QAction *>(u"单电_单位传真"_s)->trigger();
+    QLineEdit *work = c<QLineEdit>(u"单电编辑框1");
+    ASSERT_EQ(work->text(), u"010-9"_s);
+    work->setFocus();
+    work->end(false);
+    QTest::keyClicks(work, u"x"_s);
+    // Another occupation type names the pair's phone again: the box shows the phone.
+    window->tabs()->setCurrentIndex(kOccupationPage);
+    QComboBox *type = c<QComboBox>(u"职业类型组合框");
+    type->setCurrentIndex(3);
+    emit type->activated(3);
+    window->tabs()->setCurrentIndex(kGeneralPage);
+    EXPECT_EQ(c<QPushButton>(u"单电按钮1")->text(), u"业务电话"_s);
+    EXPECT_EQ(work->text(), u"010-1"_s);
+    work->setFocus();
+    work->end(false);
+    QTest::keyClicks(work, u"y"_s);
+    c<QPushButton>(u"开始修改1")->click(); // save
+    EXPECT_EQ(stored(2, u"单位电话1"_s).toString(), u"010-1y"_s);
+    EXPECT_EQ(stored(2, u"单位传真1"_s).toString(), u"010-9x"_s);
+}
+
 TEST_F(RecordPagesTest, ThePhotoIsImportedOnlyWhenItDecodesAndExportedAsStored) {
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(Qt::blue);
