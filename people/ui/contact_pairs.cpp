@@ -1,6 +1,7 @@
 #include "people/ui/contact_pairs.h"
 
 #include "people/tree_store.h"
+#include "people/ui/text_fields.h"
 #include "state/app_state.h"
 #include "state/contact_edits.h"
 
@@ -38,6 +39,8 @@ void ContactPairs::attach_page(int page, QWidget *page_widget) {
             continue;
         buttons_[std::size_t(p.pair)] = button;
         boxes_[std::size_t(p.pair)] = box;
+        // The variants of one pair are fields of one length.
+        limit_to_field(box, variant_info(first_variant(p.pair)).field.toString());
         const Pair pair = p.pair;
         connect(button, &QPushButton::clicked, this, [this, pair] { on_button_clicked(pair); });
         connect(box, &QLineEdit::textChanged, this, [this, pair] { on_box_text_changed(pair); });

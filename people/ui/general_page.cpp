@@ -49,6 +49,8 @@ GeneralPage::GeneralPage(const PageContext &context, QWidget *parent)
                               ui->称呼称谓编辑框, ui->与己关系编辑框, ui->居住地址编辑框, ui->工作地址编辑框,
                               ui->通讯地址编辑框, ui->常规备注编辑框},
                              this);
+    limit_text_fields(this, kTextFields);
+    limit_to_field(ui->姓名编辑框1, u"姓名"_s);
     QPalette age = ui->年龄外形框->palette();
     age.setColor(QPalette::WindowText, settings::from_windows_colour(12426875));
     ui->年龄外形框->setPalette(age);

@@ -34,6 +34,7 @@ OccupationPage::OccupationPage(const PageContext &context, QWidget *parent)
                           ui->部门编辑框, ui->办公室编辑框, ui->领导编辑框, ui->同事编辑框, ui->工作内容编辑框,
                           ui->单电编辑框2, ui->单邮编辑框2, ui->单传编辑框2, ui->单主编辑框2, ui->职业备注编辑框},
                          this);
+    limit_text_fields(this, kTextFields);
     new ui::MaskFilter(ui->掩盖职业类型透明标签, {ui->职业类型组合框});
     connect(ui->职业类型组合框, &QComboBox::activated, this, [this](int type) {
         relabel_occupation_page(type);

@@ -44,6 +44,9 @@ PersonalPage::PersonalPage(const PageContext &context, QWidget *parent)
                               ui->网讯编辑框2, ui->移电编辑框2, ui->个邮编辑框2, ui->家传编辑框, ui->个主编辑框2,
                               ui->家邮编辑框, ui->国家地区编辑框, ui->家庭住址编辑框, ui->个人备注编辑框},
                              this);
+    limit_text_fields(this, kTextFields);
+    limit_to_field(ui->姓名编辑框2, u"姓名"_s);
+    limit_to_field(ui->英文名编辑框, kAliases[0]); // the three further names hold as much
     new ui::MaskFilter(ui->掩盖透明标签b, {ui->性别组合框2});
     new ui::PressFilter(ui->掩盖透明标签, [this](const QPoint &) { on_zodiac_mask_pressed(); });
     connect(ui->姓名编辑框2, &QLineEdit::textChanged, this, [this](const QString &t) {

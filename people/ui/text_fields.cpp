@@ -1,5 +1,8 @@
 #include "people/ui/text_fields.h"
 
+#include "library/person_schema.h"
+#include "platform/ui/byte_length_validator.h"
+
 #include <QLineEdit>
 
 namespace nexalia::people {
@@ -9,6 +12,17 @@ QLineEdit *box_of(const QWidget *page, const TextField &f) {
     return page->findChild<QLineEdit *>(QString::fromUtf16(f.box));
 }
 } // namespace
+
+void limit_to_field(QLineEdit *box, const QString &field) {
+    for (const db::FieldDef &f : library::person_fields())
+        if (f.name == field && f.type == db::FieldType::Text)
+            box->setValidator(new ui::ByteLengthValidator(f.length, box));
+}
+
+void limit_text_fields(QWidget *page, std::span<const TextField> fields) {
+    for (const TextField &f : fields)
+        limit_to_field(box_of(page, f), QString::fromUtf16(f.field));
+}
 
 void show_text_fields(QWidget *page, std::span<const TextField> fields, const db::Database &rec) {
     for (const TextField &f : fields)

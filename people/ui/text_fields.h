@@ -6,6 +6,7 @@
 
 #include <span>
 
+class QLineEdit;
 class QWidget;
 
 namespace nexalia::people {
@@ -19,5 +20,9 @@ void show_text_fields(QWidget *page, std::span<const TextField> fields, const db
 // False when a write failed (the rest are not tried).
 bool write_text_fields(const QWidget *page, std::span<const TextField> fields, db::Database &rec);
 void clear_text_fields(QWidget *page, std::span<const TextField> fields);
+// Lets the boxes take no more than their fields hold (GB18030 bytes), so that
+// what a box shows is what the save stores.
+void limit_text_fields(QWidget *page, std::span<const TextField> fields);
+void limit_to_field(QLineEdit *box, const QString &field);
 
 } // namespace nexalia::people

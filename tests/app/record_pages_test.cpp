@@ -420,6 +420,37 @@ TEST_F(RecordPagesTest, AWorkButtonRelabelledByTheTypeShowsTheFieldItNowNames) {
     EXPECT_EQ(stored(2, u"单位传真1"_s).toString(), u"010-9x"_s);
 }
 
+TEST_F(RecordPagesTest, BoxesTakeNoMoreThanTheirFieldsHoldSoTheSaveStoresWhatIsShown) {
+    click(2);
+    c<QPushButton>(u"开始修改1")->click();
+    const struct {
+        int page;
+        const char16_t *box, *field;
+        int bytes;
+    } boxes[] = {
+        {kGeneralPage, u"姓名编辑框1", u"姓名", 30},           {kGeneralPage, u"称呼称谓编辑框", u"称呼称谓", 70},
+        {kGeneralPage, u"家电编辑框1", u"家庭电话", 30},       {kGeneralPage, u"个邮编辑框1", u"个人电邮1", 60},
+        {kPersonalPage, u"英文名编辑框", u"网名", 30},         {kPersonalPage, u"家庭住址编辑框", u"家庭住址", 120},
+        {kOccupationPage, u"单位名称编辑框", u"单位名称", 80}, {kOccupationPage, u"单传编辑框2", u"单位传真1", 30},
+    };
+    for (const auto &b : boxes) {
+        window->tabs()->setCurrentIndex(b.page);
+        QLineEdit *box = c<QLineEdit>(b.box);
+        box->setFocus();
+        box->selectAll();
+        for (int i = 0; i < 100; ++i) { // typed key by key, as a Chinese input method hands them over
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, u"汉"_s);
+            QCoreApplication::sendEvent(box, &key);
+        }
+        EXPECT_EQ(box->text(), QString(b.bytes / 2, u'汉')) << QString::fromUtf16(b.box).toStdString();
+    }
+    window->tabs()->setCurrentIndex(kGeneralPage);
+    c<QPushButton>(u"开始修改1")->click(); // save
+    for (const auto &b : boxes)
+        EXPECT_EQ(stored(2, QString::fromUtf16(b.field)).toString(), QString(b.bytes / 2, u'汉'))
+            << QString::fromUtf16(b.field).toStdString();
+}
+
 TEST_F(RecordPagesTest, ThePhotoIsImportedOnlyWhenItDecodesAndExportedAsStored) {
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(Qt::blue);
