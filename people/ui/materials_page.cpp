@@ -104,8 +104,15 @@ void MaterialsPage::load_later() {
 }
 
 bool MaterialsPage::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == ui->影音超级列表框->viewport() && event->type() == QEvent::Leave)
-        on_hot_row_changed(-1);
+    QTreeWidget *list = ui->影音超级列表框;
+    if (watched == list->viewport()) {
+        // Off the rows (out of the list, or over its empty part) no row is hot.
+        if (event->type() == QEvent::Leave)
+            on_hot_row_changed(-1);
+        else if (event->type() == QEvent::MouseMove && context().state.material_selected_row != -1
+                 && !list->itemAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
+            on_hot_row_changed(-1);
+    }
     return MainPage::eventFilter(watched, event);
 }
 

@@ -554,6 +554,37 @@ TEST_F(RecordPagesTest, MaterialsAreAddedRemovedAndOpenedByPathOnly) {
     ui::set_start_program_handler({});
 }
 
+TEST_F(RecordPagesTest, OverTheEmptyPartOfTheMaterialsListNoRowIsHot) {
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString a = path(u"a.png"_s);
+    ASSERT_TRUE(image.save(a, "PNG"));
+    ui::set_file_dialog_handler([&](const ui::FileDialogRequest &) { return QStringList{a}; });
+    click(2);
+    window->tabs()->setCurrentIndex(kMaterialsPage);
+    QCoreApplication::processEvents();
+    c<QPushButton>(u"添加资料文件按钮")->click();
+    QCoreApplication::processEvents();
+    QTreeWidget *list = c<QTreeWidget>(u"影音超级列表框");
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    QMenu *menu = c<QMenu>(u"操作");
+    const QPoint on_row = list->visualItemRect(list->topLevelItem(0)).center();
+    const QPoint below_rows(on_row.x(), list->viewport()->height() - 5);
+    ASSERT_EQ(list->itemAt(below_rows), nullptr);
+
+    QTest::mouseMove(list->viewport(), on_row);
+    EXPECT_EQ(window->status_part(0)->text(), u" 文件地址："_s + a);
+    list->setCurrentItem(list->topLevelItem(0));
+    QTest::mouseMove(list->viewport(), below_rows);
+    EXPECT_EQ(window->status_part(0)->text(), u" 当前资料人物路径：我\\朋友\\张三"_s);
+    emit list->customContextMenuRequested(below_rows);
+    EXPECT_FALSE(menu->isVisible()) << "no row under the mouse: no file to act on";
+    QTest::mouseMove(list->viewport(), on_row);
+    emit list->customContextMenuRequested(on_row);
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+}
+
 TEST_F(RecordPagesTest, AMaterialsLoadAskedForDuringALoadStopsItAndLoadsAnew) {
     QImage image(60, 40, QImage::Format_RGB32);
     image.fill(Qt::green);
