@@ -135,7 +135,7 @@ void ExportPage::export_to_csv() {
 
 void ExportPage::place(int W, int H) {
     place_frame(ui->底色标签6, ui->导出CSV按钮, ui->导出EXCEL按钮, W, H);
-    ui::place(ui->导出项目选择列表框, 32, 64, W - 64, H - 140);
+    ui::place(ui->导出项目选择列表框, 32, 40, W - 64, H - 116);
 }
 
 } // namespace nexalia::exchange

@@ -250,11 +250,11 @@ void GeneralPage::show_gender(int gender) { ui->性别组合框1->setCurrentInde
 
 void GeneralPage::place(int W, int H) {
     place_frame(ui->底色标签1, ui->开始修改1, ui->取消1, W, H);
-    ui::set_left({ui->头像图片框}, W - 218);
-    ui::set_left({ui->头像操作按钮}, W - 158);
+    ui::set_left({ui->头像图片框}, W - 216);
+    ui::set_left({ui->头像操作按钮}, W - 156);
     ui::set_width({ui->称呼称谓编辑框, ui->与己关系编辑框, ui->居住地址编辑框, ui->工作地址编辑框}, W - 317);
     ui::set_width({ui->通讯地址编辑框}, W - 123);
-    ui::place(ui->常规备注编辑框, ui::kKeep, ui::kKeep, W - 64, H - 463);
+    ui::place(ui->常规备注编辑框, ui::kKeep, ui::kKeep, W - 64, H - 499);
 }
 
 } // namespace nexalia::people

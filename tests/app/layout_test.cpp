@@ -132,7 +132,10 @@ TEST_F(Layout, EachPagePlacesItsControlsByItsFormulas) {
     EXPECT_EQ(at(u"取消5"_s).topLeft(), QPoint(W / 2 + 25, H - 62));
     EXPECT_EQ(at(u"导出EXCEL按钮"_s).topLeft(), QPoint(W / 2 + 25, H - 62));
     EXPECT_EQ(at(u"底色标签4"_s), QRect(0, 0, W - 2, H - 26));
-    EXPECT_EQ(at(u"常规备注编辑框"_s).width(), W - 64);
+    EXPECT_EQ(at(u"常规备注编辑框"_s).size(), QSize(W - 64, H - 499));
+    EXPECT_EQ(at(u"头像图片框"_s).x(), W - 216);
+    EXPECT_EQ(at(u"头像操作按钮"_s).x(), W - 156);
+    EXPECT_EQ(at(u"导出项目选择列表框"_s), QRect(32, 64 - 24, W - 64, H - 116)); // page coordinates: below the tab bar
     EXPECT_EQ(at(u"网讯编辑框2"_s).x(), W - 416 + 64);
     EXPECT_EQ(at(u"资料高表"_s), QRect(50, 40, W - 100, (H - 248) * 5 / 8));
     EXPECT_EQ(at(u"图片高表"_s).height(), (H - 248) * 3 / 8);
