@@ -148,7 +148,7 @@ void MainWindow::build_pages() {
     }
     // The contact pairs of the first three pages work as one.
     contact_pairs_ = new people::ContactPairs(
-        db::engine(), [this] { return tabs()->currentIndex(); }, this);
+        db::engine(), session_->contact_edits(), [this] { return tabs()->currentIndex(); }, this);
     contact_pairs_->attach_page(kGeneralPage, general_page_);
     contact_pairs_->attach_page(kPersonalPage, personal_page_);
     contact_pairs_->attach_page(kOccupationPage, occupation);

@@ -92,19 +92,10 @@ struct AppState {
     int debt_risk_count = 0;
     QString window_title;
     int edit_mode = 0;
-    QString edited_personal_email_1;
-    QString edited_personal_email_2;
     int print_field_checks_saved = 0;
     QList<int> print_field_checks;
     int print_field_rows = 0;
-    QString edited_work_fax_1;
-    QString edited_work_fax_2;
     int hide_interpersonal_page = 0;
-    QString edited_work_homepage_1;
-    QString edited_work_homepage_2;
-    QString edited_personal_homepage_1;
-    QString edited_personal_homepage_2;
-    QString edited_home_phone;
     int start_window_visible = 0;
     int hide_customers_page = 0;
     int hide_search_page = 0;
@@ -113,9 +104,6 @@ struct AppState {
     int show_start_window = 0;
     QList<int> export_selection;
     QList<PlanEntry> interaction_reminders;
-    QString edited_uc;
-    QString edited_work_email_1;
-    QString edited_work_email_2;
     int tree_panel_widened = 0;
     int print_pictures_per_row = 0;
     int print_picture_rows = 0;
@@ -123,18 +111,7 @@ struct AppState {
     QList<int> print_picture_checks;
     QList<QImage> thumbnail_images; // 64×64 each
     QStringList material_paths;
-    QString edited_work_phone_1;
-    QString edited_work_phone_2;
     int material_selected_row = 0;
-    QString edited_home_fax;
-    QString edited_english_name;
-    QString edited_net_name;
-    QString edited_nickname;
-    QString edited_mobile_phone_1;
-    QString edited_mobile_phone_2;
-    QString edited_qq_1;
-    QString edited_qq_2;
-    QString edited_msn;
     int reminder_window_open = 0;
     int has_affairs_reminders = 0;
     int has_interaction_reminders = 0;

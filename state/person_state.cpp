@@ -2,7 +2,6 @@
 
 #include "customers/customer_records.h"
 #include "relations/plan_list.h"
-#include "state/contact_edits.h"
 
 namespace nexalia::person_state {
 
@@ -75,43 +74,6 @@ bool write_person_lists(const AppState &s, db::Database &rec) {
            && rec.write(QStringLiteral("供货商品"), customers::serialize_goods_list(s.supply_goods))
            && rec.write(QStringLiteral("未结订单"), customers::serialize_order_list(s.open_orders))
            && rec.write(QStringLiteral("已结订单"), customers::serialize_order_list(s.closed_orders));
-}
-
-namespace {
-
-struct AliasField {
-    const char16_t *field;
-    QString AppState::*member;
-};
-constexpr AliasField kAliases[] = {
-    {u"英文名", &AppState::edited_english_name},
-    {u"网名", &AppState::edited_net_name},
-    {u"昵称", &AppState::edited_nickname},
-};
-
-// Every held text with its field, the further names first.
-template <typename Fn> void for_each_contact(AppState &s, Fn fn) {
-    for (const AliasField &a : kAliases)
-        fn(QString::fromUtf16(a.field), s.*a.member);
-    for (const people::contacts::VariantInfo &v : people::contacts::variants())
-        fn(v.field.toString(), contact_edit(s, v.variant));
-}
-
-} // namespace
-
-void load_contact_edits(AppState &s, const db::Database &rec) {
-    for_each_contact(s, [&rec](const QString &field, QString &text) { text = rec.read_text(field); });
-}
-
-bool write_contact_edits(const AppState &s, db::Database &rec) {
-    bool ok = true;
-    for_each_contact(const_cast<AppState &>(s),
-                     [&](const QString &field, QString &text) { ok = ok && rec.write(field, text); });
-    return ok;
-}
-
-void clear_contact_edits(AppState &s) {
-    for_each_contact(s, [](const QString &, QString &text) { text.clear(); });
 }
 
 } // namespace nexalia::person_state

@@ -1,6 +1,5 @@
-// The shown person's state between the record and the pages: the list
-// fields held as working and committed copies, and the contact texts held
-// while the record is edited. No widgets.
+// The shown person's lists between the record and the pages, held as working
+// and committed copies. No widgets.
 #pragma once
 
 #include "db/record_db.h"
@@ -22,14 +21,5 @@ void restore_person_lists(AppState &s);
 // Writes the working lists, serialised, into the current record of rec (they
 // become the committed ones once the whole save went through).
 bool write_person_lists(const AppState &s, db::Database &rec);
-
-// The contact texts held in edit mode: the 20 contact variants and the
-// three further names (英文名, 网名, 昵称).
-// Loads them from the current record of rec (entering edit mode) ...
-void load_contact_edits(AppState &s, const db::Database &rec);
-// ... writes them into it (the save) ...
-bool write_contact_edits(const AppState &s, db::Database &rec);
-// ... and empties them (after the save).
-void clear_contact_edits(AppState &s);
 
 } // namespace nexalia::person_state

@@ -3,7 +3,6 @@
 #include "people/tree_store.h"
 #include "people/ui/text_fields.h"
 #include "state/app_state.h"
-#include "state/contact_edits.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -14,8 +13,9 @@ namespace nexalia::people {
 
 using namespace contacts;
 
-ContactPairs::ContactPairs(db::Engine &engine, std::function<int()> current_page, QWidget *menu_parent)
-    : QObject(menu_parent), engine_(engine), current_page_(std::move(current_page)) {
+ContactPairs::ContactPairs(db::Engine &engine, ContactEdits &edits, std::function<int()> current_page,
+                           QWidget *menu_parent)
+    : QObject(menu_parent), engine_(engine), edits_(edits), current_page_(std::move(current_page)) {
     for (const MenuInfo &m : menus()) {
         QMenu *menu = new QMenu(menu_parent);
         menu->setObjectName(m.name.toString());
@@ -64,7 +64,7 @@ void ContactPairs::on_button_clicked(Pair p) {
 QString ContactPairs::variant_text(Variant v) {
     AppState &s = app_state();
     if (s.edit_mode == 1)
-        return contact_edit(s, v);
+        return edits_.variant(v);
     const int number = s.current_record_id;
     if (number == 0 || !open_library_db(engine_)
         || !engine_.find_first([number](db::Database &d) { return d.read_int(field::kNumber) == number; }))
@@ -101,7 +101,7 @@ void ContactPairs::on_box_text_edited(Pair p) {
     if (s.edit_mode != 1 || !box(p))
         return;
     if (const std::optional<Variant> v = recognised_variant(p, button(p)->text()))
-        contact_edit(s, *v) = box(p)->text();
+        edits_.variant(*v) = box(p)->text();
 }
 
 void ContactPairs::apply_vocabulary(int occupation_type) {

@@ -5,6 +5,7 @@
 // pairs are found by their object names in the pages handed over.
 #pragma once
 
+#include "people/contact_edits.h"
 #include "people/contact_items.h"
 #include "people/record_part.h"
 
@@ -25,8 +26,9 @@ class ContactPairs : public QObject, public RecordPart {
     Q_OBJECT
 
 public:
-    // current_page: the index of the main tab's current page.
-    ContactPairs(db::Engine &engine, std::function<int()> current_page, QWidget *menu_parent);
+    // current_page: the index of the main tab's current page; edits: the texts
+    // held in edit mode.
+    ContactPairs(db::Engine &engine, ContactEdits &edits, std::function<int()> current_page, QWidget *menu_parent);
 
     // Takes the pairs of one record page (0 general, 1 personal, 2 occupation).
     void attach_page(int page, QWidget *page_widget);
@@ -58,6 +60,7 @@ private:
     void show_variant(contacts::Pair p, contacts::Variant v, const QString &text);
 
     db::Engine &engine_;
+    ContactEdits &edits_;
     std::function<int()> current_page_;
     std::array<QMenu *, contacts::kMenuCount> menus_{};
     std::array<QAction *, contacts::kVariantCount> items_{};

@@ -194,14 +194,7 @@ void PersonalPage::on_zodiac_mask_pressed() {
 }
 
 QString *PersonalPage::alias_member(const QString &label) const {
-    AppState &s = context().state;
-    if (label == u"英文名"_s)
-        return &s.edited_english_name;
-    if (label == u"网名"_s)
-        return &s.edited_net_name;
-    if (label == u"昵称"_s)
-        return &s.edited_nickname;
-    return nullptr;
+    return context().session.contact_edits().further_name(label);
 }
 
 void PersonalPage::on_alias_spinner_pressed(bool up) {

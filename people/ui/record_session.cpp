@@ -82,7 +82,7 @@ void RecordSession::toggle_edit_mode() {
         db::Database *rec = find_shown_record();
         if (!rec)
             return; // nobody is shown: there is nothing to edit
-        person_state::load_contact_edits(s, *rec);
+        contact_edits_.load(*rec);
         set_edit_mode(true);
         find_shown_record(); // the shown person stays the current record
         return;
@@ -90,7 +90,7 @@ void RecordSession::toggle_edit_mode() {
     if (!save_current_record())
         return; // edit mode, the typed values and the working lists stay
     set_edit_mode(false);
-    person_state::clear_contact_edits(s);
+    contact_edits_.clear();
     if (find_shown_record())
         show_person_record(engine_.read(field::kPosition).toInt());
 }
@@ -124,7 +124,7 @@ bool RecordSession::save_current_record() {
             if (rec->read_int(field::kNumber) != number)
                 continue;
             positions << rec->read_int(field::kPosition);
-            written = person_state::write_person_lists(s, *rec) && person_state::write_contact_edits(s, *rec);
+            written = person_state::write_person_lists(s, *rec) && contact_edits_.write(*rec);
             for (RecordPart *part : parts_)
                 written = written && part->write_record(*rec, is_me);
         }
@@ -161,7 +161,7 @@ bool RecordSession::confirm_leave_edit_mode() {
         if (!save_current_record())
             return false;
         set_edit_mode(false);
-        person_state::clear_contact_edits(app_state());
+        contact_edits_.clear();
         return true;
     case ui::kNo: cancel_editing(); return true;
     case ui::kCancel: break;

@@ -5,6 +5,7 @@
 // person through jump_to_person.
 #pragma once
 
+#include "people/contact_edits.h"
 #include "people/record_part.h"
 
 #include <QList>
@@ -55,6 +56,8 @@ public:
     void request_start_choice() { emit start_choice_requested(); }
 
     bool editing() const;
+    // The contact texts held while the shown person is edited.
+    ContactEdits &contact_edits() { return contact_edits_; }
 
 signals:
     void edit_mode_changed(bool editing);
@@ -71,6 +74,7 @@ private:
     db::Engine &engine_;
     QList<RecordPart *> parts_;
     QWidget *dialog_parent_ = nullptr;
+    ContactEdits contact_edits_;
 };
 
 } // namespace nexalia::people

@@ -188,7 +188,8 @@ TEST_F(RecordPagesTest, EditModeUnlocksSavesEveryCopyAndCancelWritesNothing) {
     EXPECT_TRUE(c<QLabel>(u"掩盖透明标签a")->isHidden());
     EXPECT_FALSE(c<QWidget>(u"生日日期框")->isHidden());
     EXPECT_TRUE(c<QLabel>(u"年标签")->isHidden());
-    EXPECT_EQ(app_state().edited_mobile_phone_2, u"139"_s); // the contact texts are loaded
+    EXPECT_EQ(window->session()->contact_edits().variant(people::contacts::Variant::MobilePhone2),
+              u"139"_s); // the contact texts are loaded
     EXPECT_EQ(text(u"农历标签"), u"农历 1990年1月9日"_s);
 
     // Typing on page 0 mirrors the name into page 1; the age moves the birth year.
@@ -203,7 +204,7 @@ TEST_F(RecordPagesTest, EditModeUnlocksSavesEveryCopyAndCancelWritesNothing) {
     EXPECT_EQ(start->text(), u"开始修改"_s);
     EXPECT_TRUE(window->tree1()->isEnabled());
     EXPECT_TRUE(ui::is_view_locked(c<QWidget>(u"姓名编辑框1")));
-    EXPECT_TRUE(app_state().edited_mobile_phone_2.isEmpty());
+    EXPECT_TRUE(window->session()->contact_edits().variant(people::contacts::Variant::MobilePhone2).isEmpty());
     for (int position : {2, 4}) {
         EXPECT_EQ(stored(position, u"姓名"_s).toString(), u"张三丰"_s) << position;
         EXPECT_EQ(stored(position, u"称呼称谓"_s).toString(), u"张老师"_s) << position;
@@ -277,8 +278,8 @@ TEST_F(RecordPagesTest, FurtherNamesCycleFromTheRecordAndFromTheEditCopies) {
     QLineEdit *box = c<QLineEdit>(u"英文名编辑框");
     box->setFocus();
     QTest::keyClicks(box, u"ab"_s);
-    EXPECT_EQ(app_state().edited_nickname, u"ab"_s);
-    EXPECT_EQ(app_state().edited_net_name, u"三儿"_s);
+    EXPECT_EQ(*window->session()->contact_edits().further_name(u"昵称"_s), u"ab"_s);
+    EXPECT_EQ(*window->session()->contact_edits().further_name(u"网名"_s), u"三儿"_s);
     press(u"英文名调节器", true); // 昵称 → 网名
     EXPECT_EQ(box->text(), u"三儿"_s);
     press(u"英文名调节器", false); // back to 昵称: the typed text
@@ -357,8 +358,8 @@ TEST_F(RecordPagesTest, ContactPairsKeepTypedTextsPerVariantAndMirrorTheirTwin) 
     email->setFocus();
     QTest::keyClicks(email, u"a@b.c"_s);
     EXPECT_EQ(text(u"个邮编辑框2"), u"a@b.c"_s);
-    EXPECT_EQ(app_state().edited_personal_email_1, u"a@b.c"_s);
-    EXPECT_TRUE(app_state().edited_personal_email_2.isEmpty());
+    EXPECT_EQ(window->session()->contact_edits().variant(people::contacts::Variant::PersonalEmail1), u"a@b.c"_s);
+    EXPECT_TRUE(window->session()->contact_edits().variant(people::contacts::Variant::PersonalEmail2).isEmpty());
     c<QPushButton>(u"开始修改1")->click(); // save
     EXPECT_EQ(stored(4, u"移动电话1"_s).toString(), u"13700"_s);
     EXPECT_EQ(stored(4, u"移动电话2"_s).toString(), u"139"_s);
