@@ -286,20 +286,36 @@ TEST_F(Sending, MendsAgainstInjectionAndMissingAttachments) {
 // A mail whose reply never comes fails after the reply time-out; the next
 // mail goes over a fresh connection, not the one still waiting for that reply.
 TEST_F(Sending, AfterATimeOutTheNextMailOpensAFreshConnection) {
-    // Mail 1 takes EHLO, MAIL, RCPT, DATA and the message; mail 2 gets no "354" to its DATA.
-    SmtpServer server({u"--silent-after"_s, u"7"_s});
+    // A mail on a new connection takes five replies (EHLO, MAIL, RCPT, DATA,
+    // the message), on the same connection four.
+    const struct Case {
+        const char *silent_after;
+        QString failed;
+        QStringList received;
+    } cases[] = {
+        {"4", u"r1|r1@t.cn"_s, {u"r1@t.cn"_s, u"r2@t.cn"_s, u"r3@t.cn"_s}}, // mail 1 accepted unanswered
+        {"7", u"r2|r2@t.cn"_s, {u"r1@t.cn"_s, u"r3@t.cn"_s}},               // no "354" to mail 2's DATA
+        {"8", u"r2|r2@t.cn"_s, {u"r1@t.cn"_s, u"r2@t.cn"_s, u"r3@t.cn"_s}}, // mail 2 accepted unanswered
+    };
     mail_timing().reply_timeout_s = 1;
     show_panel();
-    configure(server.port());
     add_recipients(3);
     compose(u"s"_s, u"b"_s);
-    send();
-    EXPECT_EQ(server.count(u"silent"_s), 1);
-    EXPECT_EQ(sent_to(server), QStringList({u"r1@t.cn"_s, u"r3@t.cn"_s}));
-    EXPECT_EQ(server.count(u"connect"_s), 2);
-    EXPECT_EQ(progress.last(), u"发送完毕 3/3"_s);
-    EXPECT_TRUE(message_texts().isEmpty());
-    EXPECT_EQ(failed_rows(), QStringList({u"r2|r2@t.cn"_s}));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.silent_after);
+        SmtpServer server({u"--silent-after"_s, QString::fromLatin1(c.silent_after)});
+        configure(server.port());
+        progress.clear();
+        send();
+        EXPECT_EQ(server.count(u"silent"_s), 1);
+        EXPECT_EQ(sent_to(server), c.received);
+        EXPECT_EQ(server.count(u"connect"_s), 2);
+        EXPECT_EQ(progress.last(), u"发送完毕 3/3"_s);
+        EXPECT_TRUE(message_texts().isEmpty());
+        EXPECT_EQ(failed_rows(), QStringList({c.failed}));
+        if (failed_window())
+            failed_window()->close();
+    }
 }
 
 // "发送完毕 n/n" ends every run that reached its last mail, however that mail ended.
