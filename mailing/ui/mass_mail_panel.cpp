@@ -51,6 +51,8 @@ QIcon attachment_icon(int group) {
 MassMailPanel::MassMailPanel(const people::PageContext &context, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::MassMailPanel>()), ctx_(context) {
     ui->setupUi(this);
+    // The panel lies over the tools page's browser: it paints its whole area.
+    setAutoFillBackground(true);
     auto &p = *ui;
     set_columns(p.收件人超级列表框, {QString(), QStringLiteral("收件人"), QStringLiteral("E-mail")}, {15, 60, 200});
     p.附件超级列表框->setColumnCount(1);
