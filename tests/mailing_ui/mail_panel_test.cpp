@@ -312,12 +312,11 @@ TEST_F(OutboxSettings_, LoadSuggestSaveAndCancel) {
     EXPECT_FALSE(ini.contains(text::to_gb18030(u"Pa ss"_s)));
 }
 
-// Without a session bus the password goes into the file beside SET.DLL,
+// Without the secret store the password goes into the file beside SET.DLL,
 // readable by the user alone; where even that fails nothing is written and
 // the dialog stays open.
 TEST_F(OutboxSettings_, PasswordFileWhereTheStoreFails) {
-    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
-        GTEST_SKIP() << "a session bus is there: the store may take the password";
+    const StoreFailing failing;
     ASSERT_EQ(store_mail_password(program_dir, u"Pa ss密码"_s), PasswordKept::InFile);
     QFile f(mail_password_file(program_dir));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -341,7 +340,7 @@ TEST_F(OutboxSettings_, PasswordFileWhereTheStoreFails) {
 // its message says: "SET.DLL" that cannot be written, or a password that
 // neither the store nor its file takes ("SET.DLL" then gets its old values back).
 TEST_F(OutboxSettings_, AFailedSaveKeepsTheOldSettingsAndPassword) {
-    make_secret_store_fail(true);
+    const StoreFailing failing;
     const OutboxSettings old{u"小王"_s, u"xw@163.com"_s, u"old"_s, u"25"_s, u"smtp.163.com"_s};
     const QString set_dll = settings::settings_file(program_dir);
     for (const bool settings_fail : {true, false}) {
@@ -374,7 +373,6 @@ TEST_F(OutboxSettings_, AFailedSaveKeepsTheOldSettingsAndPassword) {
         EXPECT_EQ(QStringList({now.name, now.mail, now.password, now.port, now.server}),
                   QStringList({old.name, old.mail, old.password, old.port, old.server}));
     }
-    make_secret_store_fail(false);
 }
 
 // Run on a session bus of its own with an unlocked gnome-keyring
@@ -410,10 +408,12 @@ TEST(SecretStore, ThePasswordSavedLastWins) {
         return w.findChild<QLineEdit *>(u"邮密编辑框"_s)->text();
     };
     ASSERT_EQ(store_mail_password(run_directory, u"A"_s), PasswordKept::InStore);
-    make_secret_store_fail(true);
-    ASSERT_EQ(store_mail_password(run_directory, u"B"_s), PasswordKept::InFile);
-    EXPECT_EQ(load_mail_password(run_directory), u"B"_s);
-    make_secret_store_fail(false); // the store works again and still holds A
+    {
+        const StoreFailing failing;
+        ASSERT_EQ(store_mail_password(run_directory, u"B"_s), PasswordKept::InFile);
+        EXPECT_EQ(load_mail_password(run_directory), u"B"_s);
+    }
+    // The store works again and still holds A.
     EXPECT_EQ(load_mail_password(run_directory), u"B"_s);
     EXPECT_EQ(shown(), u"B"_s);
     EXPECT_EQ(sender_part_of_job(run_directory).sender_password, u"B"_s);
