@@ -137,6 +137,8 @@ SmtpConnection::Outcome SmtpConnection::send(const QString &recipient_address, c
     curl_slist_free_all(recipients);
     last_code_ = rc;
     if (rc == CURLE_OK) {
+        if (!connected_) // the replies matter only until the connection is ready
+            curl_easy_setopt(c, CURLOPT_VERBOSE, 0L);
         connected_ = true;
         return Outcome::Sent;
     }
