@@ -128,17 +128,17 @@ int main(int argc, char **argv) {
     mailing::mail_timing().pause_ms = 0;
 
     mailing::MailSendJob job;
-    job.subject = u"月度通讯"_s;
-    job.body = u"<自动替换为收件人>，您好！\n"_s + QString(500, QChar(u'文')) + u"\n"_s; // about 1.5 KB in UTF-8
+    job.mail_subject = u"月度通讯"_s;
+    job.mail_body = u"<自动替换为收件人>，您好！\n"_s + QString(500, QChar(u'文')) + u"\n"_s; // about 1.5 KB in UTF-8
     job.sender_name = u"发件人"_s;
     job.sender_address = u"me@example.com"_s;
     job.smtp_server = u"127.0.0.1"_s;
     job.smtp_port = server.port();
     for (int i = 0; i < 1000; ++i)
-        job.recipients.append({u"收件人%1"_s.arg(i), u"r%1@t.cn"_s.arg(i)});
+        job.mail_recipients.append({u"收件人%1"_s.arg(i), u"r%1@t.cn"_s.arg(i)});
 
     for (const bool with_attachment : {true, false}) {
-        job.attachments = with_attachment ? QStringList{attachment} : QStringList{};
+        job.mail_attachments = with_attachment ? QStringList{attachment} : QStringList{};
         QElapsedTimer t;
         t.start();
         const mailing::MailRunResult r = mailing::send_all(
@@ -148,9 +148,9 @@ int main(int argc, char **argv) {
         if (with_attachment)
             parts.append(*mailing::attachment_part(attachment));
         QList<QByteArray> mails;
-        for (const MailRecipient &rcpt : job.recipients) {
+        for (const mailing::MailRecipient &rcpt : job.mail_recipients) {
             mailing::MailContent content{job.sender_name, job.sender_address, rcpt.name,
-                                         rcpt.address,    job.subject,        job.body};
+                                         rcpt.address,    job.mail_subject,   job.mail_body};
             mails.append(mailing::compose_mail(content, parts, 0));
         }
         t.restart();

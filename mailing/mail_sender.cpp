@@ -43,13 +43,22 @@ SmtpConnection::Outcome connect_with_mail(SmtpAccount &account, const QString &s
     return outcome;
 }
 
+ConnectFailure connect_failure_of(SmtpConnection::Outcome outcome) {
+    switch (outcome) {
+    case SmtpConnection::Outcome::NotConnected: return ConnectFailure::Unreachable;
+    case SmtpConnection::Outcome::NoLoginOffered: return ConnectFailure::NoLoginOffered;
+    case SmtpConnection::Outcome::LoginRefused: return ConnectFailure::LoginRefused;
+    default: return ConnectFailure::None;
+    }
+}
+
 } // namespace
 
 MailRunResult send_all(const MailSendJob &job, const std::atomic<bool> *stop,
                        const std::function<void(RunProgress, int, int)> &progress,
                        const std::function<bool(int ms)> &pause) {
     MailRunResult result;
-    const int n = static_cast<int>(job.recipients.size());
+    const int n = static_cast<int>(job.mail_recipients.size());
     result.total = n;
     SmtpAccount account;
     account.server = job.smtp_server;
@@ -62,60 +71,58 @@ MailRunResult send_all(const MailSendJob &job, const std::atomic<bool> *stop,
 
     QList<QByteArray> parts;
     bool attachments_ok = true;
-    for (const QString &path : job.attachments) {
+    for (const QString &path : job.mail_attachments) {
         std::optional<QByteArray> part = attachment_part(path);
         if (!part)
             attachments_ok = false;
         else
             parts.append(*part);
     }
-    const bool sender_ok = address_acceptable(job.sender_address);
+    if (!address_acceptable(job.sender_address)) {
+        if (n > 0)
+            progress(RunProgress::Sending, 1, n);
+        result.failed = job.mail_recipients;
+        result.connect_failure = ConnectFailure::Unreachable;
+        return result;
+    }
 
+    // Made at each connect point: at the start, after each pause and after a
+    // mail that failed, since a time-out or an error can leave the old one out
+    // of step with the server.
     std::unique_ptr<SmtpConnection> connection;
-    bool need_connect = true;
     for (int j = 1; j <= n; ++j) {
-        const MailRecipient &r = job.recipients[j - 1];
+        const MailRecipient &r = job.mail_recipients[j - 1];
         if (j % 10 == 0) {
             progress(RunProgress::Pause, j, n);
             connection.reset();
             if (!pause(mail_timing().pause_ms))
                 return {};
-            need_connect = true;
         }
         progress(RunProgress::Sending, j, n);
-        if (!sender_ok) {
-            result.failed.append(job.recipients.mid(j - 1));
-            result.connection_failed = true;
-            return result;
-        }
         if (!attachments_ok || !address_acceptable(r.address)) {
             result.failed.append(r);
             continue;
         }
-        MailContent content{single_line(job.sender_name), job.sender_address,
-                            single_line(r.name),          r.address,
-                            single_line(job.subject),     job.body};
+        MailContent content{single_line(job.sender_name),  job.sender_address, single_line(r.name), r.address,
+                            single_line(job.mail_subject), job.mail_body};
         content.body.replace(kRecipientPlaceholder, r.name);
         const QByteArray message = compose_mail(content, parts, clock::now());
-        SmtpConnection::Outcome outcome;
-        if (need_connect) {
-            outcome = connect_with_mail(account, job.smtp_user, connection, stop, r.address, message);
-            if (outcome == SmtpConnection::Outcome::NotConnected || outcome == SmtpConnection::Outcome::LoginRefused) {
-                result.failed.append(job.recipients.mid(j - 1));
-                result.connection_failed = true;
-                return result;
-            }
-            need_connect = false;
-        } else {
-            outcome = connection->send(r.address, message);
-        }
+        const SmtpConnection::Outcome outcome =
+            connection ? connection->send(r.address, message)
+                       : connect_with_mail(account, job.smtp_user, connection, stop, r.address, message);
         if (outcome == SmtpConnection::Outcome::Stopped)
             return {};
-        if (outcome != SmtpConnection::Outcome::Sent)
+        result.connect_failure = connect_failure_of(outcome);
+        if (result.connect_failure != ConnectFailure::None) {
+            result.failed.append(job.mail_recipients.mid(j - 1));
+            return result;
+        }
+        if (outcome != SmtpConnection::Outcome::Sent) {
             result.failed.append(r);
-        if (j == n)
-            progress(RunProgress::Done, n, n);
+            connection.reset();
+        }
     }
+    progress(RunProgress::Done, n, n);
     return result;
 }
 

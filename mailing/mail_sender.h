@@ -1,11 +1,11 @@
 // A sending run on a worker thread of its own. The run works on a copy of the
-// job taken when it starts and never touches a widget or the application
-// state: it reports its progress and its one end result by queued calls to
-// the thread that owns the sender. One run at a time; destroying the sender
-// stops a run and waits for its thread.
+// job taken when it starts and never touches a widget: it reports its
+// progress and its one end result by queued calls to the thread that owns the
+// sender. One run at a time; destroying the sender stops a run and waits for
+// its thread.
 #pragma once
 
-#include "state/app_state.h"
+#include "mailing/mail_recipient.h"
 
 #include <QObject>
 #include <QStringList>
@@ -20,9 +20,9 @@ namespace nexalia::mailing {
 
 // Everything a run needs, copied from the form and the outbox settings.
 struct MailSendJob {
-    QString subject, body;
-    QList<MailRecipient> recipients;
-    QStringList attachments;
+    QString mail_subject, mail_body; // the body with the placeholder still in it
+    QList<MailRecipient> mail_recipients;
+    QStringList mail_attachments; // full paths
     QString sender_name, sender_address, sender_password, smtp_server;
     int smtp_port = 25;
     QString smtp_user;
@@ -38,10 +38,15 @@ struct MailTiming {
 };
 MailTiming &mail_timing();
 
+// Why a run ended before its last mail: the server could not be reached (or
+// the run could not begin), its EHLO offered no login although a password is
+// set, or it refused every login tried.
+enum class ConnectFailure { None, Unreachable, NoLoginOffered, LoginRefused };
+
 struct MailRunResult {
     QList<MailRecipient> failed; // in the order they failed
     int total = 0;
-    bool connection_failed = false;
+    ConnectFailure connect_failure = ConnectFailure::None;
 };
 
 enum class RunProgress { Pause, Sending, Done };

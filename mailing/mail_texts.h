@@ -4,7 +4,7 @@
 // the checks an address and a port must pass before anything is sent.
 #pragma once
 
-#include "state/app_state.h"
+#include "mailing/mail_recipient.h"
 
 #include <QList>
 #include <QPair>

@@ -10,8 +10,9 @@ namespace nexalia::mailing {
 // The stored values as the dialog shows them (no default filled in).
 OutboxSettings read_outbox_settings(const QString &run_directory);
 
-// Normalises and saves the typed values, the password first; when the
-// password cannot be kept nothing is written and the result is false.
+// Normalises and saves the typed values: "SET.DLL" first, then the password.
+// False when either fails; the old settings and password then still hold
+// ("SET.DLL" gets its old values back when the password cannot be kept).
 bool save_outbox_settings(const QString &run_directory, const OutboxSettings &typed);
 
 // The sender, password, server, port, login and trusted certificates of a

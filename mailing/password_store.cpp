@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 
 namespace nexalia::mailing {
@@ -19,6 +20,7 @@ namespace nexalia::mailing {
 namespace {
 
 const QString kService = QStringLiteral("Nexalia");
+std::atomic<bool> store_fails{false};
 
 QString store_key(const QString &run_directory) {
     return QStringLiteral("mail/") + settings::settings_file(run_directory);
@@ -26,6 +28,8 @@ QString store_key(const QString &run_directory) {
 
 // Runs a job to its end (or gives up after ten seconds); true on success.
 bool run_job(QKeychain::Job *job) {
+    if (store_fails)
+        return false;
     job->setAutoDelete(false);
     job->setInsecureFallback(false);
     QEventLoop loop;
@@ -72,23 +76,21 @@ PasswordKept store_mail_password(const QString &run_directory, const QString &pa
     QKeychain::WritePasswordJob job(kService);
     job.setKey(store_key(run_directory));
     job.setTextData(password);
-    if (run_job(&job)) {
-        QFile::remove(mail_password_file(run_directory));
-        return PasswordKept::InStore;
-    }
-    return write_private_file(mail_password_file(run_directory), password.toUtf8()) ? PasswordKept::InFile
-                                                                                    : PasswordKept::Failed;
+    const QString file = mail_password_file(run_directory);
+    if (run_job(&job))
+        return !QFile::exists(file) || QFile::remove(file) ? PasswordKept::InStore : PasswordKept::Failed;
+    return write_private_file(file, password.toUtf8()) ? PasswordKept::InFile : PasswordKept::Failed;
 }
 
 QString load_mail_password(const QString &run_directory) {
+    QFile f(mail_password_file(run_directory));
+    if (f.open(QIODevice::ReadOnly))
+        return QString::fromUtf8(f.readAll());
     QKeychain::ReadPasswordJob job(kService);
     job.setKey(store_key(run_directory));
-    if (run_job(&job))
-        return job.textData();
-    QFile f(mail_password_file(run_directory));
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(f.readAll());
+    return run_job(&job) ? job.textData() : QString();
 }
+
+void make_secret_store_fail(bool fail) { store_fails = fail; }
 
 } // namespace nexalia::mailing

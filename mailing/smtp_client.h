@@ -1,7 +1,9 @@
 // One SMTP connection through libcurl: one easy handle, which keeps its
 // connection from one mail to the next. The connect (TCP, greeting, EHLO,
 // TLS, AUTH) happens with the first mail; whether it got that far is told by
-// libcurl's pre-request call, which runs once the connection is ready.
+// libcurl's pre-request call, which runs once the connection is ready. The
+// server's replies are watched for the AUTH line of its EHLO answer, since
+// libcurl goes on without a login when the server offers none.
 #pragma once
 
 #include <QByteArray>
@@ -24,7 +26,7 @@ struct SmtpAccount {
 
 class SmtpConnection {
 public:
-    enum class Outcome { Sent, MailFailed, NotConnected, LoginRefused, Stopped };
+    enum class Outcome { Sent, MailFailed, NotConnected, NoLoginOffered, LoginRefused, Stopped };
 
     // stop (may be null) aborts a transfer within about a second once set.
     SmtpConnection(const SmtpAccount &account, const std::atomic<bool> *stop);
@@ -33,10 +35,19 @@ public:
     SmtpConnection &operator=(const SmtpConnection &) = delete;
 
     // Sends one message to one address. Before the connection was ever ready
-    // a failure is NotConnected (or LoginRefused); afterwards MailFailed.
+    // a failure is NotConnected, NoLoginOffered (a password is set and the
+    // server's EHLO holds no AUTH) or LoginRefused; afterwards MailFailed.
     Outcome send(const QString &recipient_address, const QByteArray &message);
     bool ever_connected() const { return connected_; }
     int last_curl_code() const { return last_code_; }
+
+    // What libcurl's callbacks learn during one transfer.
+    struct Watch {
+        bool use_login = false;
+        bool auth_offered = false; // by the EHLO answer since the last greeting or STARTTLS
+        bool ready = false;        // the pre-request call came
+        bool no_login = false;     // the request was turned back for want of AUTH
+    };
 
 private:
     void *curl_ = nullptr;
@@ -46,6 +57,7 @@ private:
     bool implicit_tls_ = false;
     bool connected_ = false;
     int last_code_ = 0;
+    Watch watch_;
 };
 
 } // namespace nexalia::mailing

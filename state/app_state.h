@@ -1,6 +1,6 @@
 // The one application-state record of the process: library state,
 // installation paths, the settings mirror, the shown person, edit mode, the
-// list state of the shown person, contact edits, window flags and the mail run.
+// list state of the shown person, contact edits and window flags.
 #pragma once
 
 #include "customers/customer_records.h"
@@ -12,13 +12,6 @@
 #include <QStringList>
 
 namespace nexalia {
-
-// A display name and a mail address.
-struct MailRecipient {
-    QString name;
-    QString address;
-    bool operator==(const MailRecipient &) const = default;
-};
 
 using customers::GoodsRecord;
 using customers::OrderItemRecord;
@@ -119,22 +112,10 @@ struct AppState {
     int auto_remind = 0;
     QList<PlanEntry> affairs_reminders;
     int print_pictures = 0;
-    QStringList mail_attachments;
     QString tools_directory;
     QString temp_library_path;
     int print_all_fields = 0;
     int level_window_person_id = 0;
-    QString mail_subject;
-    QString mail_body;
-    QList<MailRecipient> mail_recipients;
-    QString sender_name;
-    QString sender_address;
-    QString sender_password;
-    QString smtp_server;
-    int smtp_port = 0;
-    QString smtp_user;
-    QList<MailRecipient> failed_recipients;
-    int resend_mode = 0;
 };
 
 // The state of the running program. Valid between init_global_arrays() and

@@ -8,8 +8,8 @@
 
 namespace nexalia::mailing {
 
-FailedMailWindow::FailedMailWindow(AppState &state, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::FailedMailWindow>()), state_(state) {
+FailedMailWindow::FailedMailWindow(QList<MailRecipient> &failed_recipients, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::FailedMailWindow>()), failed_recipients_(failed_recipients) {
     ui->setupUi(this);
     setModal(true);
     set_columns(ui->失败邮件超级列表框, {QString(), QStringLiteral("收件人"), QStringLiteral("E-mail")},
@@ -27,16 +27,16 @@ FailedMailWindow::FailedMailWindow(AppState &state, QWidget *parent)
     open_failed_mail_window();
 }
 
-FailedMailWindow::~FailedMailWindow() { leave_resend_mode(); }
+FailedMailWindow::~FailedMailWindow() = default;
 
 QTreeWidget *FailedMailWindow::list() const { return ui->失败邮件超级列表框; }
 
 void FailedMailWindow::open_failed_mail_window() {
-    state_.resend_mode = 1;
+    resend_mode_ = true;
     fill_failed_mail_list();
 }
 
-void FailedMailWindow::leave_resend_mode() { state_.resend_mode = 0; }
+void FailedMailWindow::leave_resend_mode() { resend_mode_ = false; }
 
 void FailedMailWindow::done(int result) {
     leave_resend_mode();
@@ -46,7 +46,7 @@ void FailedMailWindow::done(int result) {
 void FailedMailWindow::fill_failed_mail_list() {
     QTreeWidget *list = ui->失败邮件超级列表框;
     list->clear();
-    for (const MailRecipient &r : state_.failed_recipients)
+    for (const MailRecipient &r : failed_recipients_)
         list->addTopLevelItem(new QTreeWidgetItem({QString(), r.name, r.address}));
 }
 
@@ -54,7 +54,7 @@ void FailedMailWindow::set_progress(const QString &text) { ui->邮件重发过�
 void FailedMailWindow::set_resend_enabled(bool enabled) { ui->再次发送按钮->setEnabled(enabled); }
 
 void FailedMailWindow::resend_failed_mails() {
-    if (state_.failed_recipients.isEmpty())
+    if (failed_recipients_.isEmpty())
         return;
     emit resend_requested();
 }
@@ -78,8 +78,8 @@ void FailedMailWindow::delete_marked_failed_mail() {
     if (r < 0)
         return;
     delete ui->失败邮件超级列表框->takeTopLevelItem(r);
-    if (r < state_.failed_recipients.size())
-        state_.failed_recipients.removeAt(r);
+    if (r < failed_recipients_.size())
+        failed_recipients_.removeAt(r);
 }
 
 } // namespace nexalia::mailing

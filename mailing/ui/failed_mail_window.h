@@ -1,9 +1,10 @@
 // The dialog "提示：" that lists the recipients whose mail failed, sends to
 // them again or drops them. It reads and changes the failed list of the
-// application state; the run itself belongs to the mailing panel.
+// mailing panel, which owns the run and outlives the window; while the
+// window is open (resend mode) a resend reports into it.
 #pragma once
 
-#include "state/app_state.h"
+#include "mailing/mail_recipient.h"
 
 #include <QDialog>
 
@@ -22,7 +23,7 @@ class FailedMailWindow : public QDialog {
     Q_OBJECT
 
 public:
-    FailedMailWindow(AppState &state, QWidget *parent = nullptr);
+    FailedMailWindow(QList<MailRecipient> &failed_recipients, QWidget *parent = nullptr);
     ~FailedMailWindow() override;
 
     QTreeWidget *list() const;
@@ -31,6 +32,7 @@ public:
     void fill_failed_mail_list();
     void set_progress(const QString &text);
     void set_resend_enabled(bool enabled);
+    bool resend_mode() const { return resend_mode_; }
 
     void open_failed_mail_window();
     void leave_resend_mode();
@@ -49,7 +51,8 @@ protected:
 
 private:
     std::unique_ptr<Ui::FailedMailWindow> ui;
-    AppState &state_;
+    QList<MailRecipient> &failed_recipients_;
+    bool resend_mode_ = false;
     QMenu *menu_;
 };
 

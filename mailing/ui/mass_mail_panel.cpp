@@ -51,6 +51,8 @@ QIcon attachment_icon(int group) {
 MassMailPanel::MassMailPanel(const people::PageContext &context, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::MassMailPanel>()), ctx_(context) {
     ui->setupUi(this);
+    // The panel lies over the tools page's browser: it paints its whole area.
+    setAutoFillBackground(true);
     auto &p = *ui;
     set_columns(p.收件人超级列表框, {QString(), QStringLiteral("收件人"), QStringLiteral("E-mail")}, {15, 60, 200});
     p.附件超级列表框->setColumnCount(1);
@@ -84,7 +86,11 @@ MassMailPanel::MassMailPanel(const people::PageContext &context, QWidget *parent
     connect(&sender_, &MailSender::finished, this, &MassMailPanel::on_run_finished);
 }
 
-MassMailPanel::~MassMailPanel() { stop_sending(); }
+// The failed-mail window goes first: it works on this panel's failed list.
+MassMailPanel::~MassMailPanel() {
+    stop_sending();
+    delete failed_window_.data();
+}
 
 void MassMailPanel::stop_sending() { sender_.stop_and_wait(); }
 
@@ -238,7 +244,7 @@ void MassMailPanel::recipient_list_menu(const QPoint &global_pos) {
 // ---- attachments and the form ------------------------------------------------------------
 
 void MassMailPanel::add_or_remove_attachment() {
-    QStringList &attachments = ctx_.state.mail_attachments;
+    QStringList &attachments = mail_attachments_;
     if (ui->附件增删按钮->text() == kDeleteAttachment) {
         const int r = selected_row(ui->附件超级列表框);
         if (r >= 0 && r < attachments.size())
@@ -290,13 +296,13 @@ void MassMailPanel::delete_all_rows() {
     if (menu_list_ == ui->收件人超级列表框) {
         ui->收件人超级列表框->clear();
     } else if (menu_list_ == ui->附件超级列表框) {
-        ctx_.state.mail_attachments.clear();
+        mail_attachments_.clear();
         ui->附件超级列表框->clear();
     }
 }
 
 void MassMailPanel::clear_mail_form() {
-    ctx_.state.mail_attachments.clear();
+    mail_attachments_.clear();
     ui->收件人超级列表框->clear();
     ui->附件超级列表框->clear();
     ui->邮件主题超级编辑框->clear();
@@ -338,34 +344,21 @@ void MassMailPanel::send_mass_mail() {
     QTreeWidget *list = ui->收件人超级列表框;
     if (list->topLevelItemCount() == 0)
         return ui::show_message(this, QStringLiteral("请添加收件人电子邮箱。"), title);
-    AppState &s = ctx_.state;
-    s.mail_subject = subject;
-    s.mail_body = body;
-    s.mail_recipients.clear();
+    MailSendJob job = sender_part_of_job(ctx_.state.run_directory);
+    job.mail_subject = subject;
+    job.mail_body = body;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
-        s.mail_recipients.append({list->topLevelItem(i)->text(1), list->topLevelItem(i)->text(2)});
-    MailSendJob job = sender_part_of_job(s.run_directory);
-    s.sender_name = job.sender_name;
-    s.sender_address = job.sender_address;
-    s.sender_password = job.sender_password;
-    s.smtp_server = job.smtp_server;
-    s.smtp_port = job.smtp_port;
-    s.smtp_user = job.smtp_user;
-    job.subject = subject;
-    job.body = body;
-    job.recipients = s.mail_recipients;
-    job.attachments = s.mail_attachments;
+        job.mail_recipients.append({list->topLevelItem(i)->text(1), list->topLevelItem(i)->text(2)});
+    job.mail_attachments = mail_attachments_;
     last_job_ = job;
     start_run();
 }
 
 // Sends again to the failed recipients with the texts and settings of the last run.
 void MassMailPanel::resend_failed_mails() {
-    AppState &s = ctx_.state;
-    if (run_in_progress() || s.failed_recipients.isEmpty())
+    if (run_in_progress() || failed_recipients_.isEmpty())
         return;
-    s.mail_recipients = s.failed_recipients;
-    last_job_.recipients = s.mail_recipients;
+    last_job_.mail_recipients = failed_recipients_;
     start_run();
 }
 
@@ -373,7 +366,7 @@ void MassMailPanel::start_run() {
     ui->发送邮件按钮->setEnabled(false);
     if (failed_window_)
         failed_window_->set_resend_enabled(false);
-    ctx_.state.failed_recipients.clear();
+    failed_recipients_.clear();
     sender_.start(last_job_);
 }
 
@@ -384,8 +377,11 @@ void MassMailPanel::end_run() {
         failed_window_->set_resend_enabled(true);
 }
 
+// A resend reports into the failed-mail window while it is open.
+bool MassMailPanel::resending() const { return failed_window_ && failed_window_->resend_mode(); }
+
 void MassMailPanel::set_progress(const QString &text) {
-    if (ctx_.state.resend_mode == 1 && failed_window_)
+    if (resending())
         failed_window_->set_progress(text);
     else
         ui->邮件发送过程标签->setText(text);
@@ -393,24 +389,40 @@ void MassMailPanel::set_progress(const QString &text) {
 }
 
 void MassMailPanel::on_progress(RunProgress kind, int j, int n) {
-    const bool in_window = ctx_.state.resend_mode == 1 && failed_window_;
+    const bool in_window = resending();
     const Progress p = kind == RunProgress::Pause     ? Progress::Pause
                        : kind == RunProgress::Sending ? Progress::Sending
                                                       : Progress::Done;
     set_progress(progress_text(p, j, n, in_window));
 }
 
+namespace {
+
+// The message and title of a run that ended for want of a connection.
+std::pair<QString, QString> connect_failure_text(ConnectFailure failure) {
+    switch (failure) {
+    case ConnectFailure::NoLoginOffered:
+        return {QStringLiteral("发信服务器不提供登录验证，请检查发信服务器及端口是否正确。"),
+                QStringLiteral("登录失败")};
+    case ConnectFailure::LoginRefused:
+        return {QStringLiteral("发信服务器拒绝登录，请检查邮箱及登录密码是否正确。"), QStringLiteral("登录失败")};
+    default: return {QStringLiteral("连接发信服务器失败，请检查网络及配置是否正确。"), QStringLiteral("连接失败")};
+    }
+}
+
+} // namespace
+
 void MassMailPanel::on_run_finished(const MailRunResult &result) {
-    AppState &s = ctx_.state;
     ending_run_ = true;
-    s.failed_recipients = result.failed;
+    failed_recipients_ = result.failed;
     const int f = static_cast<int>(result.failed.size());
-    if (result.connection_failed)
-        ui::show_message(this, QStringLiteral("连接发信服务器失败，请检查网络及配置是否正确。"),
-                         QStringLiteral("连接失败"));
+    if (result.connect_failure != ConnectFailure::None) {
+        const auto [text, title] = connect_failure_text(result.connect_failure);
+        ui::show_message(this, text, title);
+    }
     if (f == 0) {
-        if (s.resend_mode == 1 && failed_window_) {
-            s.resend_mode = 0;
+        if (resending()) {
+            failed_window_->leave_resend_mode();
             failed_window_->close();
         } else {
             ui->邮件发送过程标签->clear();
@@ -425,14 +437,14 @@ void MassMailPanel::on_run_finished(const MailRunResult &result) {
             set_progress(QString());
             end_run();
         });
-    } else if (s.resend_mode == 1 && failed_window_) {
+    } else if (resending()) {
         failed_window_->fill_failed_mail_list();
         failed_window_->set_progress(QString());
         end_run();
     } else {
         ui->邮件发送过程标签->clear();
         end_run();
-        auto *w = new FailedMailWindow(s, window());
+        auto *w = new FailedMailWindow(failed_recipients_, window());
         w->setAttribute(Qt::WA_DeleteOnClose);
         connect(w, &FailedMailWindow::resend_requested, this, &MassMailPanel::resend_failed_mails);
         failed_window_ = w;

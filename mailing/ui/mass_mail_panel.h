@@ -1,6 +1,8 @@
 // The mass-mailing panel of the tools page: the recipients (from tree view
 // 2's menu or typed), the attachments, subject and body with the letter
 // templates, the outbox settings and the sending run with its failed mails.
+// It owns the state of mailing: the attachments' paths, the job of the last
+// run (which a resend reuses) and the recipients whose mail failed.
 #pragma once
 
 #include "mailing/mail_sender.h"
@@ -32,6 +34,13 @@ public:
     QMenu *delete_menu() const { return delete_menu_; }
     FailedMailWindow *failed_mail_window() const { return failed_window_; }
     bool run_in_progress() const { return sender_.running() || ending_run_; }
+
+    // The attachments' full paths, one for each row of 附件超级列表框.
+    const QStringList &mail_attachments() const { return mail_attachments_; }
+    // The texts, recipients and outbox settings of the last run.
+    const MailSendJob &last_job() const { return last_job_; }
+    // The recipients of the current or last run whose mail failed.
+    const QList<MailRecipient> &failed_recipients() const { return failed_recipients_; }
 
     // The panel was shown through the tools page.
     void show_mass_mail_panel();
@@ -85,13 +94,16 @@ private:
     void on_progress(RunProgress kind, int j, int n);
     void on_run_finished(const MailRunResult &result);
     void end_run();
+    bool resending() const;
     QTreeWidget *menu_list_ = nullptr;
 
     std::unique_ptr<Ui::MassMailPanel> ui;
     people::PageContext ctx_;
     QMenu *delete_menu_;
     MailSender sender_;
+    QStringList mail_attachments_;
     MailSendJob last_job_;
+    QList<MailRecipient> failed_recipients_;
     QPointer<FailedMailWindow> failed_window_;
     bool ending_run_ = false;
 };

@@ -36,6 +36,14 @@ struct Person {
     QString name, mail1, mail2;
 };
 
+// The secret store fails while one of these lives, as on a desktop without one.
+struct StoreFailing {
+    StoreFailing() { make_secret_store_fail(true); }
+    ~StoreFailing() { make_secret_store_fail(false); }
+    StoreFailing(const StoreFailing &) = delete;
+    StoreFailing &operator=(const StoreFailing &) = delete;
+};
+
 class MailFixture : public app::testing::AppFixture {
 protected:
     void SetUp() override {

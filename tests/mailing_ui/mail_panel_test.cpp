@@ -13,6 +13,7 @@
 #include <QFocusEvent>
 #include <QMenu>
 #include <QStandardPaths>
+#include <QTextBrowser>
 
 #include <sys/stat.h>
 
@@ -109,6 +110,25 @@ TEST_F(MailPanel, TreeTwoMenuAddsPersonsAndGroupsInTreeOrder) {
     EXPECT_EQ(recipients()->topLevelItemCount(), 1);
 }
 
+// The panel lies over the tools page's browser: no pixel of the page behind
+// shows through it, in its gaps or around its lists.
+TEST_F(MailPanel, ThePageBehindDoesNotShowThrough) {
+    show_panel();
+    QTextBrowser *browser = control<QTextBrowser>(*window, u"工具超文本浏览框"_s);
+    QPalette magenta = browser->palette();
+    magenta.setColor(QPalette::Base, QColor(255, 0, 255));
+    browser->setPalette(magenta);
+    QFrame *frame = control<QFrame>(*window, u"邮件群发外形框"_s);
+    ASSERT_TRUE(frame->isVisible());
+    ASSERT_TRUE(frame->geometry().intersects(browser->geometry()));
+    const QImage shot = window->tools_page()->grab(frame->geometry()).toImage();
+    int shown = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            shown += shot.pixelColor(x, y) == QColor(255, 0, 255);
+    EXPECT_EQ(shown, 0);
+}
+
 TEST_F(MailPanel, TypedAddressesMarksAndTheDeleteMenu) {
     show_panel();
     QPushButton *button = box<QPushButton>(u"邮箱增删按钮"_s);
@@ -179,13 +199,13 @@ TEST_F(MailPanel, AttachmentsWithSizesIconsAndDeletion) {
     EXPECT_EQ(attachments()->topLevelItem(1)->text(0), u"Photo.JPG  1KB"_s);
     EXPECT_EQ(attachments()->topLevelItem(0)->data(0, Qt::UserRole).toInt(), 3);
     EXPECT_EQ(attachments()->topLevelItem(1)->data(0, Qt::UserRole).toInt(), 11);
-    EXPECT_EQ(app_state().mail_attachments, QStringList({small, kb, small}));
+    EXPECT_EQ(panel->mail_attachments(), QStringList({small, kb, small}));
 
     click_row(attachments(), 2);
     EXPECT_EQ(button->text(), u"删除附件"_s);
     button->click();
     EXPECT_EQ(button->text(), u"添加附件"_s);
-    EXPECT_EQ(app_state().mail_attachments, QStringList({small, kb}));
+    EXPECT_EQ(panel->mail_attachments(), QStringList({small, kb}));
 
     // "删除全部" deletes from the list whose right click opened the menu only.
     type_recipient(u"a@b.c"_s);
@@ -198,7 +218,7 @@ TEST_F(MailPanel, AttachmentsWithSizesIconsAndDeletion) {
     panel->delete_menu()->hide();
     EXPECT_EQ(button->text(), u"删除附件"_s);
     panel->delete_menu()->actions()[0]->trigger();
-    EXPECT_EQ(app_state().mail_attachments, QStringList({small}));
+    EXPECT_EQ(panel->mail_attachments(), QStringList({small}));
 
     // ">" empties the form but not the progress label.
     type_recipient(u"a@b.c"_s);
@@ -207,7 +227,7 @@ TEST_F(MailPanel, AttachmentsWithSizesIconsAndDeletion) {
     box<QLabel>(u"邮件发送过程标签"_s)->setText(u"发送完毕 1/1"_s);
     box<QPushButton>(u"群发邮件开关按钮"_s)->click();
     EXPECT_EQ(recipients()->topLevelItemCount() + attachments()->topLevelItemCount(), 0);
-    EXPECT_TRUE(app_state().mail_attachments.isEmpty());
+    EXPECT_TRUE(panel->mail_attachments().isEmpty());
     EXPECT_TRUE(box<QTextEdit>(u"邮件主题超级编辑框"_s)->toPlainText().isEmpty());
     EXPECT_TRUE(box<QTextEdit>(u"邮件正文超级编辑框"_s)->toPlainText().isEmpty());
     EXPECT_TRUE(box<QLineEdit>(u"指定邮箱编辑框"_s)->text().isEmpty());
@@ -292,12 +312,11 @@ TEST_F(OutboxSettings_, LoadSuggestSaveAndCancel) {
     EXPECT_FALSE(ini.contains(text::to_gb18030(u"Pa ss"_s)));
 }
 
-// Without a session bus the password goes into the file beside SET.DLL,
+// Without the secret store the password goes into the file beside SET.DLL,
 // readable by the user alone; where even that fails nothing is written and
 // the dialog stays open.
 TEST_F(OutboxSettings_, PasswordFileWhereTheStoreFails) {
-    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
-        GTEST_SKIP() << "a session bus is there: the store may take the password";
+    const StoreFailing failing;
     ASSERT_EQ(store_mail_password(program_dir, u"Pa ss密码"_s), PasswordKept::InFile);
     QFile f(mail_password_file(program_dir));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -315,6 +334,45 @@ TEST_F(OutboxSettings_, PasswordFileWhereTheStoreFails) {
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(message_texts(), QStringList({u"提示/发件箱配置保存失败，原配置仍然有效。"_s}));
     EXPECT_FALSE(QFile::exists(settings::settings_file(nowhere)));
+}
+
+// A save that fails leaves the old settings and the old password in force, as
+// its message says: "SET.DLL" that cannot be written, or a password that
+// neither the store nor its file takes ("SET.DLL" then gets its old values back).
+TEST_F(OutboxSettings_, AFailedSaveKeepsTheOldSettingsAndPassword) {
+    const StoreFailing failing;
+    const OutboxSettings old{u"小王"_s, u"xw@163.com"_s, u"old"_s, u"25"_s, u"smtp.163.com"_s};
+    const QString set_dll = settings::settings_file(program_dir);
+    for (const bool settings_fail : {true, false}) {
+        SCOPED_TRACE(settings_fail);
+        ASSERT_TRUE(save_outbox_settings(program_dir, old));
+        // A folder where a file must go: "SET.DLL" itself, or the password file's temporary file.
+        const QString blocked = settings_fail ? set_dll : mail_password_file(program_dir) + u".tmp"_s;
+        if (settings_fail) {
+            ASSERT_TRUE(QFile::rename(set_dll, set_dll + u".keep"_s));
+        }
+        ASSERT_TRUE(QDir().mkpath(blocked + u"/x"_s));
+
+        OutboxSettingsWindow w(program_dir);
+        control<QLineEdit>(w, u"称谓编辑框"_s)->setText(u"新"_s);
+        control<QLineEdit>(w, u"邮箱编辑框"_s)->setText(u"new@qq.com"_s);
+        control<QLineEdit>(w, u"邮密编辑框"_s)->setText(u"new"_s);
+        control<QLineEdit>(w, u"端口编辑框"_s)->setText(u"465"_s);
+        control<QLineEdit>(w, u"邮服编辑框"_s)->setText(u"smtp.qq.com"_s);
+        w.show();
+        messages.clear();
+        control<QPushButton>(w, u"确定配置按钮"_s)->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(message_texts(), QStringList({u"提示/发件箱配置保存失败，原配置仍然有效。"_s}));
+
+        ASSERT_TRUE(QDir(blocked).removeRecursively());
+        if (settings_fail) {
+            ASSERT_TRUE(QFile::rename(set_dll + u".keep"_s, set_dll));
+        }
+        const OutboxSettings now = read_outbox_settings(program_dir);
+        EXPECT_EQ(QStringList({now.name, now.mail, now.password, now.port, now.server}),
+                  QStringList({old.name, old.mail, old.password, old.port, old.server}));
+    }
 }
 
 // Run on a session bus of its own with an unlocked gnome-keyring
@@ -335,6 +393,34 @@ TEST(SecretStore, PasswordGoesToTheKeyringAndTheFileGoes) {
     ASSERT_EQ(store_mail_password(run_directory, u"second"_s), PasswordKept::InStore);
     EXPECT_EQ(load_mail_password(run_directory), u"second"_s);
     EXPECT_EQ(QDir(run_directory).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// Under the keyring, with the store made to fail and work by turn: the
+// password saved last is the one the dialog shows and the run sends, wherever
+// it was kept.
+TEST(SecretStore, ThePasswordSavedLastWins) {
+    if (!qEnvironmentVariableIsSet("NEXALIA_KEYRING_SESSION"))
+        GTEST_SKIP() << "runs under run_with_keyring.sh";
+    QTemporaryDir dir;
+    const QString run_directory = QDir::cleanPath(dir.path());
+    const auto shown = [&] {
+        OutboxSettingsWindow w(run_directory);
+        return w.findChild<QLineEdit *>(u"邮密编辑框"_s)->text();
+    };
+    ASSERT_EQ(store_mail_password(run_directory, u"A"_s), PasswordKept::InStore);
+    {
+        const StoreFailing failing;
+        ASSERT_EQ(store_mail_password(run_directory, u"B"_s), PasswordKept::InFile);
+        EXPECT_EQ(load_mail_password(run_directory), u"B"_s);
+    }
+    // The store works again and still holds A.
+    EXPECT_EQ(load_mail_password(run_directory), u"B"_s);
+    EXPECT_EQ(shown(), u"B"_s);
+    EXPECT_EQ(sender_part_of_job(run_directory).sender_password, u"B"_s);
+    ASSERT_EQ(store_mail_password(run_directory, u"C"_s), PasswordKept::InStore);
+    EXPECT_FALSE(QFile::exists(mail_password_file(run_directory)));
+    EXPECT_EQ(shown(), u"C"_s);
+    EXPECT_EQ(sender_part_of_job(run_directory).sender_password, u"C"_s);
 }
 
 } // namespace

@@ -44,7 +44,7 @@ TEST_F(Sending, FormChecksInOrderTouchNothing) {
     }
     EXPECT_EQ(message_texts(), QStringList({u"提示：/请填写邮件主题。"_s, u"提示：/请填写邮件内容。"_s,
                                             u"提示：/请填写邮件主题和内容。"_s, u"提示：/请添加收件人电子邮箱。"_s}));
-    EXPECT_TRUE(app_state().mail_subject.isEmpty());
+    EXPECT_TRUE(panel->last_job().mail_subject.isEmpty());
     EXPECT_FALSE(panel->run_in_progress());
 }
 
@@ -136,7 +136,7 @@ TEST_F(Sending, ConnectionLostAtThePauseListsTheRestThenResendOutcomes) {
     EXPECT_TRUE(control<QLabel>(*failed_window(), u"标签1"_s)->text().startsWith(u"   下列邮件未发送成功，"_s));
     EXPECT_EQ(failed_rows().size(), 6);
     EXPECT_EQ(failed_rows().first(), u"r10|r10@t.cn"_s);
-    EXPECT_EQ(app_state().resend_mode, 1);
+    EXPECT_TRUE(failed_window()->resend_mode());
     // The server is gone: every resent mail fails, the window and rows stay.
     messages.clear();
     control<QPushButton>(*failed_window(), u"再次发送按钮"_s)->click();
@@ -175,7 +175,6 @@ TEST_F(Sending, ResendSomeAndThenAllSucceed) {
     EXPECT_EQ(message_texts(), QStringList({all_sent}));
     QTest::qWait(1);
     EXPECT_FALSE(failed_window());
-    EXPECT_EQ(app_state().resend_mode, 0);
     for (const QJsonObject &m : server.events(u"mail"_s))
         EXPECT_EQ(m[u"subject"_s].toString(), u"s"_s);
     EXPECT_EQ(sent_to(server), QStringList({u"r1@t.cn"_s, u"r4@t.cn"_s, u"r3@t.cn"_s, u"r2@t.cn"_s}));
@@ -217,7 +216,7 @@ TEST_F(Sending, FailedWindowDeletesMarkedRowsAndDrops) {
     EXPECT_EQ(failed_rows().first(), u"√|r1|r1@t.cn"_s);
     failed_window()->menu()->actions()[0]->trigger();
     EXPECT_EQ(failed_rows(), QStringList({u"r2|r2@t.cn"_s}));
-    EXPECT_EQ(app_state().failed_recipients, QList<MailRecipient>({{u"r2"_s, u"r2@t.cn"_s}}));
+    EXPECT_EQ(panel->failed_recipients(), QList<MailRecipient>({{u"r2"_s, u"r2@t.cn"_s}}));
     // With no row left "再次发送" does nothing.
     QTest::mousePress(list->viewport(), Qt::RightButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
     failed_window()->menu()->hide();
@@ -228,9 +227,10 @@ TEST_F(Sending, FailedWindowDeletesMarkedRowsAndDrops) {
     QTest::qWait(20);
     EXPECT_EQ(server.count(u"connect"_s), connects);
     control<QPushButton>(*failed_window(), u"不再发送按钮"_s)->click();
+    ASSERT_TRUE(failed_window()); // deleted later
+    EXPECT_FALSE(failed_window()->resend_mode());
     QTest::qWait(1);
     EXPECT_FALSE(failed_window());
-    EXPECT_EQ(app_state().resend_mode, 0);
 }
 
 // Addresses that would smuggle in SMTP commands or headers are not sent; an
@@ -281,6 +281,100 @@ TEST_F(Sending, MendsAgainstInjectionAndMissingAttachments) {
     messages.clear();
     send();
     EXPECT_EQ(message_texts(), QStringList({no_connection, all_failed}));
+}
+
+// A mail whose reply never comes fails after the reply time-out; the next
+// mail goes over a fresh connection, not the one still waiting for that reply.
+TEST_F(Sending, AfterATimeOutTheNextMailOpensAFreshConnection) {
+    // A mail on a new connection takes five replies (EHLO, MAIL, RCPT, DATA,
+    // the message), on the same connection four.
+    const struct Case {
+        const char *silent_after;
+        QString failed;
+        QStringList received;
+    } cases[] = {
+        {"4", u"r1|r1@t.cn"_s, {u"r1@t.cn"_s, u"r2@t.cn"_s, u"r3@t.cn"_s}}, // mail 1 accepted unanswered
+        {"7", u"r2|r2@t.cn"_s, {u"r1@t.cn"_s, u"r3@t.cn"_s}},               // no "354" to mail 2's DATA
+        {"8", u"r2|r2@t.cn"_s, {u"r1@t.cn"_s, u"r2@t.cn"_s, u"r3@t.cn"_s}}, // mail 2 accepted unanswered
+    };
+    mail_timing().reply_timeout_s = 1;
+    show_panel();
+    add_recipients(3);
+    compose(u"s"_s, u"b"_s);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.silent_after);
+        SmtpServer server({u"--silent-after"_s, QString::fromLatin1(c.silent_after)});
+        configure(server.port());
+        progress.clear();
+        send();
+        EXPECT_EQ(server.count(u"silent"_s), 1);
+        EXPECT_EQ(sent_to(server), c.received);
+        EXPECT_EQ(server.count(u"connect"_s), 2);
+        EXPECT_EQ(progress.last(), u"发送完毕 3/3"_s);
+        EXPECT_TRUE(message_texts().isEmpty());
+        EXPECT_EQ(failed_rows(), QStringList({c.failed}));
+        if (failed_window())
+            failed_window()->close();
+    }
+}
+
+// "发送完毕 n/n" ends every run that reached its last mail, however that mail ended.
+TEST_F(Sending, TheRunEndsWithItsCountWhateverTheLastMailDid) {
+    SmtpServer server;
+    show_panel();
+    configure(server.port());
+    // The last address fails the address check: the other mails go, the window lists it.
+    add_recipients(2);
+    recipients()->addTopLevelItem(new QTreeWidgetItem({QString(), u"bad"_s, u"bad>@t.cn"_s}));
+    compose(u"s"_s, u"b"_s);
+    send();
+    EXPECT_EQ(progress.last(), u"发送完毕 3/3"_s);
+    EXPECT_EQ(sent_to(server), QStringList({u"r1@t.cn"_s, u"r2@t.cn"_s}));
+    EXPECT_EQ(failed_rows(), QStringList({u"bad|bad>@t.cn"_s}));
+    failed_window()->close();
+
+    // An attachment that cannot be read fails every mail, the last one included.
+    chosen = add_file(u"gone.txt"_s, 10);
+    box<QPushButton>(u"附件增删按钮"_s)->click();
+    QFile::remove(chosen);
+    recipients()->clear();
+    add_recipients(2);
+    progress.clear();
+    send();
+    EXPECT_EQ(progress, QStringList({u"正在发送邮件 1/2"_s, u"正在发送邮件 2/2"_s, u"发送完毕 2/2"_s, QString()}));
+    EXPECT_EQ(message_texts(), QStringList({all_failed}));
+    EXPECT_EQ(server.count(u"mail"_s), 2);
+}
+
+// With a password set, a server that offers no login, or refuses every login
+// tried, is reported as such; no mail goes out without the login.
+TEST_F(Sending, AServerWithoutLoginOrRefusingItIsReportedAsSuch) {
+    const QString no_login = u"登录失败/发信服务器不提供登录验证，请检查发信服务器及端口是否正确。"_s;
+    const QString refused = u"登录失败/发信服务器拒绝登录，请检查邮箱及登录密码是否正确。"_s;
+    Certificate cert;
+    const QStringList tls = {u"--tls"_s, u"starttls"_s, u"--cert"_s, cert.cert, u"--key"_s, cert.key};
+    const struct Case {
+        const char *what;
+        QStringList options;
+        QString message;
+    } cases[] = {
+        {"plain, no AUTH, no STARTTLS", {u"--no-auth"_s}, no_login},
+        {"STARTTLS, no AUTH after it", tls + QStringList{u"--no-auth"_s}, no_login},
+        {"STARTTLS, wrong password", tls + QStringList{u"--user"_s, u"me"_s, u"--password"_s, u"other"_s}, refused},
+    };
+    show_panel();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SmtpServer server(c.options);
+        configure(server.port(), u"127.0.0.1"_s, u"pw"_s, u"me@example.com"_s, cert.cert);
+        recipients()->clear();
+        add_recipients(2);
+        compose(u"s"_s, u"b"_s);
+        messages.clear();
+        send();
+        EXPECT_EQ(message_texts(), QStringList({c.message, all_failed}));
+        EXPECT_EQ(server.count(u"mail"_s), 0);
+    }
 }
 
 TEST_F(Sending, OneRunAtATimeOnASnapshotOfTheForm) {

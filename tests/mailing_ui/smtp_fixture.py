@@ -8,6 +8,11 @@ decoded with Python's email package. Runs until it is terminated.
     smtp_fixture.py LOG [--tls starttls|implicit --cert C --key K]
                         [--user U --password P] [--refuse-rcpt A,B:k]
                         [--stop-after N] [--delay-ms M] [--stall]
+                        [--silent-after N] [--no-auth]
+
+--silent-after N: the server answers N commands (over all connections), then
+stops answering on the connection it is on; later connections are answered.
+--no-auth: EHLO offers no AUTH.
 """
 import argparse
 import asyncio
@@ -34,6 +39,8 @@ def main():
     ap.add_argument("--stop-after", type=int, default=0)
     ap.add_argument("--delay-ms", type=int, default=0)
     ap.add_argument("--stall", action="store_true")
+    ap.add_argument("--silent-after", type=int, default=0)
+    ap.add_argument("--no-auth", action="store_true")
     args = ap.parse_args()
     log = open(args.log, "a", encoding="utf-8")
     # "address" is refused always, "address:k" the first k times.
@@ -51,9 +58,15 @@ def main():
         context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
         context.load_cert_chain(args.cert, args.key)
 
-    state = {"mails": 0, "server": None}
+    state = {"mails": 0, "server": None, "answered": 0, "silenced": False}
 
     class Handler:
+        async def handle_EHLO(self, server, session, envelope, hostname, responses):
+            session.host_name = hostname
+            if args.no_auth:
+                responses = [r for r in responses if not r.upper().startswith("250-AUTH")]
+            return responses
+
         async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
             if refused.get(address, 0) > 0:
                 refused[address] -= 1
@@ -91,6 +104,24 @@ def main():
         write({"event": "auth", "login": login, "password": password, "accepted": ok})
         return AuthResult(success=ok, handled=False)
 
+    class Server(SMTP):
+        """Counts the commands it answers; the one past --silent-after goes unanswered."""
+        greeted = False
+        silent = False
+
+        async def push(self, status):
+            final = not (status[3:4] == "-" if isinstance(status, str) else status[3:4] == b"-")
+            if not self.greeted:
+                self.greeted = final
+            elif final and not self.silent and args.silent_after and not state["silenced"]:
+                if state["answered"] >= args.silent_after:
+                    state["silenced"] = self.silent = True
+                    write({"event": "silent"})
+                else:
+                    state["answered"] += 1
+            if not self.silent:
+                await super().push(status)
+
     def factory():
         write({"event": "connect"})
         kwargs = {"hostname": "fixture"}
@@ -101,7 +132,7 @@ def main():
             kwargs["require_starttls"] = True
         if args.tls == "implicit":
             kwargs["auth_require_tls"] = False
-        return SMTP(Handler(), **kwargs)
+        return Server(Handler(), **kwargs)
 
     async def stalled(reader, writer):
         write({"event": "connect"})
