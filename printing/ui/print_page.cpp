@@ -18,8 +18,12 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace nexalia::printing {
 
@@ -60,6 +64,20 @@ QTableWidgetItem *tick_item(bool ticked, bool editable, bool centred) {
     if (centred)
         item->setTextAlignment(Qt::AlignCenter);
     return item;
+}
+
+// The header widens every column to its minimum section size (by default
+// about 40 pixels): let it go down to the narrowest column of the layout.
+void fit_minimum_section(QTableWidget *table, const QList<int> &widths) {
+    if (!widths.isEmpty())
+        table->horizontalHeader()->setMinimumSectionSize(*std::min_element(widths.begin(), widths.end()));
+}
+
+// The width the columns can be seen in: the grid less its frame and the
+// vertical scroll bar, which shows as soon as the rows outgrow the grid.
+int column_room(const QTableWidget *table) {
+    const int bar = table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table->verticalScrollBar());
+    return table->width() - 2 * table->frameWidth() - bar;
 }
 
 void prepare_grid(QTableWidget *table) {
@@ -150,6 +168,7 @@ void PrintPage::fill_print_field_grid() {
     table->setColumnCount(kFieldGridColumns);
     table->setRowCount(rows);
     const auto widths = print_field_column_widths(table->width());
+    fit_minimum_section(table, {widths.begin(), widths.end()});
     for (int c = 0; c < kFieldGridColumns; ++c) {
         table->setColumnWidth(c, widths[c]);
         table->setHorizontalHeaderItem(c, text_item(kFieldGridHeadings[c], true));
@@ -278,7 +297,7 @@ void PrintPage::fill_pictures_once() {
     table->clear();
     table->setRowCount(0);
     table->setShowGrid(true);
-    const int per_row = print_pictures_per_row(table->width());
+    const int per_row = print_pictures_per_row(column_room(table));
     s.print_pictures_per_row = per_row;
     const QList<int> widths = print_picture_column_widths(per_row);
     table->setColumnCount(static_cast<int>(widths.size()));
@@ -289,6 +308,7 @@ void PrintPage::fill_pictures_once() {
     }
     table->horizontalHeader()->show();
     table->horizontalHeader()->setFixedHeight(kPictureHeadingHeight);
+    fit_minimum_section(table, widths);
     for (int c = 0; c < widths.size(); ++c) {
         table->setColumnWidth(c, widths[c]);
         const QString heading = c % 3 == 0 ? kPictureHeading : c % 3 == 1 ? kPictureTickHeading : QString();

@@ -11,6 +11,7 @@
 #include "platform/dates.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/tabs.h"
+#include "printing/print_picture_grid.h"
 #include "printing/ui/print_page.h"
 #include "tests/support/library_builder.h"
 #include "tests/support/pdf_probe.h"
@@ -24,6 +25,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -229,11 +231,12 @@ TEST_F(PrintPageTest, FillsBothGridsForTheShownPerson) {
     EXPECT_NE(fields()->item(2, 0)->textAlignment(), int(Qt::AlignCenter));
     EXPECT_EQ(fields()->columnWidth(0), fields()->width() * 8 / 35);
 
-    // No pictures until they are wanted; then five pictures, P from the grid's width.
+    // No pictures until they are wanted; then five pictures, four to a row in
+    // a grid about 660 wide.
     EXPECT_EQ(pictures()->rowCount(), 0);
     want_pictures();
     const int per_row = app_state().print_pictures_per_row;
-    EXPECT_EQ(per_row, (pictures()->width() + 25) / 165);
+    EXPECT_EQ(per_row, 4);
     EXPECT_EQ(pictures()->columnCount(), 3 * per_row - 1);
     EXPECT_EQ(app_state().print_picture_rows, (5 + per_row - 1) / per_row);
     EXPECT_EQ(pictures()->rowCount(), app_state().print_picture_rows);
@@ -260,6 +263,37 @@ TEST_F(PrintPageTest, FillsBothGridsForTheShownPerson) {
     page->refill_grids();
     EXPECT_EQ(fields()->rowCount(), 3);
     EXPECT_EQ(pictures()->rowCount(), 0);
+}
+
+// Every column as wide as the grid's layout gives it, and the last one clear
+// of the vertical scroll bar, at window widths where the picture columns
+// would run under it if their count followed the grid's outer width.
+TEST_F(PrintPageTest, GridColumnsKeepTheirWidthsAndTheLastStaysInView) {
+    show(2);
+    c<QRadioButton>(u"所有资料单选框")->click();
+    want_pictures();
+    for (const int width : {1000, 1024, 1165, 1330}) {
+        window->resize(width, 768);
+        QCoreApplication::processEvents();
+        page->refill_grids();
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(width);
+        const auto field_widths = printing::print_field_column_widths(fields()->width());
+        for (int col = 0; col < fields()->columnCount(); ++col)
+            EXPECT_EQ(fields()->columnWidth(col), field_widths[col]) << col;
+        const QList<int> picture_widths = printing::print_picture_column_widths(app_state().print_pictures_per_row);
+        ASSERT_EQ(pictures()->columnCount(), picture_widths.size());
+        for (int col = 0; col < pictures()->columnCount(); ++col)
+            EXPECT_EQ(pictures()->columnWidth(col), picture_widths[col]) << col;
+        for (QTableWidget *grid : {fields(), pictures()}) {
+            ASSERT_TRUE(grid->verticalScrollBar()->isVisible()) << grid->objectName().toStdString();
+            const int last = grid->columnCount() - 1;
+            EXPECT_LE(grid->columnViewportPosition(last) + grid->columnWidth(last), grid->viewport()->width())
+                << grid->objectName().toStdString();
+        }
+        // As many pictures to a row as the visible width holds.
+        EXPECT_GT(165 * (app_state().print_pictures_per_row + 1) - 25, pictures()->viewport()->width());
+    }
 }
 
 TEST_F(PrintPageTest, TicksSurviveARefillAndTheNextPersonButNotAModeSwitch) {
@@ -304,7 +338,7 @@ TEST_F(PrintPageTest, PictureTicksSurviveWidthsAndAGridTooNarrow) {
     EXPECT_EQ(pictures()->columnCount(), 0);
     EXPECT_EQ(app_state().print_picture_checks, saved);
     // Another width: the same pictures ticked.
-    pictures()->resize(320, pictures()->height());
+    pictures()->resize(340, pictures()->height());
     page->refill_grids();
     EXPECT_EQ(app_state().print_pictures_per_row, 2);
     for (int p = 1; p <= 9; ++p)
