@@ -27,6 +27,11 @@ QFont sheet_font(const QString &family, double pixels, bool bold) {
         {family, QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
     f.setBold(bold);
+    // Shaped, the Latin runs of the Noto CJK fonts take digit glyphs that
+    // Qt's PDF writer cannot map back to characters: the digits after Latin
+    // letters would be drawn but missing from the PDF's text. The sheets
+    // need no shaping (Han and Latin only).
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 

@@ -75,6 +75,17 @@ TEST_F(SheetRender, LongValuesWrapWhole) {
     EXPECT_TRUE(text.startsWith(u"Nexalia资料"_s)) << text.toStdString();
 }
 
+TEST_F(SheetRender, DigitsAfterLatinLettersReachTheTextLayer) {
+    // Shaped Latin runs of the CJK fonts draw their digits with glyphs the
+    // PDF's text layer cannot name: a search would not find "QQ1" nor "abc12345".
+    const QString pdf = render(
+        build_data_sheet(person({{u"姓名"_s, u"Tom2012"_s}, {u"QQ1"_s, u"abc12345"_s}, {u"英文名"_s, u"A1 B2 C3"_s}}),
+                         {u"QQ1"_s, u"英文名"_s}, 2012));
+    const QString text = pdf_text(pdf);
+    for (const QString &t : {u"Tom2012"_s, u"QQ1abc12345"_s, u"A1B2C3"_s})
+        EXPECT_TRUE(text.contains(t)) << t.toStdString() << " in " << text.toStdString();
+}
+
 TEST_F(SheetRender, PageBreaksKeepMergedBlocksWhole) {
     // 40 rows of 9 mm on a 277 mm page; rows 28 to 31 merged would straddle the break.
     PersonPrintSheet sheet = one_column(1600, 40, 80);

@@ -80,6 +80,7 @@ protected:
               {u"职业类型"_s, 7},
               {u"单位名称"_s, u"某校"_s},
               {u"居住地址"_s, u"北京市海淀区"_s},
+              {u"QQ1"_s, u"abc12345"_s},
               {u"图片资料"_s, pictures.mid(0, 5).join(u"◆"_s)}}},
             {6,
              {{u"姓名"_s, u"李四"_s}, {u"性别"_s, 2}, {u"常规备注"_s, memo}, {u"图片资料"_s, pictures.join(u"◆"_s)}}},
@@ -401,11 +402,14 @@ TEST_F(PrintPageTest, DataSheetPrintsTheTickedItems) {
     tick_field(u"居住地址"_s);
     tick_field(u"学校名称"_s);
     tick_field(u"年龄"_s);
+    tick_field(u"QQ1"_s);
     const QString pdf = press(u"打印资料按钮");
     EXPECT_EQ(pdf_pages(pdf), 1);
+    // Digits after Latin letters too are in the text layer.
     const QString text = pdf_text(pdf);
-    for (const QString &t : {u"Nexalia资料"_s, u"姓名"_s, u"张三"_s, u"性别"_s, u"男"_s, u"称呼称谓"_s, u"老张"_s,
-                             u"居住地址"_s, u"北京市海淀区"_s, u"学校名称"_s, u"某校"_s, u"年龄"_s, u"22"_s})
+    for (const QString &t :
+         {u"Nexalia资料"_s, u"姓名"_s, u"张三"_s, u"性别"_s, u"男"_s, u"称呼称谓"_s, u"老张"_s, u"居住地址"_s,
+          u"北京市海淀区"_s, u"学校名称"_s, u"某校"_s, u"年龄"_s, u"22"_s, u"QQ1"_s, u"abc12345"_s})
         EXPECT_TRUE(text.contains(t)) << t.toStdString() << " in " << text.toStdString();
     EXPECT_FALSE(text.contains(u"生肖"_s));
     EXPECT_EQ(preview(u"资料打印预览按钮"), 1);
