@@ -67,7 +67,12 @@ protected:
         }
         const QString fifo = path(u"管道"_s);
         ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        memo = u"备注内容，"_s.repeated(600) + u"结尾词语"_s;
+        // 10,000 characters of numbered sentences, so that a line lost or out of order shows.
+        for (int i = 1; memo.size() < 10000; ++i)
+            memo += u"第%1句备注内容，"_s.arg(i);
+        memo.truncate(10000);
+        QImage photo(300, 400, QImage::Format_RGB32);
+        photo.fill(Qt::red);
         file = path(u"人际.edb"_s);
         db::Engine engine;
         ASSERT_TRUE(nexalia::testing::make_library(engine, file, kPeople, db::kShared));
@@ -83,7 +88,11 @@ protected:
               {u"QQ1"_s, u"abc12345"_s},
               {u"图片资料"_s, pictures.mid(0, 5).join(u"◆"_s)}}},
             {6,
-             {{u"姓名"_s, u"李四"_s}, {u"性别"_s, 2}, {u"常规备注"_s, memo}, {u"图片资料"_s, pictures.join(u"◆"_s)}}},
+             {{u"姓名"_s, u"李四"_s},
+              {u"性别"_s, 2},
+              {u"常规备注"_s, memo},
+              {u"照片"_s, test_pictures::encode_jpeg(photo)},
+              {u"图片资料"_s, pictures.join(u"◆"_s)}}},
             {7,
              {{u"姓名"_s, u"王五"_s},
               {u"图片资料"_s, QStringList{pictures[0], fifo, u"/dev/zero"_s, path(u"无.jpg"_s)}.join(u"◆"_s)}}},
@@ -419,11 +428,43 @@ TEST_F(PrintPageTest, ALongMemoRunsOverPagesAndIsPrintedWhole) {
     show(2);
     tick_field(u"常规备注"_s);
     const QString pdf = press(u"打印资料按钮");
-    EXPECT_GT(pdf_pages(pdf), 1);
-    const QString text = pdf_text(pdf);
-    EXPECT_TRUE(text.contains(u"结尾词语"_s));
-    EXPECT_EQ(text.count(u"备注内容"_s), 600);
-    EXPECT_EQ(preview(u"资料打印预览按钮"), pdf_pages(pdf));
+    const int pages = pdf_pages(pdf);
+    EXPECT_GT(pages, 1);
+    EXPECT_TRUE(pdf_text(pdf).contains(normalised(memo)));
+    EXPECT_EQ(preview(u"资料打印预览按钮"), pages);
+    // Page 1 is filled down to the last line that fits above the bottom
+    // margin (A4, 10 mm), and the memo goes on at the top of page 2 (10 mm).
+    const auto lowest = [](const QList<PdfWord> &words) {
+        double bottom = 0;
+        for (const PdfWord &w : words)
+            bottom = std::max(bottom, w.box.bottom());
+        return bottom;
+    };
+    const QList<PdfWord> first = pdf_words(pdf, 1);
+    ASSERT_FALSE(first.isEmpty());
+    const double line = first.back().box.height();
+    EXPECT_GT(lowest(first), 287 - 2 * line);
+    EXPECT_LE(lowest(first), 287);
+    const QList<PdfWord> second = pdf_words(pdf, 2);
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_LT(second.front().box.top(), 10 + 2 * line);
+    EXPECT_TRUE(second.front().text.startsWith(u"第"_s) || second.front().text.contains(u"句"_s));
+    // The photo stands on page 1 beside the name row (column 4: from 168 to 195 mm
+    // of the page's width), and on no later page.
+    const QImage page1 = pdf_page_image(pdf, 1, 40);
+    bool red_beside_name = false;
+    for (int y = int(15 * 40 / 25.4); y < int(40 * 40 / 25.4) && !red_beside_name; ++y)
+        red_beside_name = near(page1.pixelColor(int(181 * 40 / 25.4), y), Qt::red);
+    EXPECT_TRUE(red_beside_name);
+    for (int p = 2; p <= pages; ++p) {
+        const QImage image = pdf_page_image(pdf, p, 20);
+        bool red = false;
+        for (int y = 0; y < image.height() && !red; y += 2) {
+            for (int x = 0; x < image.width() && !red; x += 2)
+                red = near(image.pixelColor(x, y), Qt::red);
+        }
+        EXPECT_FALSE(red) << p;
+    }
 }
 
 TEST_F(PrintPageTest, PictureSheetLayouts) {
