@@ -94,9 +94,6 @@ struct AppState {
     int edit_mode = 0;
     QString edited_personal_email_1;
     QString edited_personal_email_2;
-    int print_field_checks_saved = 0;
-    QList<int> print_field_checks;
-    int print_field_rows = 0;
     QString edited_work_fax_1;
     QString edited_work_fax_2;
     int hide_interpersonal_page = 0;
@@ -117,10 +114,6 @@ struct AppState {
     QString edited_work_email_1;
     QString edited_work_email_2;
     int tree_panel_widened = 0;
-    int print_pictures_per_row = 0;
-    int print_picture_rows = 0;
-    int print_picture_checks_saved = 0;
-    QList<int> print_picture_checks;
     QList<QImage> thumbnail_images; // 64×64 each
     QStringList material_paths;
     QString edited_work_phone_1;
@@ -141,11 +134,9 @@ struct AppState {
     int has_birthday_reminders = 0;
     int auto_remind = 0;
     QList<PlanEntry> affairs_reminders;
-    int print_pictures = 0;
     QStringList mail_attachments;
     QString tools_directory;
     QString temp_library_path;
-    int print_all_fields = 0;
     int level_window_person_id = 0;
     QString mail_subject;
     QString mail_body;

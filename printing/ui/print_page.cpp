@@ -153,7 +153,7 @@ db::Database *PrintPage::find_shown_person() {
 // ---- The field grid ----
 
 void PrintPage::fill_print_field_grid() {
-    AppState &s = context().state;
+    PrintSelection &s = selection_;
     QTableWidget *table = ui->资料高表;
     const FieldListing listing = ui->非空资料单选框->isChecked()   ? FieldListing::WithData
                                  : ui->所有资料单选框->isChecked() ? FieldListing::All
@@ -161,7 +161,7 @@ void PrintPage::fill_print_field_grid() {
     field_grid_ = build_print_field_grid(record_reader(find_shown_person()), listing);
     const int rows = field_grid_.rows();
     s.print_field_rows = rows;
-    const QList<bool> ticks = field_grid_.initial_ticks(s.print_field_checks_saved == 1, s.print_field_checks);
+    const QList<bool> ticks = field_grid_.initial_ticks(s.print_field_checks_saved, s.print_field_checks);
 
     const QSignalBlocker blocker(table);
     table->clear();
@@ -189,14 +189,14 @@ void PrintPage::fill_print_field_grid() {
 }
 
 void PrintPage::save_print_field_checks() {
-    AppState &s = context().state;
+    PrintSelection &s = selection_;
     ui->资料全选选择框->setChecked(false);
     ui->资料不选选择框->setChecked(false);
-    s.print_field_checks_saved = 1;
+    s.print_field_checks_saved = true;
     s.print_field_checks.clear();
     for (int r = 1; r <= s.print_field_rows && r <= ui->资料高表->rowCount(); ++r) {
-        s.print_field_checks.append(tick_at(ui->资料高表, r, 2) ? 1 : 0);
-        s.print_field_checks.append(tick_at(ui->资料高表, r, 6) ? 1 : 0);
+        s.print_field_checks.append(tick_at(ui->资料高表, r, 2));
+        s.print_field_checks.append(tick_at(ui->资料高表, r, 6));
     }
 }
 
@@ -242,25 +242,21 @@ void PrintPage::change_all_ticks(bool tick) {
     else
         field_grid_.clear_all(ticks);
     write_ticks(ui->资料高表, ticks);
-    AppState &s = context().state;
-    s.print_field_checks_saved = 1;
-    s.print_field_checks.clear();
-    for (bool t : ticks)
-        s.print_field_checks.append(t ? 1 : 0);
+    selection_.print_field_checks_saved = true;
+    selection_.print_field_checks = ticks;
 }
 
-void PrintPage::show_all_print_fields() { switch_field_listing(1); }
+void PrintPage::show_all_print_fields() { switch_field_listing(true); }
 
-void PrintPage::show_nonempty_print_fields() { switch_field_listing(0); }
+void PrintPage::show_nonempty_print_fields() { switch_field_listing(false); }
 
-void PrintPage::switch_field_listing(int all) {
-    AppState &s = context().state;
-    if (s.library_open != 1 || s.print_all_fields == all)
+void PrintPage::switch_field_listing(bool all) {
+    if (context().state.library_open != 1 || selection_.print_all_fields == all)
         return;
-    s.print_all_fields = all;
+    selection_.print_all_fields = all;
     ui->资料全选选择框->setChecked(false);
     ui->资料不选选择框->setChecked(false);
-    s.print_field_checks_saved = 0;
+    selection_.print_field_checks_saved = false;
     fill_print_field_grid();
 }
 
@@ -281,7 +277,7 @@ void PrintPage::fill_print_picture_grid() {
 }
 
 void PrintPage::fill_pictures_once() {
-    AppState &s = context().state;
+    PrintSelection &s = selection_;
     QTableWidget *table = ui->图片高表;
     const QSignalBlocker blocker(table);
     if (ui->不印图片单选框->isChecked()) {
@@ -316,11 +312,11 @@ void PrintPage::fill_pictures_once() {
     }
     db::Database *record = find_shown_person();
     const QStringList paths =
-        record ? print_picture_paths(record->read_text(QStringLiteral("图片资料")), s.program_drive) : QStringList();
+        record ? print_picture_paths(record->read_text(QStringLiteral("图片资料")), context().state.program_drive)
+               : QStringList();
     const int n = static_cast<int>(paths.size());
     const int rows = print_picture_rows(n, per_row);
-    const QList<bool> ticks =
-        print_picture_ticks(n, per_row, s.print_picture_checks_saved == 1, s.print_picture_checks);
+    const QList<bool> ticks = print_picture_ticks(n, per_row, s.print_picture_checks_saved, s.print_picture_checks);
     for (int p = 1; p <= rows * per_row; ++p) {
         const PictureCell cell = print_picture_cell(p, per_row);
         if (cell.row > table->rowCount()) {
@@ -345,29 +341,27 @@ void PrintPage::fill_pictures_once() {
 }
 
 void PrintPage::save_print_picture_checks() {
-    AppState &s = context().state;
-    s.print_picture_checks_saved = 1;
+    PrintSelection &s = selection_;
+    s.print_picture_checks_saved = true;
     s.print_picture_checks.clear();
     for (int r = 1; r <= s.print_picture_rows && r <= ui->图片高表->rowCount(); ++r) {
         for (int k = 0; k < s.print_pictures_per_row; ++k)
-            s.print_picture_checks.append(tick_at(ui->图片高表, r, 3 * k + 1) ? 1 : 0);
+            s.print_picture_checks.append(tick_at(ui->图片高表, r, 3 * k + 1));
     }
 }
 
 void PrintPage::exclude_print_pictures() {
-    AppState &s = context().state;
-    if (s.library_open != 1 || s.print_pictures != 1)
+    if (context().state.library_open != 1 || !selection_.print_pictures)
         return;
-    s.print_pictures = 0;
+    selection_.print_pictures = false;
     fill_print_picture_grid();
 }
 
 void PrintPage::include_print_pictures() {
-    AppState &s = context().state;
-    if (s.library_open != 1 || s.print_pictures != 0)
+    if (context().state.library_open != 1 || selection_.print_pictures)
         return;
-    s.print_pictures = 1;
-    s.print_picture_checks_saved = 0;
+    selection_.print_pictures = true;
+    selection_.print_picture_checks_saved = false;
     fill_print_picture_grid();
 }
 

@@ -168,7 +168,7 @@ protected:
     }
     void want_pictures() { c<QRadioButton>(u"打印图片单选框")->click(); }
     QTableWidgetItem *tick_of_picture(int p) {
-        const int per_row = app_state().print_pictures_per_row;
+        const int per_row = page->selection().print_pictures_per_row;
         return pictures()->item((p - 1) / per_row, 3 * ((p - 1) % per_row) + 1);
     }
     void tick_pictures(const QList<int> &numbers) {
@@ -228,7 +228,7 @@ TEST_F(PrintPageTest, FillsBothGridsForTheShownPerson) {
                                              u"年龄"_s, u"生肖"_s, u"星座"_s}));
     EXPECT_TRUE(labels.contains(u"称呼称谓"_s));
     EXPECT_TRUE(labels.contains(u"学校名称"_s));
-    EXPECT_EQ(app_state().print_field_rows, fields()->rowCount());
+    EXPECT_EQ(page->selection().print_field_rows, fields()->rowCount());
     EXPECT_EQ(fields()->item(0, 1)->text(), u"默认项目"_s);
     // Fixed ticks are set and locked; field ticks checkable; no cell editable.
     EXPECT_EQ(fields()->item(0, 2)->checkState(), Qt::Checked);
@@ -245,11 +245,11 @@ TEST_F(PrintPageTest, FillsBothGridsForTheShownPerson) {
     // a grid about 660 wide.
     EXPECT_EQ(pictures()->rowCount(), 0);
     want_pictures();
-    const int per_row = app_state().print_pictures_per_row;
+    const int per_row = page->selection().print_pictures_per_row;
     EXPECT_EQ(per_row, 4);
     EXPECT_EQ(pictures()->columnCount(), 3 * per_row - 1);
-    EXPECT_EQ(app_state().print_picture_rows, (5 + per_row - 1) / per_row);
-    EXPECT_EQ(pictures()->rowCount(), app_state().print_picture_rows);
+    EXPECT_EQ(page->selection().print_picture_rows, (5 + per_row - 1) / per_row);
+    EXPECT_EQ(pictures()->rowCount(), page->selection().print_picture_rows);
     EXPECT_EQ(pictures()->horizontalHeader()->height(), 25);
     EXPECT_EQ(pictures()->rowHeight(0), 100);
     EXPECT_EQ(pictures()->horizontalHeaderItem(0)->text(), u"图片"_s);
@@ -265,7 +265,7 @@ TEST_F(PrintPageTest, FillsBothGridsForTheShownPerson) {
     ASSERT_TRUE(db::engine().write(u"项目编号"_s, 5));
     page->refill_grids();
     EXPECT_EQ(field_labels(), labels);
-    EXPECT_EQ(pictures()->rowCount(), app_state().print_picture_rows);
+    EXPECT_EQ(pictures()->rowCount(), page->selection().print_picture_rows);
     db::engine().close(u"别库"_s);
 
     // Nobody carries the number: an empty record's items (with data: 3 rows).
@@ -291,7 +291,8 @@ TEST_F(PrintPageTest, GridColumnsKeepTheirWidthsAndTheLastStaysInView) {
         const auto field_widths = printing::print_field_column_widths(fields()->width());
         for (int col = 0; col < fields()->columnCount(); ++col)
             EXPECT_EQ(fields()->columnWidth(col), field_widths[col]) << col;
-        const QList<int> picture_widths = printing::print_picture_column_widths(app_state().print_pictures_per_row);
+        const QList<int> picture_widths =
+            printing::print_picture_column_widths(page->selection().print_pictures_per_row);
         ASSERT_EQ(pictures()->columnCount(), picture_widths.size());
         for (int col = 0; col < pictures()->columnCount(); ++col)
             EXPECT_EQ(pictures()->columnWidth(col), picture_widths[col]) << col;
@@ -302,14 +303,14 @@ TEST_F(PrintPageTest, GridColumnsKeepTheirWidthsAndTheLastStaysInView) {
                 << grid->objectName().toStdString();
         }
         // As many pictures to a row as the visible width holds.
-        EXPECT_GT(165 * (app_state().print_pictures_per_row + 1) - 25, pictures()->viewport()->width());
+        EXPECT_GT(165 * (page->selection().print_pictures_per_row + 1) - 25, pictures()->viewport()->width());
     }
 }
 
 TEST_F(PrintPageTest, TicksSurviveARefillAndTheNextPersonButNotAModeSwitch) {
     show(1);
     tick_field(u"称呼称谓"_s);
-    EXPECT_EQ(app_state().print_field_checks_saved, 1);
+    EXPECT_TRUE(page->selection().print_field_checks_saved);
     window->resize(1100, 820);
     QCoreApplication::processEvents();
     page->refill_grids();
@@ -329,7 +330,7 @@ TEST_F(PrintPageTest, TicksSurviveARefillAndTheNextPersonButNotAModeSwitch) {
     EXPECT_TRUE(field_ticked(u"婚姻"_s));
     // Switching the display forgets them.
     c<QRadioButton>(u"所有资料单选框")->click();
-    EXPECT_EQ(app_state().print_field_checks_saved, 0);
+    EXPECT_FALSE(page->selection().print_field_checks_saved);
     EXPECT_EQ(fields()->rowCount(), 31);
     EXPECT_FALSE(field_ticked(u"婚姻"_s));
 }
@@ -338,26 +339,26 @@ TEST_F(PrintPageTest, PictureTicksSurviveWidthsAndAGridTooNarrow) {
     show(2);
     want_pictures();
     tick_pictures({2, 6});
-    EXPECT_EQ(app_state().print_picture_checks_saved, 1);
-    const QList<int> saved = app_state().print_picture_checks;
+    EXPECT_TRUE(page->selection().print_picture_checks_saved);
+    const QList<bool> saved = page->selection().print_picture_checks;
     // Too narrow for one picture: no columns, nothing loaded, the saved ticks kept.
     pictures()->resize(130, pictures()->height());
     page->refill_grids();
-    EXPECT_EQ(app_state().print_pictures_per_row, 0);
-    EXPECT_EQ(app_state().print_picture_rows, 0);
+    EXPECT_EQ(page->selection().print_pictures_per_row, 0);
+    EXPECT_EQ(page->selection().print_picture_rows, 0);
     EXPECT_EQ(pictures()->columnCount(), 0);
-    EXPECT_EQ(app_state().print_picture_checks, saved);
+    EXPECT_EQ(page->selection().print_picture_checks, saved);
     // Another width: the same pictures ticked.
     pictures()->resize(340, pictures()->height());
     page->refill_grids();
-    EXPECT_EQ(app_state().print_pictures_per_row, 2);
+    EXPECT_EQ(page->selection().print_pictures_per_row, 2);
     for (int p = 1; p <= 9; ++p)
         EXPECT_EQ(tick_of_picture(p)->checkState() == Qt::Checked, p == 2 || p == 6) << p;
     // 我不打印图片 then 我要打印图片 forgets them.
     c<QRadioButton>(u"不印图片单选框")->click();
     EXPECT_EQ(pictures()->rowCount(), 0);
     want_pictures();
-    EXPECT_EQ(app_state().print_picture_checks_saved, 0);
+    EXPECT_FALSE(page->selection().print_picture_checks_saved);
     EXPECT_NE(tick_of_picture(2)->checkState(), Qt::Checked);
 }
 
@@ -373,8 +374,8 @@ TEST_F(PrintPageTest, ARefillAskedForWhilePicturesLoadRunsAfterTheFill) {
     });
     want_pictures();
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(app_state().print_picture_rows,
-              (9 + app_state().print_pictures_per_row - 1) / app_state().print_pictures_per_row);
+    EXPECT_EQ(page->selection().print_picture_rows,
+              (9 + page->selection().print_pictures_per_row - 1) / page->selection().print_pictures_per_row);
     int loaded = 0;
     for (int r = 0; r < pictures()->rowCount(); ++r) {
         for (int col = 0; col < pictures()->columnCount(); col += 3)
@@ -386,7 +387,7 @@ TEST_F(PrintPageTest, ARefillAskedForWhilePicturesLoadRunsAfterTheFill) {
 TEST_F(PrintPageTest, PathsThatAreNoPictureFilesLeaveEmptyCells) {
     show(3);
     want_pictures();
-    ASSERT_GE(app_state().print_pictures_per_row, 4);
+    ASSERT_GE(page->selection().print_pictures_per_row, 4);
     EXPECT_FALSE(pictures()->item(0, 0)->data(Qt::UserRole + 1).isNull());
     for (int k = 1; k < 4; ++k) // a FIFO, /dev/zero, a missing file
         EXPECT_TRUE(pictures()->item(0, 3 * k)->data(Qt::UserRole + 1).isNull()) << k;
@@ -525,9 +526,10 @@ TEST_F(PrintPageTest, SheetsReadOnlyTheCellsTheGridsHave) {
     want_pictures();
     tick_pictures({1, 2});
     // Counts in the state that disagree with the grids (left by an earlier fill).
-    app_state().print_picture_rows = 50;
-    app_state().print_pictures_per_row = 9;
-    app_state().print_field_rows = 99;
+    printing::PrintSelection &kept = page->selection_for_tests();
+    kept.print_picture_rows = 50;
+    kept.print_pictures_per_row = 9;
+    kept.print_field_rows = 99;
     EXPECT_EQ(pdf_pages(press(u"打印图片按钮")), 1);
     EXPECT_EQ(pdf_pages(press(u"打印资料按钮")), 1);
     EXPECT_TRUE(messages.empty());
