@@ -67,9 +67,11 @@ using Span = std::pair<double, double>; // a top and a bottom
 // Where each page starts and ends over a table of the row tops `y` (the
 // table's bottom last). A page ends at the lowest boundary between blocks on
 // it when what follows down to the next such boundary fits on a page of its
-// own; else (a text taller than a page, or one that would leave its page
-// empty) at the lowest point that cuts no line of text, so that the text goes
-// on at the top of the next page; else at its lowest line end.
+// own, so that a block moves whole to the next page. Else (no such boundary
+// on the page, or a block below it taller than a page, as a long memo beside
+// the photo) it ends at the lowest row boundary or line end that cuts no
+// line of text, and the text goes on at the top of the next page; else at
+// its lowest line end.
 std::vector<Span> paginate(const std::vector<double> &y, const std::vector<bool> &between_blocks,
                            const std::vector<Span> &lines, double first_room, double page_h) {
     const auto cuts_a_line = [&lines](double at) {
