@@ -104,6 +104,33 @@ TEST_F(SheetRender, PageBreaksKeepMergedBlocksWhole) {
     EXPECT_FALSE(second.contains(u"行27号"_s));
 }
 
+TEST_F(SheetRender, ABlockTallerThanAPageBreaksAtALine) {
+    // Ten rows, then a merged block whose text runs over more than a page: it
+    // starts on page 1 below the rows and fills it, and goes on at the top of page 2.
+    PersonPrintSheet sheet = one_column(1600, 13, 80);
+    for (int r = 0; r < 10; ++r)
+        sheet.set_text(r, 0, u"行%1号"_s.arg(r));
+    QString text;
+    for (int i = 1; text.size() < 6000; ++i)
+        text += u"第%1句长文，"_s.arg(i);
+    sheet.merge(10, 0, 12, 0);
+    sheet.set_text(10, 0, text);
+    sheet.formats.append({{0, 0, 12, 0}, true, 30, false});
+    const QString pdf = render(sheet);
+    EXPECT_GT(pdf_pages(pdf), 1);
+    EXPECT_TRUE(pdf_text(pdf).contains(u"行9号"_s + normalised(text)));
+    double lowest = 0;
+    const QList<PdfWord> first = pdf_words(pdf, 1);
+    for (const PdfWord &w : first)
+        lowest = std::max(lowest, w.box.bottom());
+    ASSERT_FALSE(first.isEmpty());
+    const double line = first.back().box.height();
+    EXPECT_GT(lowest, 287 - 2 * line); // A4 less the 10 mm bottom margin
+    const QList<PdfWord> second = pdf_words(pdf, 2);
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_LT(second.front().box.top(), 10 + 2 * line);
+}
+
 TEST_F(SheetRender, DrawsInThePrintersLayoutAndAnEmptyTitleTakesNoRoom) {
     // One square picture cell as wide as the printable width.
     PersonPrintSheet sheet = one_column(100, 1, 100);
