@@ -111,7 +111,7 @@ int main(int argc, char **argv) {
     window.findChild<QCheckBox *>(u"资料全选选择框"_s)->click();
     auto *pictures = window.findChild<QTableWidget *>(u"图片高表"_s);
     for (int p = 0; p < 8; ++p) {
-        const int per_row = app_state().print_pictures_per_row;
+        const int per_row = page->selection().print_pictures_per_row;
         pictures->item(p / per_row, 3 * (p % per_row) + 1)->setCheckState(Qt::Checked);
     }
     const auto print = [&](const char16_t *button, const char *what, double goal) {

@@ -38,13 +38,13 @@ bool PrintFieldGrid::tick_editable(int row, bool right) const {
     return index >= kFixedFieldItems;
 }
 
-QList<bool> PrintFieldGrid::initial_ticks(bool saved, const QList<int> &checks) const {
+QList<bool> PrintFieldGrid::initial_ticks(bool saved, const QList<bool> &checks) const {
     QList<bool> ticks(2 * rows(), false);
     for (int i = 0; i < kFixedFieldItems && i < ticks.size(); ++i)
         ticks[i] = true;
     if (saved) {
         for (qsizetype i = 0; i < checks.size() && i < ticks.size(); ++i)
-            ticks[i] = checks[i] != 0;
+            ticks[i] = checks[i];
     }
     return ticks;
 }

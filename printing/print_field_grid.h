@@ -60,7 +60,7 @@ public:
     // as a fill leaves them: fixed items ticked, the rest unticked, then the
     // saved ticks applied by position when `saved` is true (entries past the
     // last row change nothing).
-    QList<bool> initial_ticks(bool saved, const QList<int> &checks) const;
+    QList<bool> initial_ticks(bool saved, const QList<bool> &checks) const;
     // 勾选全部: ticks every block of rows 2 on that holds an item.
     void check_all(QList<bool> &ticks) const;
     // 清空选择: unticks every block of rows 2 on, except the fixed 照片.

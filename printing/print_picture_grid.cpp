@@ -28,11 +28,11 @@ PictureCell print_picture_cell(int picture, int per_row) {
     return {(picture - 1) / per_row + 1, 3 * ((picture - 1) % per_row)};
 }
 
-QList<bool> print_picture_ticks(int pictures, int per_row, bool saved, const QList<int> &checks) {
+QList<bool> print_picture_ticks(int pictures, int per_row, bool saved, const QList<bool> &checks) {
     QList<bool> ticks(print_picture_rows(pictures, per_row) * per_row, false);
     if (saved) {
         for (qsizetype p = 0; p < pictures && p < checks.size(); ++p)
-            ticks[p] = checks[p] != 0;
+            ticks[p] = checks[p];
     }
     return ticks;
 }

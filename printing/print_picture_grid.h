@@ -41,6 +41,6 @@ PictureCell print_picture_cell(int picture, int per_row);
 // The ticks of the tick cells in row order (rows × P, the last row's cells
 // past the last picture included) as a fill leaves them: unticked, then the
 // saved entries applied to pictures 1 to min(n, entries) when saved.
-QList<bool> print_picture_ticks(int pictures, int per_row, bool saved, const QList<int> &checks);
+QList<bool> print_picture_ticks(int pictures, int per_row, bool saved, const QList<bool> &checks);
 
 } // namespace nexalia::printing

@@ -27,6 +27,11 @@ QFont sheet_font(const QString &family, double pixels, bool bold) {
         {family, QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
     f.setBold(bold);
+    // Shaped, the Latin runs of the Noto CJK fonts take digit glyphs that
+    // Qt's PDF writer cannot map back to characters: the digits after Latin
+    // letters would be drawn but missing from the PDF's text. The sheets
+    // need no shaping (Han and Latin only).
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
@@ -55,6 +60,67 @@ TextBlock lay_out(const QString &text, const QFont &font, double width, bool wra
     b.layout->endLayout();
     b.height = y;
     return b;
+}
+
+using Span = std::pair<double, double>; // a top and a bottom
+
+// Where each page starts and ends over a table of the row tops `y` (the
+// table's bottom last). A page ends at the lowest boundary between blocks on
+// it when what follows down to the next such boundary fits on a page of its
+// own, so that a block moves whole to the next page. Else (no such boundary
+// on the page, or a block below it taller than a page, as a long memo beside
+// the photo) it ends at the lowest row boundary or line end that cuts no
+// line of text, and the text goes on at the top of the next page; else at
+// its lowest line end.
+std::vector<Span> paginate(const std::vector<double> &y, const std::vector<bool> &between_blocks,
+                           const std::vector<Span> &lines, double first_room, double page_h) {
+    const auto cuts_a_line = [&lines](double at) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [at](const Span &l) { return l.first < at - 0.5 && l.second > at + 0.5; });
+    };
+    std::vector<Span> pages;
+    const double total = y.back();
+    double from = 0;
+    double room = first_room;
+    while (from < total - 0.5) {
+        const double limit = from + room;
+        const auto on_page = [&](double at) { return at > from + 0.5 && at <= limit; };
+        double to = limit >= total ? total : -1;
+        double between = -1, next = total;
+        for (size_t r = 1; r < y.size(); ++r) {
+            if (!between_blocks[r])
+                continue;
+            if (on_page(y[r]))
+                between = y[r];
+            else if (y[r] > limit)
+                next = std::min(next, y[r]);
+        }
+        if (to < 0 && between >= 0 && next - between <= page_h)
+            to = between;
+        if (to < 0) {
+            double clean = -1, any = -1;
+            for (double at : y) {
+                if (on_page(at) && !cuts_a_line(at))
+                    clean = std::max(clean, at);
+            }
+            for (const Span &l : lines) {
+                if (!on_page(l.second))
+                    continue;
+                any = std::max(any, l.second);
+                if (!cuts_a_line(l.second))
+                    clean = std::max(clean, l.second);
+            }
+            to = clean >= 0 ? clean : any;
+        }
+        if (to < 0)
+            to = limit;
+        pages.emplace_back(from, to);
+        from = to;
+        room = page_h;
+    }
+    if (pages.empty())
+        pages.emplace_back(0, total);
+    return pages;
 }
 
 struct Anchor {
@@ -167,15 +233,30 @@ int render_sheet(const PersonPrintSheet &sheet, QPrinter &printer) {
     };
     // Texts stand at the top of their cells (a memo's label beside its first lines).
     const auto text_top = [&](const Anchor &a) { return cell_rect(a.span).top() + kPadding * scale; };
+    // A picture fills its block; when the block runs over a page break (a
+    // long text beside it), the top of the block on its first page, as high
+    // as the block was before its rows grew.
+    const auto picture_box = [&](const SheetRect &span, const QRectF &rect, const std::vector<Span> &pages) {
+        for (const auto &[start, end] : pages) {
+            if (rect.top() < start - 0.5 || rect.top() >= end)
+                continue;
+            if (rect.bottom() <= end + 0.5)
+                return rect;
+            double designed = 0;
+            for (int r = span.row; r <= span.last_row; ++r)
+                designed += sheet.row_heights[r] * scale;
+            return QRectF(rect.left(), rect.top(), rect.width(), std::min(designed, end - rect.top()));
+        }
+        return rect;
+    };
 
-    // Page breaks: between rows outside every merged block; a block taller
-    // than a page breaks between its rows, a row taller than a page between lines.
-    std::vector<bool> break_allowed(rows + 1, true);
+    // Page breaks: between rows outside every merged block.
+    std::vector<bool> between_blocks(rows + 1, true);
     for (const SheetRect &m : sheet.merges) {
         for (int r = m.row + 1; r <= std::min(m.last_row, rows - 1); ++r)
-            break_allowed[r] = false;
+            between_blocks[r] = false;
     }
-    std::vector<std::pair<double, double>> lines; // top and bottom of every text line
+    std::vector<Span> lines; // top and bottom of every text line
     for (const Anchor &a : anchors) {
         if (!a.text.layout)
             continue;
@@ -185,47 +266,7 @@ int render_sheet(const PersonPrintSheet &sheet, QPrinter &printer) {
             lines.emplace_back(top + l.y(), top + l.y() + l.height());
         }
     }
-    const auto cuts_a_line = [&lines](double at) {
-        return std::any_of(lines.begin(), lines.end(),
-                           [at](const auto &l) { return l.first < at - 0.5 && l.second > at + 0.5; });
-    };
-    std::vector<std::pair<double, double>> pages;
-    const double total_h = y[rows];
-    double from = 0;
-    double room = page_h - title_h;
-    while (from < total_h - 0.5) {
-        const double limit = from + room;
-        double to = -1;
-        if (limit >= total_h)
-            to = total_h;
-        for (int r = rows; to < 0 && r > 0; --r) {
-            if (break_allowed[r] && y[r] <= limit && y[r] > from + 0.5)
-                to = y[r];
-        }
-        for (int r = rows; to < 0 && r > 0; --r) {
-            if (y[r] <= limit && y[r] > from + 0.5 && !cuts_a_line(y[r]))
-                to = y[r];
-        }
-        if (to < 0) {
-            // The lowest line end on the page that cuts no other line, else the lowest one.
-            double whole = -1, any = -1;
-            for (const auto &l : lines) {
-                if (l.second > limit || l.second <= from + 0.5)
-                    continue;
-                any = std::max(any, l.second);
-                if (!cuts_a_line(l.second))
-                    whole = std::max(whole, l.second);
-            }
-            to = whole >= 0 ? whole : any;
-        }
-        if (to < 0)
-            to = limit;
-        pages.emplace_back(from, to);
-        from = to;
-        room = page_h;
-    }
-    if (pages.empty())
-        pages.emplace_back(0, total_h);
+    const std::vector<Span> pages = paginate(y, between_blocks, lines, page_h - title_h, page_h);
 
     const double picture_reduction = std::min(1.0, kMaxPictureDpi / std::max(1, printer.resolution()));
     for (size_t i = 0; i < pages.size(); ++i) {
@@ -247,14 +288,17 @@ int render_sheet(const PersonPrintSheet &sheet, QPrinter &printer) {
             if (rect.bottom() <= start || rect.top() >= end)
                 continue;
             if (a.cell && !a.cell->picture.isEmpty()) {
-                const QSize fit(std::max(1, int(rect.width() * picture_reduction)),
-                                std::max(1, int(rect.height() * picture_reduction)));
-                const QImage image = picture::decode(a.cell->picture, fit);
-                if (!image.isNull()) {
-                    QSizeF size = QSizeF(image.size()).scaled(rect.size(), Qt::KeepAspectRatio);
-                    const QRectF target(rect.center().x() - size.width() / 2, rect.center().y() - size.height() / 2,
-                                        size.width(), size.height());
-                    painter.drawImage(target, image);
+                const QRectF box = picture_box(a.span, rect, pages);
+                if (box.top() >= start && box.top() < end) {
+                    const QSize fit(std::max(1, int(box.width() * picture_reduction)),
+                                    std::max(1, int(box.height() * picture_reduction)));
+                    const QImage image = picture::decode(a.cell->picture, fit);
+                    if (!image.isNull()) {
+                        QSizeF size = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatio);
+                        const QRectF target(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2,
+                                            size.width(), size.height());
+                        painter.drawImage(target, image);
+                    }
                 }
             } else if (a.text.layout) {
                 // Each line on the one page that holds its middle: a clipped

@@ -2,8 +2,9 @@
 // the printer holds when it renders (margins, paper, orientation), the title
 // centred above the table on page 1, the table scaled to the printable width
 // (heights and font heights alike), rows grown to their wrapped text, pages
-// broken between rows and never inside a merged block that fits a page,
-// pictures fitted and centred, decoded at no more than 300 dpi.
+// broken between rows and never inside a merged block that fits a page (a
+// text taller than that breaks between two of its lines), pictures fitted
+// and centred, decoded at no more than 300 dpi.
 #pragma once
 
 #include "printing/person_print_sheet.h"

@@ -85,9 +85,6 @@ struct AppState {
     int debt_risk_count = 0;
     QString window_title;
     int edit_mode = 0;
-    int print_field_checks_saved = 0;
-    QList<int> print_field_checks;
-    int print_field_rows = 0;
     int hide_interpersonal_page = 0;
     int start_window_visible = 0;
     int hide_customers_page = 0;
@@ -98,10 +95,6 @@ struct AppState {
     QList<int> export_selection;
     QList<PlanEntry> interaction_reminders;
     int tree_panel_widened = 0;
-    int print_pictures_per_row = 0;
-    int print_picture_rows = 0;
-    int print_picture_checks_saved = 0;
-    QList<int> print_picture_checks;
     QList<QImage> thumbnail_images; // 64×64 each
     QStringList material_paths;
     int material_selected_row = 0;
@@ -111,10 +104,8 @@ struct AppState {
     int has_birthday_reminders = 0;
     int auto_remind = 0;
     QList<PlanEntry> affairs_reminders;
-    int print_pictures = 0;
     QString tools_directory;
     QString temp_library_path;
-    int print_all_fields = 0;
     int level_window_person_id = 0;
 };
 

@@ -18,8 +18,12 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace nexalia::printing {
 
@@ -60,6 +64,20 @@ QTableWidgetItem *tick_item(bool ticked, bool editable, bool centred) {
     if (centred)
         item->setTextAlignment(Qt::AlignCenter);
     return item;
+}
+
+// The header widens every column to its minimum section size (by default
+// about 40 pixels): let it go down to the narrowest column of the layout.
+void fit_minimum_section(QTableWidget *table, const QList<int> &widths) {
+    if (!widths.isEmpty())
+        table->horizontalHeader()->setMinimumSectionSize(*std::min_element(widths.begin(), widths.end()));
+}
+
+// The width the columns can be seen in: the grid less its frame and the
+// vertical scroll bar, which shows as soon as the rows outgrow the grid.
+int column_room(const QTableWidget *table) {
+    const int bar = table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table->verticalScrollBar());
+    return table->width() - 2 * table->frameWidth() - bar;
 }
 
 void prepare_grid(QTableWidget *table) {
@@ -135,7 +153,7 @@ db::Database *PrintPage::find_shown_person() {
 // ---- The field grid ----
 
 void PrintPage::fill_print_field_grid() {
-    AppState &s = context().state;
+    PrintSelection &s = selection_;
     QTableWidget *table = ui->资料高表;
     const FieldListing listing = ui->非空资料单选框->isChecked()   ? FieldListing::WithData
                                  : ui->所有资料单选框->isChecked() ? FieldListing::All
@@ -143,13 +161,14 @@ void PrintPage::fill_print_field_grid() {
     field_grid_ = build_print_field_grid(record_reader(find_shown_person()), listing);
     const int rows = field_grid_.rows();
     s.print_field_rows = rows;
-    const QList<bool> ticks = field_grid_.initial_ticks(s.print_field_checks_saved == 1, s.print_field_checks);
+    const QList<bool> ticks = field_grid_.initial_ticks(s.print_field_checks_saved, s.print_field_checks);
 
     const QSignalBlocker blocker(table);
     table->clear();
     table->setColumnCount(kFieldGridColumns);
     table->setRowCount(rows);
     const auto widths = print_field_column_widths(table->width());
+    fit_minimum_section(table, {widths.begin(), widths.end()});
     for (int c = 0; c < kFieldGridColumns; ++c) {
         table->setColumnWidth(c, widths[c]);
         table->setHorizontalHeaderItem(c, text_item(kFieldGridHeadings[c], true));
@@ -170,14 +189,14 @@ void PrintPage::fill_print_field_grid() {
 }
 
 void PrintPage::save_print_field_checks() {
-    AppState &s = context().state;
+    PrintSelection &s = selection_;
     ui->资料全选选择框->setChecked(false);
     ui->资料不选选择框->setChecked(false);
-    s.print_field_checks_saved = 1;
+    s.print_field_checks_saved = true;
     s.print_field_checks.clear();
     for (int r = 1; r <= s.print_field_rows && r <= ui->资料高表->rowCount(); ++r) {
-        s.print_field_checks.append(tick_at(ui->资料高表, r, 2) ? 1 : 0);
-        s.print_field_checks.append(tick_at(ui->资料高表, r, 6) ? 1 : 0);
+        s.print_field_checks.append(tick_at(ui->资料高表, r, 2));
+        s.print_field_checks.append(tick_at(ui->资料高表, r, 6));
     }
 }
 
@@ -223,25 +242,21 @@ void PrintPage::change_all_ticks(bool tick) {
     else
         field_grid_.clear_all(ticks);
     write_ticks(ui->资料高表, ticks);
-    AppState &s = context().state;
-    s.print_field_checks_saved = 1;
-    s.print_field_checks.clear();
-    for (bool t : ticks)
-        s.print_field_checks.append(t ? 1 : 0);
+    selection_.print_field_checks_saved = true;
+    selection_.print_field_checks = ticks;
 }
 
-void PrintPage::show_all_print_fields() { switch_field_listing(1); }
+void PrintPage::show_all_print_fields() { switch_field_listing(true); }
 
-void PrintPage::show_nonempty_print_fields() { switch_field_listing(0); }
+void PrintPage::show_nonempty_print_fields() { switch_field_listing(false); }
 
-void PrintPage::switch_field_listing(int all) {
-    AppState &s = context().state;
-    if (s.library_open != 1 || s.print_all_fields == all)
+void PrintPage::switch_field_listing(bool all) {
+    if (context().state.library_open != 1 || selection_.print_all_fields == all)
         return;
-    s.print_all_fields = all;
+    selection_.print_all_fields = all;
     ui->资料全选选择框->setChecked(false);
     ui->资料不选选择框->setChecked(false);
-    s.print_field_checks_saved = 0;
+    selection_.print_field_checks_saved = false;
     fill_print_field_grid();
 }
 
@@ -262,7 +277,7 @@ void PrintPage::fill_print_picture_grid() {
 }
 
 void PrintPage::fill_pictures_once() {
-    AppState &s = context().state;
+    PrintSelection &s = selection_;
     QTableWidget *table = ui->图片高表;
     const QSignalBlocker blocker(table);
     if (ui->不印图片单选框->isChecked()) {
@@ -278,7 +293,7 @@ void PrintPage::fill_pictures_once() {
     table->clear();
     table->setRowCount(0);
     table->setShowGrid(true);
-    const int per_row = print_pictures_per_row(table->width());
+    const int per_row = print_pictures_per_row(column_room(table));
     s.print_pictures_per_row = per_row;
     const QList<int> widths = print_picture_column_widths(per_row);
     table->setColumnCount(static_cast<int>(widths.size()));
@@ -289,6 +304,7 @@ void PrintPage::fill_pictures_once() {
     }
     table->horizontalHeader()->show();
     table->horizontalHeader()->setFixedHeight(kPictureHeadingHeight);
+    fit_minimum_section(table, widths);
     for (int c = 0; c < widths.size(); ++c) {
         table->setColumnWidth(c, widths[c]);
         const QString heading = c % 3 == 0 ? kPictureHeading : c % 3 == 1 ? kPictureTickHeading : QString();
@@ -296,11 +312,11 @@ void PrintPage::fill_pictures_once() {
     }
     db::Database *record = find_shown_person();
     const QStringList paths =
-        record ? print_picture_paths(record->read_text(QStringLiteral("图片资料")), s.program_drive) : QStringList();
+        record ? print_picture_paths(record->read_text(QStringLiteral("图片资料")), context().state.program_drive)
+               : QStringList();
     const int n = static_cast<int>(paths.size());
     const int rows = print_picture_rows(n, per_row);
-    const QList<bool> ticks =
-        print_picture_ticks(n, per_row, s.print_picture_checks_saved == 1, s.print_picture_checks);
+    const QList<bool> ticks = print_picture_ticks(n, per_row, s.print_picture_checks_saved, s.print_picture_checks);
     for (int p = 1; p <= rows * per_row; ++p) {
         const PictureCell cell = print_picture_cell(p, per_row);
         if (cell.row > table->rowCount()) {
@@ -325,29 +341,27 @@ void PrintPage::fill_pictures_once() {
 }
 
 void PrintPage::save_print_picture_checks() {
-    AppState &s = context().state;
-    s.print_picture_checks_saved = 1;
+    PrintSelection &s = selection_;
+    s.print_picture_checks_saved = true;
     s.print_picture_checks.clear();
     for (int r = 1; r <= s.print_picture_rows && r <= ui->图片高表->rowCount(); ++r) {
         for (int k = 0; k < s.print_pictures_per_row; ++k)
-            s.print_picture_checks.append(tick_at(ui->图片高表, r, 3 * k + 1) ? 1 : 0);
+            s.print_picture_checks.append(tick_at(ui->图片高表, r, 3 * k + 1));
     }
 }
 
 void PrintPage::exclude_print_pictures() {
-    AppState &s = context().state;
-    if (s.library_open != 1 || s.print_pictures != 1)
+    if (context().state.library_open != 1 || !selection_.print_pictures)
         return;
-    s.print_pictures = 0;
+    selection_.print_pictures = false;
     fill_print_picture_grid();
 }
 
 void PrintPage::include_print_pictures() {
-    AppState &s = context().state;
-    if (s.library_open != 1 || s.print_pictures != 0)
+    if (context().state.library_open != 1 || selection_.print_pictures)
         return;
-    s.print_pictures = 1;
-    s.print_picture_checks_saved = 0;
+    selection_.print_pictures = true;
+    selection_.print_picture_checks_saved = false;
     fill_print_picture_grid();
 }
 

@@ -4,6 +4,7 @@
 #include "people/ui/main_page.h"
 #include "printing/person_print_sheet.h"
 #include "printing/print_field_grid.h"
+#include "printing/print_selection.h"
 
 #include <functional>
 #include <memory>
@@ -43,11 +44,16 @@ public:
     // count is refused, with its message), none for another kind.
     std::optional<PersonPrintSheet> build_print_sheet(int kind);
 
+    // What the page keeps between fills (the ticks and the grids' shapes).
+    const PrintSelection &selection() const { return selection_; }
+
     // For tests: print into this printer instead of asking through the
     // print dialog, and hand the preview window to `preview` instead of
     // running it (nullptr and empty: the dialogs).
     void set_printer_for_tests(QPrinter *printer);
     void set_preview_handler_for_tests(std::function<void(QPrintPreviewDialog &)> preview);
+    // For tests: the kept selection, to set it at odds with the grids.
+    PrintSelection &selection_for_tests() { return selection_; }
 
 private:
     void fill_print_field_grid();
@@ -61,8 +67,8 @@ private:
     void show_nonempty_print_fields();
     // 勾选全部 (tick) or 清空选择, then the ticks saved.
     void change_all_ticks(bool tick);
-    // To the listing of all items (1) or of those with data (0), forgetting the saved ticks.
-    void switch_field_listing(int all);
+    // To the listing of all items or of those with data, forgetting the saved ticks.
+    void switch_field_listing(bool all);
     void exclude_print_pictures();
     void include_print_pictures();
     // Makes "人际库" current and stands on the shown person; nullptr when no
@@ -75,6 +81,7 @@ private:
 
     std::unique_ptr<Ui::PrintPage> ui;
     PrintFieldGrid field_grid_;
+    PrintSelection selection_;
     bool filling_ = false;
     bool refill_pending_ = false;
     QPrinter *test_printer_ = nullptr;

@@ -166,7 +166,7 @@ TEST(PrintFieldGrid, TicksLocksAndSavedCopies) {
 
     // Saved ticks go back by position: the same grid after a resize, another
     // person's grid (entries past its rows are dropped), a larger one.
-    const QList<int> saved = {1, 1, 1, 0, 1, 1};
+    const QList<bool> saved = {true, true, true, false, true, true};
     EXPECT_EQ(empty.initial_ticks(true, saved), (QList<bool>{true, true, true, false, true, true}));
     const PrintFieldGrid two_rows = [] {
         PrintFieldGrid g;
@@ -230,12 +230,12 @@ TEST(PrintPictureGrid, PlacesPicturesRowByRow) {
 
 TEST(PrintPictureGrid, SavedTicksFollowThePicturesAcrossWidths) {
     // Saved at P = 4 for five pictures: entries in picture order.
-    const QList<int> saved = {0, 1, 0, 0, 1, 1, 0, 0};
+    const QList<bool> saved = {false, true, false, false, true, true, false, false};
     // At P = 2 the same pictures are ticked; entries past the pictures are not read.
     EXPECT_EQ(print_picture_ticks(5, 2, true, saved), (QList<bool>{false, true, false, false, true, false}));
     EXPECT_EQ(print_picture_ticks(3, 2, true, saved), (QList<bool>{false, true, false, false}));
     EXPECT_EQ(print_picture_ticks(5, 2, false, saved), QList<bool>(6, false));
-    EXPECT_EQ(print_picture_ticks(2, 4, true, {1}), (QList<bool>{true, false, false, false}));
+    EXPECT_EQ(print_picture_ticks(2, 4, true, {true}), (QList<bool>{true, false, false, false}));
 }
 
 TEST(PrintPictureGrid, PathsOfTheStoredList) {

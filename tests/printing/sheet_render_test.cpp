@@ -75,6 +75,17 @@ TEST_F(SheetRender, LongValuesWrapWhole) {
     EXPECT_TRUE(text.startsWith(u"Nexalia资料"_s)) << text.toStdString();
 }
 
+TEST_F(SheetRender, DigitsAfterLatinLettersReachTheTextLayer) {
+    // Shaped Latin runs of the CJK fonts draw their digits with glyphs the
+    // PDF's text layer cannot name: a search would not find "QQ1" nor "abc12345".
+    const QString pdf = render(
+        build_data_sheet(person({{u"姓名"_s, u"Tom2012"_s}, {u"QQ1"_s, u"abc12345"_s}, {u"英文名"_s, u"A1 B2 C3"_s}}),
+                         {u"QQ1"_s, u"英文名"_s}, 2012));
+    const QString text = pdf_text(pdf);
+    for (const QString &t : {u"Tom2012"_s, u"QQ1abc12345"_s, u"A1B2C3"_s})
+        EXPECT_TRUE(text.contains(t)) << t.toStdString() << " in " << text.toStdString();
+}
+
 TEST_F(SheetRender, PageBreaksKeepMergedBlocksWhole) {
     // 40 rows of 9 mm on a 277 mm page; rows 28 to 31 merged would straddle the break.
     PersonPrintSheet sheet = one_column(1600, 40, 80);
@@ -91,6 +102,33 @@ TEST_F(SheetRender, PageBreaksKeepMergedBlocksWhole) {
     EXPECT_TRUE(second.contains(u"合并块"_s));
     EXPECT_TRUE(second.contains(u"行39号"_s));
     EXPECT_FALSE(second.contains(u"行27号"_s));
+}
+
+TEST_F(SheetRender, ABlockTallerThanAPageBreaksAtALine) {
+    // Ten rows, then a merged block whose text runs over more than a page: it
+    // starts on page 1 below the rows and fills it, and goes on at the top of page 2.
+    PersonPrintSheet sheet = one_column(1600, 13, 80);
+    for (int r = 0; r < 10; ++r)
+        sheet.set_text(r, 0, u"行%1号"_s.arg(r));
+    QString text;
+    for (int i = 1; text.size() < 6000; ++i)
+        text += u"第%1句长文，"_s.arg(i);
+    sheet.merge(10, 0, 12, 0);
+    sheet.set_text(10, 0, text);
+    sheet.formats.append({{0, 0, 12, 0}, true, 30, false});
+    const QString pdf = render(sheet);
+    EXPECT_GT(pdf_pages(pdf), 1);
+    EXPECT_TRUE(pdf_text(pdf).contains(u"行9号"_s + normalised(text)));
+    double lowest = 0;
+    const QList<PdfWord> first = pdf_words(pdf, 1);
+    for (const PdfWord &w : first)
+        lowest = std::max(lowest, w.box.bottom());
+    ASSERT_FALSE(first.isEmpty());
+    const double line = first.back().box.height();
+    EXPECT_GT(lowest, 287 - 2 * line); // A4 less the 10 mm bottom margin
+    const QList<PdfWord> second = pdf_words(pdf, 2);
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_LT(second.front().box.top(), 10 + 2 * line);
 }
 
 TEST_F(SheetRender, DrawsInThePrintersLayoutAndAnEmptyTitleTakesNoRoom) {

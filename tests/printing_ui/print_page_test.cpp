@@ -11,6 +11,7 @@
 #include "platform/dates.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/tabs.h"
+#include "printing/print_picture_grid.h"
 #include "printing/ui/print_page.h"
 #include "tests/support/library_builder.h"
 #include "tests/support/pdf_probe.h"
@@ -24,6 +25,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -65,7 +67,12 @@ protected:
         }
         const QString fifo = path(u"管道"_s);
         ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        memo = u"备注内容，"_s.repeated(600) + u"结尾词语"_s;
+        // 10,000 characters of numbered sentences, so that a line lost or out of order shows.
+        for (int i = 1; memo.size() < 10000; ++i)
+            memo += u"第%1句备注内容，"_s.arg(i);
+        memo.truncate(10000);
+        QImage photo(300, 400, QImage::Format_RGB32);
+        photo.fill(Qt::red);
         file = path(u"人际.edb"_s);
         db::Engine engine;
         ASSERT_TRUE(nexalia::testing::make_library(engine, file, kPeople, db::kShared));
@@ -78,9 +85,14 @@ protected:
               {u"职业类型"_s, 7},
               {u"单位名称"_s, u"某校"_s},
               {u"居住地址"_s, u"北京市海淀区"_s},
+              {u"QQ1"_s, u"abc12345"_s},
               {u"图片资料"_s, pictures.mid(0, 5).join(u"◆"_s)}}},
             {6,
-             {{u"姓名"_s, u"李四"_s}, {u"性别"_s, 2}, {u"常规备注"_s, memo}, {u"图片资料"_s, pictures.join(u"◆"_s)}}},
+             {{u"姓名"_s, u"李四"_s},
+              {u"性别"_s, 2},
+              {u"常规备注"_s, memo},
+              {u"照片"_s, test_pictures::encode_jpeg(photo)},
+              {u"图片资料"_s, pictures.join(u"◆"_s)}}},
             {7,
              {{u"姓名"_s, u"王五"_s},
               {u"图片资料"_s, QStringList{pictures[0], fifo, u"/dev/zero"_s, path(u"无.jpg"_s)}.join(u"◆"_s)}}},
@@ -156,7 +168,7 @@ protected:
     }
     void want_pictures() { c<QRadioButton>(u"打印图片单选框")->click(); }
     QTableWidgetItem *tick_of_picture(int p) {
-        const int per_row = app_state().print_pictures_per_row;
+        const int per_row = page->selection().print_pictures_per_row;
         return pictures()->item((p - 1) / per_row, 3 * ((p - 1) % per_row) + 1);
     }
     void tick_pictures(const QList<int> &numbers) {
@@ -216,7 +228,7 @@ TEST_F(PrintPageTest, FillsBothGridsForTheShownPerson) {
                                              u"年龄"_s, u"生肖"_s, u"星座"_s}));
     EXPECT_TRUE(labels.contains(u"称呼称谓"_s));
     EXPECT_TRUE(labels.contains(u"学校名称"_s));
-    EXPECT_EQ(app_state().print_field_rows, fields()->rowCount());
+    EXPECT_EQ(page->selection().print_field_rows, fields()->rowCount());
     EXPECT_EQ(fields()->item(0, 1)->text(), u"默认项目"_s);
     // Fixed ticks are set and locked; field ticks checkable; no cell editable.
     EXPECT_EQ(fields()->item(0, 2)->checkState(), Qt::Checked);
@@ -229,14 +241,15 @@ TEST_F(PrintPageTest, FillsBothGridsForTheShownPerson) {
     EXPECT_NE(fields()->item(2, 0)->textAlignment(), int(Qt::AlignCenter));
     EXPECT_EQ(fields()->columnWidth(0), fields()->width() * 8 / 35);
 
-    // No pictures until they are wanted; then five pictures, P from the grid's width.
+    // No pictures until they are wanted; then five pictures, four to a row in
+    // a grid about 660 wide.
     EXPECT_EQ(pictures()->rowCount(), 0);
     want_pictures();
-    const int per_row = app_state().print_pictures_per_row;
-    EXPECT_EQ(per_row, (pictures()->width() + 25) / 165);
+    const int per_row = page->selection().print_pictures_per_row;
+    EXPECT_EQ(per_row, 4);
     EXPECT_EQ(pictures()->columnCount(), 3 * per_row - 1);
-    EXPECT_EQ(app_state().print_picture_rows, (5 + per_row - 1) / per_row);
-    EXPECT_EQ(pictures()->rowCount(), app_state().print_picture_rows);
+    EXPECT_EQ(page->selection().print_picture_rows, (5 + per_row - 1) / per_row);
+    EXPECT_EQ(pictures()->rowCount(), page->selection().print_picture_rows);
     EXPECT_EQ(pictures()->horizontalHeader()->height(), 25);
     EXPECT_EQ(pictures()->rowHeight(0), 100);
     EXPECT_EQ(pictures()->horizontalHeaderItem(0)->text(), u"图片"_s);
@@ -252,7 +265,7 @@ TEST_F(PrintPageTest, FillsBothGridsForTheShownPerson) {
     ASSERT_TRUE(db::engine().write(u"项目编号"_s, 5));
     page->refill_grids();
     EXPECT_EQ(field_labels(), labels);
-    EXPECT_EQ(pictures()->rowCount(), app_state().print_picture_rows);
+    EXPECT_EQ(pictures()->rowCount(), page->selection().print_picture_rows);
     db::engine().close(u"别库"_s);
 
     // Nobody carries the number: an empty record's items (with data: 3 rows).
@@ -262,10 +275,42 @@ TEST_F(PrintPageTest, FillsBothGridsForTheShownPerson) {
     EXPECT_EQ(pictures()->rowCount(), 0);
 }
 
+// Every column as wide as the grid's layout gives it, and the last one clear
+// of the vertical scroll bar, at window widths where the picture columns
+// would run under it if their count followed the grid's outer width.
+TEST_F(PrintPageTest, GridColumnsKeepTheirWidthsAndTheLastStaysInView) {
+    show(2);
+    c<QRadioButton>(u"所有资料单选框")->click();
+    want_pictures();
+    for (const int width : {1000, 1024, 1165, 1330}) {
+        window->resize(width, 768);
+        QCoreApplication::processEvents();
+        page->refill_grids();
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(width);
+        const auto field_widths = printing::print_field_column_widths(fields()->width());
+        for (int col = 0; col < fields()->columnCount(); ++col)
+            EXPECT_EQ(fields()->columnWidth(col), field_widths[col]) << col;
+        const QList<int> picture_widths =
+            printing::print_picture_column_widths(page->selection().print_pictures_per_row);
+        ASSERT_EQ(pictures()->columnCount(), picture_widths.size());
+        for (int col = 0; col < pictures()->columnCount(); ++col)
+            EXPECT_EQ(pictures()->columnWidth(col), picture_widths[col]) << col;
+        for (QTableWidget *grid : {fields(), pictures()}) {
+            ASSERT_TRUE(grid->verticalScrollBar()->isVisible()) << grid->objectName().toStdString();
+            const int last = grid->columnCount() - 1;
+            EXPECT_LE(grid->columnViewportPosition(last) + grid->columnWidth(last), grid->viewport()->width())
+                << grid->objectName().toStdString();
+        }
+        // As many pictures to a row as the visible width holds.
+        EXPECT_GT(165 * (page->selection().print_pictures_per_row + 1) - 25, pictures()->viewport()->width());
+    }
+}
+
 TEST_F(PrintPageTest, TicksSurviveARefillAndTheNextPersonButNotAModeSwitch) {
     show(1);
     tick_field(u"称呼称谓"_s);
-    EXPECT_EQ(app_state().print_field_checks_saved, 1);
+    EXPECT_TRUE(page->selection().print_field_checks_saved);
     window->resize(1100, 820);
     QCoreApplication::processEvents();
     page->refill_grids();
@@ -285,7 +330,7 @@ TEST_F(PrintPageTest, TicksSurviveARefillAndTheNextPersonButNotAModeSwitch) {
     EXPECT_TRUE(field_ticked(u"婚姻"_s));
     // Switching the display forgets them.
     c<QRadioButton>(u"所有资料单选框")->click();
-    EXPECT_EQ(app_state().print_field_checks_saved, 0);
+    EXPECT_FALSE(page->selection().print_field_checks_saved);
     EXPECT_EQ(fields()->rowCount(), 31);
     EXPECT_FALSE(field_ticked(u"婚姻"_s));
 }
@@ -294,26 +339,26 @@ TEST_F(PrintPageTest, PictureTicksSurviveWidthsAndAGridTooNarrow) {
     show(2);
     want_pictures();
     tick_pictures({2, 6});
-    EXPECT_EQ(app_state().print_picture_checks_saved, 1);
-    const QList<int> saved = app_state().print_picture_checks;
+    EXPECT_TRUE(page->selection().print_picture_checks_saved);
+    const QList<bool> saved = page->selection().print_picture_checks;
     // Too narrow for one picture: no columns, nothing loaded, the saved ticks kept.
     pictures()->resize(130, pictures()->height());
     page->refill_grids();
-    EXPECT_EQ(app_state().print_pictures_per_row, 0);
-    EXPECT_EQ(app_state().print_picture_rows, 0);
+    EXPECT_EQ(page->selection().print_pictures_per_row, 0);
+    EXPECT_EQ(page->selection().print_picture_rows, 0);
     EXPECT_EQ(pictures()->columnCount(), 0);
-    EXPECT_EQ(app_state().print_picture_checks, saved);
+    EXPECT_EQ(page->selection().print_picture_checks, saved);
     // Another width: the same pictures ticked.
-    pictures()->resize(320, pictures()->height());
+    pictures()->resize(340, pictures()->height());
     page->refill_grids();
-    EXPECT_EQ(app_state().print_pictures_per_row, 2);
+    EXPECT_EQ(page->selection().print_pictures_per_row, 2);
     for (int p = 1; p <= 9; ++p)
         EXPECT_EQ(tick_of_picture(p)->checkState() == Qt::Checked, p == 2 || p == 6) << p;
     // 我不打印图片 then 我要打印图片 forgets them.
     c<QRadioButton>(u"不印图片单选框")->click();
     EXPECT_EQ(pictures()->rowCount(), 0);
     want_pictures();
-    EXPECT_EQ(app_state().print_picture_checks_saved, 0);
+    EXPECT_FALSE(page->selection().print_picture_checks_saved);
     EXPECT_NE(tick_of_picture(2)->checkState(), Qt::Checked);
 }
 
@@ -329,8 +374,8 @@ TEST_F(PrintPageTest, ARefillAskedForWhilePicturesLoadRunsAfterTheFill) {
     });
     want_pictures();
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(app_state().print_picture_rows,
-              (9 + app_state().print_pictures_per_row - 1) / app_state().print_pictures_per_row);
+    EXPECT_EQ(page->selection().print_picture_rows,
+              (9 + page->selection().print_pictures_per_row - 1) / page->selection().print_pictures_per_row);
     int loaded = 0;
     for (int r = 0; r < pictures()->rowCount(); ++r) {
         for (int col = 0; col < pictures()->columnCount(); col += 3)
@@ -342,7 +387,7 @@ TEST_F(PrintPageTest, ARefillAskedForWhilePicturesLoadRunsAfterTheFill) {
 TEST_F(PrintPageTest, PathsThatAreNoPictureFilesLeaveEmptyCells) {
     show(3);
     want_pictures();
-    ASSERT_GE(app_state().print_pictures_per_row, 4);
+    ASSERT_GE(page->selection().print_pictures_per_row, 4);
     EXPECT_FALSE(pictures()->item(0, 0)->data(Qt::UserRole + 1).isNull());
     for (int k = 1; k < 4; ++k) // a FIFO, /dev/zero, a missing file
         EXPECT_TRUE(pictures()->item(0, 3 * k)->data(Qt::UserRole + 1).isNull()) << k;
@@ -367,11 +412,14 @@ TEST_F(PrintPageTest, DataSheetPrintsTheTickedItems) {
     tick_field(u"居住地址"_s);
     tick_field(u"学校名称"_s);
     tick_field(u"年龄"_s);
+    tick_field(u"QQ1"_s);
     const QString pdf = press(u"打印资料按钮");
     EXPECT_EQ(pdf_pages(pdf), 1);
+    // Digits after Latin letters too are in the text layer.
     const QString text = pdf_text(pdf);
-    for (const QString &t : {u"Nexalia资料"_s, u"姓名"_s, u"张三"_s, u"性别"_s, u"男"_s, u"称呼称谓"_s, u"老张"_s,
-                             u"居住地址"_s, u"北京市海淀区"_s, u"学校名称"_s, u"某校"_s, u"年龄"_s, u"22"_s})
+    for (const QString &t :
+         {u"Nexalia资料"_s, u"姓名"_s, u"张三"_s, u"性别"_s, u"男"_s, u"称呼称谓"_s, u"老张"_s, u"居住地址"_s,
+          u"北京市海淀区"_s, u"学校名称"_s, u"某校"_s, u"年龄"_s, u"22"_s, u"QQ1"_s, u"abc12345"_s})
         EXPECT_TRUE(text.contains(t)) << t.toStdString() << " in " << text.toStdString();
     EXPECT_FALSE(text.contains(u"生肖"_s));
     EXPECT_EQ(preview(u"资料打印预览按钮"), 1);
@@ -381,11 +429,43 @@ TEST_F(PrintPageTest, ALongMemoRunsOverPagesAndIsPrintedWhole) {
     show(2);
     tick_field(u"常规备注"_s);
     const QString pdf = press(u"打印资料按钮");
-    EXPECT_GT(pdf_pages(pdf), 1);
-    const QString text = pdf_text(pdf);
-    EXPECT_TRUE(text.contains(u"结尾词语"_s));
-    EXPECT_EQ(text.count(u"备注内容"_s), 600);
-    EXPECT_EQ(preview(u"资料打印预览按钮"), pdf_pages(pdf));
+    const int pages = pdf_pages(pdf);
+    EXPECT_GT(pages, 1);
+    EXPECT_TRUE(pdf_text(pdf).contains(normalised(memo)));
+    EXPECT_EQ(preview(u"资料打印预览按钮"), pages);
+    // Page 1 is filled down to the last line that fits above the bottom
+    // margin (A4, 10 mm), and the memo goes on at the top of page 2 (10 mm).
+    const auto lowest = [](const QList<PdfWord> &words) {
+        double bottom = 0;
+        for (const PdfWord &w : words)
+            bottom = std::max(bottom, w.box.bottom());
+        return bottom;
+    };
+    const QList<PdfWord> first = pdf_words(pdf, 1);
+    ASSERT_FALSE(first.isEmpty());
+    const double line = first.back().box.height();
+    EXPECT_GT(lowest(first), 287 - 2 * line);
+    EXPECT_LE(lowest(first), 287);
+    const QList<PdfWord> second = pdf_words(pdf, 2);
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_LT(second.front().box.top(), 10 + 2 * line);
+    EXPECT_TRUE(second.front().text.startsWith(u"第"_s) || second.front().text.contains(u"句"_s));
+    // The photo stands on page 1 beside the name row (column 4: from 168 to 195 mm
+    // of the page's width), and on no later page.
+    const QImage page1 = pdf_page_image(pdf, 1, 40);
+    bool red_beside_name = false;
+    for (int y = int(15 * 40 / 25.4); y < int(40 * 40 / 25.4) && !red_beside_name; ++y)
+        red_beside_name = near(page1.pixelColor(int(181 * 40 / 25.4), y), Qt::red);
+    EXPECT_TRUE(red_beside_name);
+    for (int p = 2; p <= pages; ++p) {
+        const QImage image = pdf_page_image(pdf, p, 20);
+        bool red = false;
+        for (int y = 0; y < image.height() && !red; y += 2) {
+            for (int x = 0; x < image.width() && !red; x += 2)
+                red = near(image.pixelColor(x, y), Qt::red);
+        }
+        EXPECT_FALSE(red) << p;
+    }
 }
 
 TEST_F(PrintPageTest, PictureSheetLayouts) {
@@ -446,9 +526,10 @@ TEST_F(PrintPageTest, SheetsReadOnlyTheCellsTheGridsHave) {
     want_pictures();
     tick_pictures({1, 2});
     // Counts in the state that disagree with the grids (left by an earlier fill).
-    app_state().print_picture_rows = 50;
-    app_state().print_pictures_per_row = 9;
-    app_state().print_field_rows = 99;
+    printing::PrintSelection &kept = page->selection_for_tests();
+    kept.print_picture_rows = 50;
+    kept.print_pictures_per_row = 9;
+    kept.print_field_rows = 99;
     EXPECT_EQ(pdf_pages(press(u"打印图片按钮")), 1);
     EXPECT_EQ(pdf_pages(press(u"打印资料按钮")), 1);
     EXPECT_TRUE(messages.empty());

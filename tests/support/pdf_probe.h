@@ -1,11 +1,13 @@
 // Reading a printed PDF back through poppler's tools: its page count, its
 // text (normalised: pdftotext gives some CJK characters as radical
-// look-alikes) and a page as a picture.
+// look-alikes), where its words stand and a page as a picture.
 #pragma once
 
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -57,6 +59,30 @@ inline QString pdf_text(const QString &pdf, int page = 0) {
     QString text = normalised(QString::fromUtf8(run_tool(QStringLiteral("pdftotext"), args)));
     text.remove(QRegularExpression(QStringLiteral("\\s")));
     return text;
+}
+
+// A word of a PDF page and its box in millimetres from the paper's top left.
+struct PdfWord {
+    QRectF box;
+    QString text;
+};
+
+// The words of page `page` (from 1) as pdftotext finds them.
+inline QList<PdfWord> pdf_words(const QString &pdf, int page) {
+    const QString html = QString::fromUtf8(
+        run_tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                               QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")}));
+    static const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    constexpr double mm = 25.4 / 72;
+    QList<PdfWord> words;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.append({QRectF(QPointF(m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm),
+                             QPointF(m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm)),
+                      normalised(m.captured(5))});
+    }
+    return words;
 }
 
 // Page `page` (from 1) as a picture at `dpi`.
