@@ -6,6 +6,7 @@
 #include "app/loading_window.h"
 #include "app/new_library_password_window.h"
 #include "app/settings_page.h"
+#include "exchange/ui/export_page.h"
 #include "library/person_schema.h"
 #include "people/library_files.h"
 #include "people/ui/library_tree.h"
@@ -67,7 +68,7 @@ void MainWindow::reset_for_library(const QString &path) {
     session_->clear_record_pages();
     s.current_record_id = 0;
     s.library_open = 0;
-    s.export_selection.clear(); // its numbers name other persons in another library
+    export_page()->clear_export_selection();
     tabs()->setCurrentIndex(kGeneralPage);
     status_part(0)->clear();
     status_part(1)->clear();

@@ -85,7 +85,7 @@ int main(int argc, char **argv) {
     const int last = exchange::name_list_last_row(cells, n);
     const int g2 = exchange::import_person_rows(
         engine, u"新导入Excel名单"_s, header, exchange::name_list_rows(cells, n, last), exchange::ImportVariant::Excel);
-    report("Excel import, 10,000 rows (columns A to Z)", seconds(t), 0);
+    report("Excel import, 10,000 rows x 54 columns", seconds(t), 0);
     std::printf("groups at %d and %d, %d records\n", g, g2, engine.record_count());
     return g < 0 || g2 < 0 ? 1 : 0;
 }

@@ -35,6 +35,18 @@ QByteArray person_list_csv(const ExportTable &table) {
     return text::to_gb18030(text);
 }
 
+bool address_book_encoding_readable(const QByteArray &bytes) {
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.startsWith(QByteArray("\0\0\xFE\xFF", 4)))
+        return false;
+    const qsizetype nul = bytes.indexOf('\0');
+    if (nul < 0)
+        return true;
+    // UTF-16 puts a NUL beside every ASCII character, its line feed's
+    // included; a NUL after the first line is where a text ends.
+    const qsizetype line_end = bytes.indexOf('\n');
+    return line_end >= 0 && nul > line_end + 1;
+}
+
 QString address_book_text(const QByteArray &bytes) {
     qsizetype end = bytes.size();
     for (qsizetype i = 0; i < bytes.size(); ++i)

@@ -17,6 +17,11 @@ namespace nexalia::exchange {
 // doubled; every other value stands byte for byte.
 QByteArray person_list_csv(const ExportTable &table);
 
+// False for a file in an encoding the import cannot read: one that starts
+// with a UTF-16 or UTF-32 byte-order mark, or that has a NUL byte in its
+// first line or right after its line feed (UTF-16 without a mark).
+bool address_book_encoding_readable(const QByteArray &bytes);
+
 // The text of an address-book file: cut at the first NUL or 1A byte; UTF-8
 // when it starts with a UTF-8 byte-order mark (dropped) or is valid UTF-8
 // throughout, else GB18030.

@@ -39,25 +39,36 @@ QString export_date_text(dates::DateTime v) {
     return s;
 }
 
+const QStringList &marriage_names() {
+    static const QStringList names = {QString(), QStringLiteral("未婚"), QStringLiteral("已婚")};
+    return names;
+}
+
+const QStringList &occupation_type_names() {
+    static const QStringList names = {QStringLiteral("未知"),
+                                      QStringLiteral("政府机关单位人员"),
+                                      QStringLiteral("企业事业单位人员"),
+                                      QStringLiteral("个体、自由职业"),
+                                      QStringLiteral("农林牧渔业"),
+                                      QStringLiteral("打工者"),
+                                      QStringLiteral("部队"),
+                                      QStringLiteral("学生")};
+    return names;
+}
+
 namespace {
-QString named(int value, std::initializer_list<const char16_t *> names) {
-    if (value < 0 || value >= int(names.size()))
-        return QString();
-    return QString::fromUtf16(names.begin()[value]);
+const QStringList &gender_names() {
+    static const QStringList names = {QStringLiteral("未知"), QStringLiteral("男"), QStringLiteral("女")};
+    return names;
 }
 constexpr int kBirthField = 3;
 } // namespace
 
 QString export_field_text(const db::Database &db, int number) {
     switch (number) {
-    case 2: return named(db.read(2).toInt(), {u"未知", u"男", u"女"});
-    case 6: {
-        const int v = db.read(6).toInt();
-        return v == 0 ? QString() : named(v, {u"", u"未婚", u"已婚"});
-    }
-    case 37:
-        return named(db.read(37).toInt(), {u"未知", u"政府机关单位人员", u"企业事业单位人员", u"个体、自由职业",
-                                           u"农林牧渔业", u"打工者", u"部队", u"学生"});
+    case 2: return gender_names().value(db.read(2).toInt());
+    case 6: return marriage_names().value(db.read(6).toInt());
+    case 37: return occupation_type_names().value(db.read(37).toInt());
     case kBirthField:
     case kAgeField: {
         const dates::DateTime birth = db.read(kBirthField).toDouble();

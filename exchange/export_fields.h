@@ -25,6 +25,11 @@ struct ExportField {
 // The 54 fields in list order.
 const QList<ExportField> &export_fields();
 
+// The names an export cell gives the coded fields 婚姻 and 职业类型, by the
+// stored value; a value without a name (婚姻 0) has the empty text.
+const QStringList &marriage_names();
+const QStringList &occupation_type_names();
+
 // The date text of an export cell: 2012年1月5日, followed by the time of day
 // without its trailing zero parts (10时30分, 10时, 10时30分15秒).
 QString export_date_text(dates::DateTime v);

@@ -1,5 +1,6 @@
 #include "exchange/import_rules.h"
 
+#include "exchange/export_fields.h"
 #include "exchange/workbook.h"
 #include "library/person_schema.h"
 #include "people/tree_store.h"
@@ -17,16 +18,6 @@ namespace nexalia::exchange {
 
 namespace field = people::field;
 
-ImportHeader make_import_header(const QStringList &texts) {
-    ImportHeader h;
-    h.texts = texts;
-    for (const QString &t : texts) {
-        h.has_name_header = h.has_name_header || t == QStringLiteral("姓名") || t == QStringLiteral("名");
-        h.has_birthday_header = h.has_birthday_header || t == QStringLiteral("生日") || t == QStringLiteral("出生日");
-    }
-    return h;
-}
-
 namespace {
 
 enum class Effect {
@@ -34,6 +25,7 @@ enum class Effect {
     Surname,
     FullName,
     Field,
+    NamedValue, // the value's place among the names the export writes
     Gender,
     Age,
     Birthday,
@@ -120,19 +112,48 @@ const Rule kRules[] = {
     {{u"附注"}, {}, Effect::Field, u"常规备注"},
 };
 
-const QHash<QString, const Rule *> &rules_of(ImportVariant variant) {
+// What a header text fills.
+struct Target {
+    Effect effect = Effect::Field;
+    QString field;                      // Field and NamedValue
+    const QStringList *names = nullptr; // NamedValue
+};
+
+// The target of an export title: the field it was exported from.
+Target export_title_target(int number) {
+    switch (number) {
+    case 1: return {Effect::FullName};
+    case 2: return {Effect::Gender};
+    case 3: return {Effect::Birthday};
+    case 6: return {Effect::NamedValue, QStringLiteral("婚姻"), &marriage_names()};
+    case 19: return {Effect::HomeAddress};
+    case 37: return {Effect::NamedValue, QStringLiteral("职业类型"), &occupation_type_names()};
+    case 40: return {Effect::WorkAddress};
+    case kAgeField: return {Effect::Age};
+    default: return {Effect::Field, library::person_fields()[number - 1].name};
+    }
+}
+
+// The aliases of a variant, then every title the export writes, so that an
+// export reads back whole.
+const QHash<QString, Target> &targets_of(ImportVariant variant) {
     static const auto build = [](ImportVariant v) {
-        QHash<QString, const Rule *> map;
+        QHash<QString, Target> map;
         for (const Rule &r : kRules) {
             if (v == ImportVariant::Csv && r.excel_only)
                 continue;
             const auto &aliases = v == ImportVariant::Csv && r.csv.size() > 0 ? r.csv : r.excel;
             for (const char16_t *a : aliases)
-                map.insert(QString::fromUtf16(a), &r);
+                map.insert(QString::fromUtf16(a), {r.effect, r.field ? QString::fromUtf16(r.field) : QString()});
+        }
+        for (const ExportField &f : export_fields()) {
+            const QString title = QString::fromUtf16(f.title);
+            if (!map.contains(title))
+                map.insert(title, export_title_target(f.number));
         }
         return map;
     };
-    static const QHash<QString, const Rule *> excel = build(ImportVariant::Excel), csv = build(ImportVariant::Csv);
+    static const QHash<QString, Target> excel = build(ImportVariant::Excel), csv = build(ImportVariant::Csv);
     return variant == ImportVariant::Csv ? csv : excel;
 }
 
@@ -160,12 +181,25 @@ void write_gender(ImportRecord &record, int gender) {
 
 } // namespace
 
+ImportHeader make_import_header(const QStringList &texts) {
+    ImportHeader h;
+    h.texts = texts;
+    for (const QString &t : texts) {
+        h.has_name_header = h.has_name_header || t == QStringLiteral("姓名") || t == QStringLiteral("名");
+        // Both variants know the same birthday titles.
+        h.has_birthday_header =
+            h.has_birthday_header || targets_of(ImportVariant::Excel).value(t).effect == Effect::Birthday;
+    }
+    return h;
+}
+
 void apply_import_cell(const QString &header_text, const QString &value, ImportVariant variant,
                        const ImportHeader &header, ImportRowValues &row, ImportRecord &record) {
-    const Rule *rule = rules_of(variant).value(header_text);
-    if (!rule)
+    const auto found = targets_of(variant).constFind(header_text);
+    if (found == targets_of(variant).cend())
         return;
-    if (rule->effect == Effect::Gender) { // an empty cell counts too
+    const Target &target = found.value();
+    if (target.effect == Effect::Gender) { // an empty cell counts too
         row.gender_seen = true;
         const bool male = value == QStringLiteral("男") || value == QStringLiteral("男性");
         const bool female = value == QStringLiteral("女") || value == QStringLiteral("女性");
@@ -174,14 +208,18 @@ void apply_import_cell(const QString &header_text, const QString &value, ImportV
     }
     if (value.isEmpty())
         return;
-    switch (rule->effect) {
+    switch (target.effect) {
     case Effect::GivenName: row.given_name = value; break;
     case Effect::Surname: row.surname = value; break;
     case Effect::FullName:
         row.full_name = text::remove_blanks(value);
         row.has_full_name = true;
         break;
-    case Effect::Field: record.insert(QString::fromUtf16(rule->field), value); break;
+    case Effect::Field: record.insert(target.field, value); break;
+    case Effect::NamedValue:
+        if (const qsizetype v = target.names->indexOf(value); v >= 0)
+            record.insert(target.field, int(v));
+        break;
     case Effect::Age: {
         int age = 0;
         if (header.has_birthday_header || !leading_age(value, &age))

@@ -23,7 +23,7 @@ enum class ImportVariant { Excel, Csv };
 struct ImportHeader {
     QStringList texts;                // column j has texts[j - 1]
     bool has_name_header = false;     // a text "姓名" or "名"
-    bool has_birthday_header = false; // a text "生日" or "出生日"
+    bool has_birthday_header = false; // a text "生日", "出生日" or "公历生日"
 };
 ImportHeader make_import_header(const QStringList &texts);
 
@@ -46,6 +46,9 @@ struct ImportRowValues {
 using ImportRecord = QMap<QString, QVariant>;
 
 // Applies one cell under its header text (matched byte for byte) to the row.
+// Besides the aliases of name lists and address books, every column title the
+// export writes names the field it came from, and the texts the export gives
+// 婚姻 and 职业类型 read back as their values.
 void apply_import_cell(const QString &header_text, const QString &value, ImportVariant variant,
                        const ImportHeader &header, ImportRowValues &row, ImportRecord &record);
 // The fields that depend on the whole row: name and label, the two addresses,
@@ -53,7 +56,7 @@ void apply_import_cell(const QString &header_text, const QString &value, ImportV
 void complete_import_row(const ImportRowValues &row, ImportRecord &record);
 
 // The header of a name list: row 1 from A on, blanks removed, up to the last
-// non-empty cell before five empty ones (columns past Z are never read).
+// non-empty cell before five empty ones (past Z as well: AA, AB, ...).
 QStringList name_list_header(const SheetCells &cells);
 // The last row (row 1 counting) with a non-empty cell among the first n
 // columns before five rows without one.

@@ -52,25 +52,26 @@ bool write_person_list_workbook(const QString &path, const ExportTable &table, c
 // ---- the cells read ----------------------------------------------------------------------
 
 namespace {
-constexpr int kColumns = 26;                 // only columns A to Z are ever read
+constexpr int kMaxColumn = 16384;            // the columns a worksheet can have (A to XFD)
 constexpr int kMaxRow = 1048576;             // the rows a worksheet can have
 constexpr zip_uint64_t kMaxPart = 64u << 20; // a larger part of a workbook is taken for damage
-inline qint64 key(int row, int column) { return qint64(row) * 32 + column; }
+constexpr qint64 kRowStride = kMaxColumn + 1;
+inline qint64 key(int row, int column) { return qint64(row) * kRowStride + column; }
 } // namespace
 
 QString SheetCells::cell(int row, int column) const {
-    if (column < 1 || column > kColumns || row < 1)
+    if (column < 1 || column > kMaxColumn || row < 1)
         return QString();
     return cells_.value(key(row, column));
 }
 
 void SheetCells::for_each(const std::function<void(int, int, const QString &)> &f) const {
     for (auto it = cells_.cbegin(); it != cells_.cend(); ++it)
-        f(int(it.key() / 32), int(it.key() % 32), it.value());
+        f(int(it.key() / kRowStride), int(it.key() % kRowStride), it.value());
 }
 
 void SheetCells::set(int row, int column, const QString &text) {
-    if (column < 1 || column > kColumns || row < 1 || row > kMaxRow || text.isEmpty())
+    if (column < 1 || column > kMaxColumn || row < 1 || row > kMaxRow || text.isEmpty())
         return;
     cells_.insert(key(row, column), text);
 }
@@ -255,7 +256,7 @@ bool parse_reference(QStringView r, int *row, int *column) {
     qint64 col = 0, rw = 0;
     while (i < r.size() && r[i].isLetter() && r[i].unicode() < 128) {
         col = col * 26 + (r[i].toUpper().unicode() - 'A' + 1);
-        if (col > 16384)
+        if (col > kMaxColumn)
             return false;
         ++i;
     }
@@ -426,9 +427,8 @@ SheetCells read_xls_in_this_process(const QString &path) {
     unsigned short columns = 0;
     if (freexl_select_active_worksheet(handle, 0) == FREEXL_OK
         && freexl_worksheet_dimensions(handle, &rows, &columns) == FREEXL_OK) {
-        const unsigned short used = columns < kColumns ? columns : kColumns;
         for (unsigned int r = 0; r < rows && r < unsigned(kMaxRow); ++r)
-            for (unsigned short c = 0; c < used; ++c) {
+            for (unsigned short c = 0; c < columns; ++c) {
                 FreeXL_CellValue v;
                 if (freexl_get_cell_value(handle, r, c, &v) != FREEXL_OK)
                     continue;
@@ -543,7 +543,7 @@ SheetCells read_xls(const QString &path, int timeout_ms) {
         }
         report.append(buffer, n);
         if (report.size() > (qsizetype(1) << 30))
-            break; // more than any sheet of 26 columns holds
+            break; // more than any name list holds
     }
     ::close(fds[0]);
     if (!whole)

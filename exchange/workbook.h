@@ -18,11 +18,12 @@ namespace nexalia::exchange {
 // called after every cell. False when the file could not be written.
 bool write_person_list_workbook(const QString &path, const ExportTable &table, const std::function<void()> &tick = {});
 
-// The cell texts of the first worksheet of a name list, columns A to Z only.
-// A file that is no workbook, or a damaged one, reads as no cells.
+// The cell texts of the first worksheet of a name list. A file that is no
+// workbook, or a damaged one, reads as no cells.
 class SheetCells {
 public:
-    // 1-based row and column; "" for an empty cell or a column past Z.
+    // 1-based row and column (A is 1, AA 27); "" for an empty cell or one
+    // outside a worksheet.
     QString cell(int row, int column) const;
     void set(int row, int column, const QString &text);
     bool empty() const { return cells_.isEmpty(); }

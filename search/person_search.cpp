@@ -1,5 +1,6 @@
 #include "search/person_search.h"
 
+#include "customers/customer_records.h"
 #include "library/person_schema.h"
 #include "people/tree_store.h"
 #include "platform/clock.h"
@@ -131,6 +132,10 @@ const QString &empty_date_text() {
 
 bool is_date(dates::DateTime v) { return !text::nearly_equal(v, dates::no_date()); }
 
+// A birth date may carry a time of day (an import can store one): a date
+// keyword asks for the day.
+bool same_day(dates::DateTime a, dates::DateTime b) { return dates::date_to_yyyymmdd(a) == dates::date_to_yyyymmdd(b); }
+
 // Searches a list group table; fills group and counts order on the way.
 template <size_t N>
 bool find_in(const ListGroup (&groups)[N], const QString &keyword, int &order, KeywordGroup &group) {
@@ -205,15 +210,16 @@ bool group_matches(db::Database &record, const KeywordGroup &g, SearchScope scop
         return scope_is(scope, {S::All, S::General, S::Personal}) && int_field(record, kGender) == 0;
     case KeywordKind::UnknownMarriage:
         return scope_is(scope, {S::All, S::General}) && int_field(record, kMarriage) == 0;
-    case KeywordKind::Date:
-        return scope_is(scope, {S::All, S::Personal}) && text::nearly_equal(birth_date(record), g.date);
+    case KeywordKind::Date: return scope_is(scope, {S::All, S::Personal}) && same_day(birth_date(record), g.date);
     case KeywordKind::Lunar:
         return scope_is(scope, {S::All, S::Personal})
                && contains_keyword(lunar_birthday_text(birth_date(record)), g.text);
     case KeywordKind::Gregorian:
-        return scope_is(scope, {S::All, S::Personal}) && g.date_valid && text::nearly_equal(birth_date(record), g.date);
+        return scope_is(scope, {S::All, S::Personal}) && g.date_valid && same_day(birth_date(record), g.date);
     case KeywordKind::CustomerCategory:
-        return scope_is(scope, {S::All, S::Customers}) && record.read(kCustomerCategories).toString().contains(g.text);
+        // Read as the customer page reads it: full-width digits count.
+        return scope_is(scope, {S::All, S::Customers})
+               && customers::has_customer_category(record.read(kCustomerCategories).toString(), g.value);
     }
     return false;
 }
@@ -295,7 +301,8 @@ KeywordGroup special_group(const QString &keyword) {
             group.text = keyword.mid(2);
             if (kind == KeywordKind::Gregorian) {
                 group.date = dates::text_to_date(group.text);
-                group.date_valid = is_date(group.date) && !text::nearly_equal(group.date, dates::kEmptyDate);
+                // Neither no date nor the empty day, whatever time the rest gives.
+                group.date_valid = !dates::is_unknown_date(group.date);
             }
             return group;
         }

@@ -90,9 +90,7 @@ struct AppState {
     int hide_customers_page = 0;
     int hide_search_page = 0;
     int relation_level_window_open = 0;
-    int search_hot_row = 0;
     int show_start_window = 0;
-    QList<int> export_selection;
     QList<PlanEntry> interaction_reminders;
     int tree_panel_widened = 0;
     QList<QImage> thumbnail_images; // 64×64 each

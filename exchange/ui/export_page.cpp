@@ -8,7 +8,6 @@
 #include "people/ui/selection_tree.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/message_box.h"
-#include "state/app_state.h"
 #include "ui_export_page.h"
 
 #include <QApplication>
@@ -52,7 +51,7 @@ void ExportPage::on_selection_command(int command, int position) {
     case SelectionTree::kSelectBranches: rule = ExportSelectionRule::Branches; break;
     default: return; // the mailing commands
     }
-    context().state.export_selection = build_export_selection(context().engine, rule, position);
+    export_selection_ = build_export_selection(context().engine, rule, position);
 }
 
 QList<int> ExportPage::collect_export_fields() const {
@@ -103,7 +102,7 @@ void ExportPage::export_to_excel() {
         choose_export_file(QStringLiteral("导出EXCEL"), QStringLiteral("EXCEL(*.xlsx)|*.xlsx"), QStringLiteral("xlsx"));
     if (!path.isEmpty()) {
         // Every text is read before any event is processed; the selection and ticks are copies.
-        const ExportTable table = collect_export_table(context().engine, QList<int>(context().state.export_selection),
+        const ExportTable table = collect_export_table(context().engine, QList<int>(export_selection_),
                                                        collect_export_fields(), collect_export_titles());
         QElapsedTimer since_events;
         since_events.start();
@@ -127,8 +126,8 @@ void ExportPage::export_to_csv() {
                                             QStringLiteral("CSV"));
     if (path.isEmpty())
         return;
-    const ExportTable table = collect_export_table(context().engine, context().state.export_selection,
-                                                   collect_export_fields(), collect_export_titles());
+    const ExportTable table =
+        collect_export_table(context().engine, export_selection_, collect_export_fields(), collect_export_titles());
     if (!replace_file(path, person_list_csv(table)))
         report_write_failure(path);
 }

@@ -1,5 +1,5 @@
 // The page 导出: the fields to export, the persons chosen through tree view 2
-// (export_selection) and the Excel and CSV exports.
+// (the export selection) and the Excel and CSV exports.
 #pragma once
 
 #include "people/ui/main_page.h"
@@ -28,8 +28,13 @@ public:
     void place(int W, int H) override;
 
     // A command of 右键3 on the item at `position` of tree view 2; the five
-    // selection commands replace export_selection, the others are not this page's.
+    // selection commands replace the export selection, the others are not this page's.
     void on_selection_command(int command, int position);
+
+    // The 项目编号s of the persons the exports write, in their order.
+    const QList<int> &export_selection() const { return export_selection_; }
+    // Another library is opened: the numbers would name other persons there.
+    void clear_export_selection() { export_selection_.clear(); }
 
     // The ticked fields' numbers and titles, in list order.
     QList<int> collect_export_fields() const;
@@ -49,6 +54,7 @@ private:
 
     std::unique_ptr<Ui::ExportPage> ui;
     ImportCommands *imports_ = nullptr;
+    QList<int> export_selection_;
     bool exporting_ = false;
 };
 

@@ -45,8 +45,16 @@ void ImportCommands::import_csv_address_book() {
         return;
     ui::WaitCursor wait;
     QFile file(path);
-    const QList<QStringList> lines = read_address_book(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     file.close();
+    if (!address_book_encoding_readable(bytes)) {
+        ui::show_message(dialog_parent_,
+                         QStringLiteral("无法读取您要导入的CSV文件的编码（例如UTF-16），导入失败。\r\n"
+                                        "请将它另存为UTF-8或GBK（ANSI）编码的CSV文件后再导入。"),
+                         kTip);
+        return;
+    }
+    const QList<QStringList> lines = read_address_book(bytes);
     const ImportHeader header = make_import_header(lines.isEmpty() ? QStringList() : lines.first());
     // The CSV message has no blank before 或.
     run_import(

@@ -150,7 +150,7 @@ void SearchPage::clear_search_results() {
     rows_.clear();
 }
 
-void SearchPage::remember_search_row(int row) { context().state.search_hot_row = row; }
+void SearchPage::remember_search_row(int row) { hot_row_ = row; }
 
 void SearchPage::deselect_search_hit() {
     QTreeWidget *list = ui->搜索超级列表框;
@@ -160,7 +160,7 @@ void SearchPage::deselect_search_hit() {
 
 void SearchPage::open_search_hit() {
     AppState &s = context().state;
-    const int row = s.search_hot_row;
+    const int row = hot_row_;
     if (row < 0 || row >= int(rows_.size()) || row >= ui->搜索超级列表框->topLevelItemCount())
         return;
     const Row hit = rows_[size_t(row)];

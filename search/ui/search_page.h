@@ -33,8 +33,10 @@ public:
     void append_search_hit(const SearchHit &hit);
     void clear_search_results();       // 清空搜索按钮
     void remember_search_row(int row); // the row under the pointer changed
-    void deselect_search_hit();        // the list lost the focus
-    void open_search_hit();            // a double-click on the list
+    // The row under the pointer as the list last reported it, -1 over no row.
+    int search_hot_row() const { return hot_row_; }
+    void deselect_search_hit(); // the list lost the focus
+    void open_search_hit();     // a double-click on the list
 
     // The selected radio button.
     SearchScope scope() const;
@@ -60,6 +62,7 @@ private:
     };
     std::vector<Row> rows_;
     QIcon icons_[2]; // a man or no stated gender; a woman
+    int hot_row_ = 0;
     QPoint pointer_; // the last pointer position over the viewport
     bool pointer_inside_ = false;
     bool passing_wheel_ = false;

@@ -85,6 +85,37 @@ TEST(CsvImport, LinesAndCells) {
     EXPECT_FALSE(lines[0].contains(QStringLiteral("姓名")));
 }
 
+TEST(CsvImport, Utf16IsToldApartFromTextsThatEndAtANul) {
+    const auto utf16 = [](const QString &text, bool little_endian) {
+        QByteArray out;
+        for (QChar ch : text) {
+            const char low = char(ch.unicode() & 0xFF), high = char(ch.unicode() >> 8);
+            out += little_endian ? low : high;
+            out += little_endian ? high : low;
+        }
+        return out;
+    };
+    const struct {
+        QByteArray bytes;
+        bool readable;
+        const char *what;
+    } cases[] = {
+        {QByteArray("\xFF\xFE") + utf16(QStringLiteral("姓名,手机\r\n王,1"), true), false, "UTF-16LE with its mark"},
+        {QByteArray("\xFE\xFF") + utf16(QStringLiteral("姓名"), false), false, "UTF-16BE with its mark, one line"},
+        {QByteArray("\xFF\xFE\0\0", 4) + QByteArray("\xD3\x59\0\0", 4), false, "UTF-32LE"},
+        {utf16(QStringLiteral("姓名\n王"), true), false, "UTF-16LE without a mark: the NUL after the line feed"},
+        {utf16(QStringLiteral("姓名\r\n王"), false), false, "UTF-16BE without a mark"},
+        {utf16(QStringLiteral("姓名,手机"), true), false, "UTF-16 of one line"},
+        {QByteArray(), true, "an empty file"},
+        {gb(u"姓名,手机\r\n王,1"), true, "GB18030"},
+        {QStringLiteral("姓名,手机\n王,1").toUtf8(), true, "UTF-8"},
+        {QByteArray("\xEF\xBB\xBF") + QStringLiteral("姓名").toUtf8(), true, "UTF-8 with its mark"},
+        {QByteArray("\xD0\xD5\xC3\xFB\r\n\xD5\xC5\0\xC8\xFD", 10), true, "a NUL after the first line ends the text"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(address_book_encoding_readable(c.bytes), c.readable) << c.what;
+}
+
 TEST(CsvImport, ExportedValuesComeBack) {
     const QStringList values = {QStringLiteral("海淀区,中关村"), QStringLiteral("他说\"好\""),
                                 QStringLiteral("一\r\n二"),      QStringLiteral("\"开头"),

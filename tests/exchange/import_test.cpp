@@ -41,6 +41,7 @@ TEST_F(ImportRulesTest, HeaderFlags) {
                      .has_name_header);
     EXPECT_TRUE(make_import_header({QStringLiteral("出生日")}).has_birthday_header);
     EXPECT_TRUE(make_import_header({QStringLiteral("生日")}).has_birthday_header);
+    EXPECT_TRUE(make_import_header({QStringLiteral("公历生日")}).has_birthday_header); // the export's title
     EXPECT_FALSE(make_import_header({QStringLiteral("年龄"), QString()}).has_birthday_header);
 }
 
@@ -57,18 +58,23 @@ TEST_F(ImportRulesTest, AliasesOfBothVariants) {
         {u"电子信箱", u"个人电邮1", true, false},
         {u"e-mail", u"个人电邮1", true, false},
         {u"个人电邮", u"个人电邮1", true, false},
-        {u"个人电邮1", u"个人电邮1", true, false},
+        {u"个人电邮1", u"个人电邮1", true, true}, // the export's titles: in both variants
         {u"电子邮箱", u"个人电邮1", false, true},
         {u"电子邮件2", u"个人电邮2", true, false},
-        {u"个人电邮2", u"个人电邮2", true, false},
+        {u"个人电邮2", u"个人电邮2", true, true},
+        {u"电子邮件地址2", u"个人电邮2", true, false},
         {u"手机1", u"移动电话1", true, true},
         {u"QQ", u"QQ1", true, true},
         {u"MSN", u"MSN", true, true},
         {u"个人主页", u"个人主页1", true, true},
-        {u"个人主页1", u"个人主页1", false, false},
+        {u"个人主页1", u"个人主页1", true, true},
+        {u"个人主页2", u"个人主页2", true, true},
+        {u"移动电话2", u"移动电话2", true, true},
+        {u"UC", u"UC", true, true},
+        {u"称呼称谓", u"称呼称谓", true, true},
         {u"爱好", u"爱好", true, true},
         {u"住宅所在国家/地区", u"国家地区", true, true},
-        {u"家庭邮编", u"家址邮编", true, false},
+        {u"家庭邮编", u"家址邮编", true, true},
         {u"住址邮编", u"家址邮编", true, false},
         {u"住宅所在地的邮政编码", u"家址邮编", true, true},
         {u"住宅电话1", u"家庭电话", true, true},
@@ -77,7 +83,8 @@ TEST_F(ImportRulesTest, AliasesOfBothVariants) {
         {u"职务", u"职位", true, true},
         {u"部门", u"部门", true, true},
         {u"公司邮编", u"单位邮编", true, false},
-        {u"单位邮编", u"单位邮编", true, false},
+        {u"单位邮编", u"单位邮编", true, true},
+        {u"单位主页2", u"单位主页2", true, true},
         {u"单位所在地的邮政编码", u"单位邮编", true, false},
         {u"公司所在地的邮政编码", u"单位邮编", false, true},
         {u"公司所在地邮政编码", u"单位邮编", true, true},
@@ -109,6 +116,9 @@ TEST_F(ImportRulesTest, CellRulesAndCompletion) {
     };
     const auto s = [](const char16_t *t) { return QString::fromUtf16(t); };
     const auto date = [](int y, int m, int d) { return QVariant(dates::from_ymd(y, m, d)); };
+    const auto at = [](int y, int mo, int d, int h, int mi, int sec) {
+        return QVariant(dates::from_ymd_hms(y, mo, d, h, mi, sec));
+    };
     const Case cases[] = {
         {{s(u"名"), s(u"姓")}, {s(u"小明"), s(u"王")}, u"姓名", s(u"王小明"), "名 left of 姓"},
         {{s(u"姓"), s(u"名")}, {s(u"王"), s(u"小明")}, u"姓名", s(u"王小明"), "姓 left of 名 keeps the surname"},
@@ -140,6 +150,25 @@ TEST_F(ImportRulesTest, CellRulesAndCompletion) {
         {{s(u"生日")}, {s(u"不详")}, u"出生日", QVariant(), "no date"},
         {{s(u"生日")}, {s(u"1980-2-30")}, u"出生日", QVariant(), "30 February"},
         {{s(u"生日")}, {s(u"1899-12-30")}, u"出生日", QVariant(), "the empty date"},
+        // The export's own texts read back as the values it wrote them from.
+        {{s(u"公历生日")}, {s(u"1985年3月7日10时30分")}, u"出生日", at(1985, 3, 7, 10, 30, 0), "date and time"},
+        {{s(u"公历生日")}, {s(u"1990年1月2日8时0分15秒")}, u"出生日", at(1990, 1, 2, 8, 0, 15), "seconds"},
+        {{s(u"公历生日")}, {s(u"2000年2月29日14时")}, u"出生日", at(2000, 2, 29, 14, 0, 0), "hours"},
+        {{s(u"公历生日")}, {s(u"未知")}, u"出生日", QVariant(), "未知: the empty date stays"},
+        {{s(u"年龄"), s(u"公历生日")},
+         {s(u"27"), s(u"未知")},
+         u"出生日",
+         QVariant(),
+         "the export's birthday stops the age"},
+        {{s(u"性别")}, {s(u"未知")}, u"性别", 0, "gender 未知"},
+        {{s(u"婚姻")}, {s(u"未婚")}, u"婚姻", 1, "未婚"},
+        {{s(u"婚姻")}, {s(u"已婚")}, u"婚姻", 2, "已婚"},
+        {{s(u"婚姻")}, {s(u"离异")}, u"婚姻", QVariant(), "a marriage the export never writes"},
+        {{s(u"职业类型")}, {s(u"未知")}, u"职业类型", 0, "occupation 未知"},
+        {{s(u"职业类型")}, {s(u"企业事业单位人员")}, u"职业类型", 2, "an occupation type"},
+        {{s(u"职业类型")}, {s(u"学生")}, u"职业类型", 7, "the last occupation type"},
+        {{s(u"职业类型")}, {s(u"教师")}, u"职业类型", QVariant(), "an occupation the export never writes"},
+        {{s(u"家庭邮编")}, {s(u"100080")}, u"家址邮编", s(u"100080"), "the export's title of 家址邮编"},
         {{s(u"电子邮件"), s(u"Email")}, {s(u"a@x"), s(u"b@x")}, u"个人电邮1", s(u"b@x"), "right-most wins"},
         {{s(u"电子邮件"), s(u"Email")}, {s(u"a@x"), s(u"")}, u"个人电邮1", s(u"a@x"), "an empty cell writes nothing"},
         {{s(u"手机")}, {s(u" ")}, u"移动电话1", s(u" "), "blanks count as a value"},
@@ -191,7 +220,16 @@ TEST_F(ImportRulesTest, NameListHeaderAndLastRow) {
     QList<std::tuple<int, int, const char16_t *>> wide;
     for (int c = 1; c <= 30; ++c)
         wide.append({1, c, u"列"});
-    EXPECT_EQ(name_list_header(sheet(wide)).size(), 26);
+    EXPECT_EQ(name_list_header(sheet(wide)).size(), 30);
+    // Past Z the same rule: AB after an empty AA belongs to the header, AH after five empty cells does not.
+    QList<std::tuple<int, int, const char16_t *>> past_z = wide.mid(0, 26);
+    past_z << std::tuple{1, 28, u"AB"} << std::tuple{1, 34, u"AH"} << std::tuple{3, 28, u"右"};
+    const QStringList header = name_list_header(sheet(past_z));
+    ASSERT_EQ(header.size(), 28);
+    EXPECT_EQ(header[26], QString());
+    EXPECT_EQ(header[27], QStringLiteral("AB"));
+    EXPECT_EQ(name_list_last_row(sheet(past_z), 28), 3);
+    EXPECT_EQ(name_list_rows(sheet(past_z), 28, 3)[1][27], QStringLiteral("右"));
     EXPECT_TRUE(name_list_header(SheetCells()).isEmpty());
 
     struct Case {

@@ -74,7 +74,7 @@ TEST_F(WorkbookTest, PersonListReadsBackAsWrittenEveryCellAString) {
     EXPECT_EQ(ticks, 54 * 3);
 
     const SheetCells ours = read_name_list_workbook(file);
-    for (int k = 0; k < 26; ++k) { // our reader sees A to Z
+    for (int k = 0; k < 54; ++k) { // A to BB
         EXPECT_EQ(ours.cell(1, k + 1), t.titles[k]);
         EXPECT_EQ(ours.cell(2, k + 1), first[k]);
         EXPECT_EQ(ours.cell(3, k + 1), second[k]);
@@ -137,6 +137,7 @@ TEST_F(WorkbookTest, FixturesReadAsTheirCellTexts) {
         {"xlwt.xls", 2, 4, u""}, // freexl reads formulas empty
         {"xlwt.xls", 2, 5, u"1"},
         {"xlwt.xls", 3, 2, u"2.5"},
+        {"xlwt.xls", 3, 28, u"AB列"},
         {"hand.xlsx", 1, 1, u"姓名"},
         {"hand.xlsx", 1, 2, u"备注"},
         {"hand.xlsx", 1, 3, u"结果"},
@@ -146,7 +147,7 @@ TEST_F(WorkbookTest, FixturesReadAsTheirCellTexts) {
         {"hand.xlsx", 2, 4, u"TRUE"},
         {"hand.xlsx", 2, 5, u"3"},
         {"hand.xlsx", 4, 1, u"\t制表"},
-        {"hand.xlsx", 4, 27, u""},
+        {"hand.xlsx", 4, 27, u"Z以外"}, // AA4
         {"libxlsxwriter.xlsx", 2, 1, u"王小明"},
         {"libxlsxwriter.xlsx", 2, 2, u"3"},
         {"libxlsxwriter.xlsx", 2, 3,

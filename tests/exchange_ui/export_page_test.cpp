@@ -3,6 +3,7 @@
 #include "exchange_fixture.h"
 
 #include "exchange/csv.h"
+#include "exchange/ui/export_page.h"
 #include "exchange/workbook.h"
 #include "platform/text.h"
 
@@ -108,14 +109,14 @@ TEST_F(ExportPageTest, EachCommandBuildsItsListAndAnotherLibraryEmptiesIt) {
     };
     for (const Case &c : cases) {
         command(c.n, QString::fromUtf16(c.caption));
-        EXPECT_EQ(app_state().export_selection, c.expected)
+        EXPECT_EQ(window->export_page()->export_selection(), c.expected)
             << c.n << " " << QString::fromUtf16(c.caption).toStdString();
     }
     // Leaving the page keeps the list; opening a library, even the same one, empties it.
     window->tabs()->setCurrentIndex(kGeneralPage);
-    EXPECT_EQ(app_state().export_selection, QList<int>({13}));
+    EXPECT_EQ(window->export_page()->export_selection(), QList<int>({13}));
     open(build(kTree, QStringLiteral("other.edb")));
-    EXPECT_TRUE(app_state().export_selection.isEmpty());
+    EXPECT_TRUE(window->export_page()->export_selection().isEmpty());
 }
 
 TEST_F(ExportPageTest, CsvAndExcelExportsWriteTheSameTexts) {

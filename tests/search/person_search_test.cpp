@@ -275,6 +275,8 @@ TEST_F(PersonSearch, SpecialGroupsWithTheirScopesThenTheGenericMatch) {
                   level = u"职权级别"_s;
     const QVariant known = ymd(2000, 2, 5); // lunar 2000年1月1日, a dragon, 水瓶座, aged 26
     const QVariant horse = ymd(1990, 6, 1); // 双子座, aged 36
+    // The same day with a time of day, as an import may store it.
+    const QVariant horse_at_ten = dates::from_ymd_hms(1990, 6, 1, 10, 30, 0);
     const std::vector<Case> cases = {
         // Stars: on under 搜索全部, 一般信息, 人际处理.
         {{{star, 1}}, u"1星"_s, S::All, true},
@@ -354,6 +356,16 @@ TEST_F(PersonSearch, SpecialGroupsWithTheirScopesThenTheGenericMatch) {
         {{{birth, horse}}, u"1990年6月1日"_s, S::Personal, true},
         {{{birth, horse}}, u"1990-6-1"_s, S::General, false},
         {{{birth, horse}}, u"1990-6-2"_s, S::All, false},
+        // A birth date with a time: the day decides.
+        {{{birth, horse_at_ten}}, u"1990-6-1"_s, S::All, true},
+        {{{birth, horse_at_ten}}, u"1990年6月1日"_s, S::Personal, true},
+        {{{birth, horse}}, u"1990年6月1日10时30分"_s, S::Personal, true},
+        {{{birth, horse_at_ten}}, u"1990-6-2"_s, S::All, false},
+        {{{birth, horse_at_ten}}, u"公历1990年6月1日"_s, S::Personal, true},
+        {{{birth, horse_at_ten}}, u"阳历1990-6-1"_s, S::All, true},
+        {{{birth, horse_at_ten}}, u"阳历1990-6-1"_s, S::General, false},
+        {{{birth, horse_at_ten}}, u"农历1990年5月9日"_s, S::Personal, true},
+        {{{birth, dates::from_ymd_hms(1899, 12, 30, 10, 0, 0)}}, u"公历1899年12月30日10时"_s, S::Personal, false},
         // "1899年12月30日" is text: found in the birthday field under 搜索全部 only.
         {{{birth, dates::kEmptyDate}}, u"1899年12月30日"_s, S::All, true},
         {{{birth, dates::kEmptyDate}}, u"1899年12月30日"_s, S::Personal, false},
@@ -378,6 +390,11 @@ TEST_F(PersonSearch, SpecialGroupsWithTheirScopesThenTheGenericMatch) {
         {{{categories, u"03"_s}}, u"潜在经销方"_s, S::Customers, true},
         {{{categories, u"03"_s}}, u"需求方"_s, S::General, false},
         {{{categories, u"1"_s}}, u"需求方"_s, S::All, false},
+        // Full-width digits and blanks, as the customer page reads them.
+        {{{categories, u"９"_s}}, u"潜在合作方"_s, S::Customers, true},
+        {{{categories, u"０　３"_s}}, u"潜在经销方"_s, S::All, true},
+        {{{categories, u"０３"_s}}, u"需求方"_s, S::Customers, true},
+        {{{categories, u"０３"_s}}, u"合作方"_s, S::Customers, false},
         // The default group's birthday text: 搜索全部, 个人信息, 人际处理, 客户处理; 4 bytes or more.
         {{{birth, horse}}, u"1990年6"_s, S::Personal, true},
         {{{birth, horse}}, u"1990年6"_s, S::Customers, true},

@@ -89,6 +89,7 @@ protected:
         window->findChild<QAction *>(u"菜单_搜索联系人"_s)->trigger();
         ASSERT_EQ(window->tabs()->currentIndex(), people::kSearchPage);
     }
+    search::SearchPage *search_page() { return window->findChild<search::SearchPage *>(); }
     QLineEdit *box() { return control<QLineEdit>(*window, u"搜索编辑框"_s); }
     QTreeWidget *list() { return control<QTreeWidget>(*window, u"搜索超级列表框"_s); }
     void search(const QString &typed, const QString &radio = QString()) {
@@ -203,18 +204,18 @@ TEST_F(SearchPageTest, DoubleClicksOverNoRowOrAfterClearingDoNothing) {
     search(u"张"_s);
     const QPoint first = row_centre(0);
     mouse_to(first);
-    EXPECT_EQ(app_state().search_hot_row, 0);
+    EXPECT_EQ(search_page()->search_hot_row(), 0);
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(list()->viewport(), &leave);
-    EXPECT_EQ(app_state().search_hot_row, -1);
+    EXPECT_EQ(search_page()->search_hot_row(), -1);
     const int shown = shown_number();
     double_click_at(QPoint(first.x(), list()->viewport()->height() - 3)); // below the rows
     EXPECT_EQ(shown_number(), shown);
     mouse_to(first);
     control<QPushButton>(*window, u"清空搜索按钮"_s)->click();
-    EXPECT_EQ(app_state().search_hot_row, 0); // kept, but the row is gone
+    EXPECT_EQ(search_page()->search_hot_row(), 0); // kept, but the row is gone
     show_search_page();
-    window->findChild<search::SearchPage *>()->open_search_hit();
+    search_page()->open_search_hit();
     double_click_at(first);
     EXPECT_EQ(shown_number(), shown);
     EXPECT_EQ(window->tabs()->currentIndex(), people::kSearchPage);
@@ -259,13 +260,13 @@ TEST_F(SearchPageTest, AfterAWheelScrollTheRowUnderThePointerOpens) {
     ASSERT_EQ(list()->topLevelItemCount(), 80);
     const QPoint p = row_centre(2);
     mouse_to(p);
-    EXPECT_EQ(app_state().search_hot_row, 2);
+    EXPECT_EQ(search_page()->search_hot_row(), 2);
     QWheelEvent wheel(QPointF(p), QPointF(list()->viewport()->mapToGlobal(p)), QPoint(), QPoint(0, -120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(list()->viewport(), &wheel);
     const int under = list()->indexAt(p).row();
     ASSERT_GT(under, 2);
-    EXPECT_EQ(app_state().search_hot_row, under);
+    EXPECT_EQ(search_page()->search_hot_row(), under);
     double_click_at(p);
     EXPECT_EQ(shown_number(), under + 2); // 人n has the number n + 1 and stands at position n
     EXPECT_EQ(selected_position(), under + 1);
