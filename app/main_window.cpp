@@ -121,19 +121,12 @@ MainWindow::MainWindow(const QString &run_directory, QWidget *parent)
     connect_pages();
     for (int i = 0; i < 5; ++i)
         default_palettes_[i] = skin_targets(i)->palette();
-    // A read-only settings file keeps its old settings; the user hears of it once a run.
-    settings::set_read_only_notice([this, told = false](const QString &file) mutable {
-        if (std::exchange(told, true))
-            return;
-        ui::show_message(this,
-                         QStringLiteral("设置文件“%1”是只读文件，更改的设置不能保存，只在本次运行中有效。").arg(file),
-                         QStringLiteral("提示"));
-    });
     g_main_window = this;
 }
 
 MainWindow::~MainWindow() {
-    settings::set_read_only_notice({});
+    if (first_activated_)
+        settings::set_read_only_notice({});
     if (start_choice_)
         delete start_choice_.data();
     if (g_main_window == this)
@@ -485,6 +478,14 @@ void MainWindow::on_main_window_first_activated() {
     // The settings, whose library directory may name the program drive.
     s.program_drive = paths::program_drive_of(s.run_directory);
     apply_stored_settings();
+    // A read-only settings file keeps its old settings; the user hears of it once a run.
+    settings::set_read_only_notice([this, told = false](const QString &file) mutable {
+        if (std::exchange(told, true))
+            return;
+        ui::show_message(this,
+                         QStringLiteral("设置文件“%1”是只读文件，更改的设置不能保存，只在本次运行中有效。").arg(file),
+                         QStringLiteral("提示"));
+    });
     // The reference pages, written when their folder is missing.
     s.tools_directory = s.run_directory + QStringLiteral("/相关工具");
     if (!QDir(s.tools_directory).exists())

@@ -1,4 +1,5 @@
 // Where a start keeps its files, and a second start while the program runs.
+#include "app/instance_lock.h"
 #include "app/program.h"
 #include "app_fixture.h"
 
@@ -45,12 +46,40 @@ TEST(RunDirectory, PerUserDataFolderUnlessPortable) {
     }
 }
 
+// The holder of the lock hears every later start, also where the run
+// directory's path is too long for a socket address beside the lock.
+TEST(InstanceLockSocket, AKnockReachesTheHolder) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString deep = dir.path() + u"/很长的文件夹名称很长的文件夹名称/很长的文件夹名称很长的文件夹名称"_s;
+    for (const QString &run : {dir.path(), deep}) {
+        SCOPED_TRACE(run.toStdString());
+        ASSERT_TRUE(QDir().mkpath(run));
+        InstanceLock holder, later;
+        ASSERT_TRUE(holder.acquire(run));
+        int knocks = 0;
+        ASSERT_TRUE(holder.listen([&knocks] { ++knocks; }));
+        EXPECT_FALSE(later.acquire(run));
+        EXPECT_TRUE(InstanceLock::ask_holder_to_show(run));
+        const QDeadlineTimer deadline(5000);
+        while (knocks == 0 && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(knocks, 1);
+        holder.release();
+        EXPECT_FALSE(InstanceLock::ask_holder_to_show(run)); // nobody listens any more
+    }
+}
+
 using SecondStart = AppFixture;
 
 // A second start asks the running copy to bring back its window (here
 // minimised, as hiding leaves it where there is no tray), then says why it
-// ends.
+// ends. The running copy listens even where a killed one left its socket.
 TEST_F(SecondStart, BringsTheRunningWindowBackThenEnds) {
+    {
+        QFile left(path(u"Nexalia.socket"_s)); // by a copy that was killed
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    }
     MainWindow &first = start();
     first.hide_to_tray(true);
     ASSERT_TRUE(first.hidden_to_tray());
