@@ -5,6 +5,7 @@
 #include "app/about_window.h"
 #include "app/exit_sequence.h"
 #include "app/layout.h"
+#include "app/program.h"
 #include "app/settings_page.h"
 #include "app/start_choice_window.h"
 #include "app/tools_page.h"
@@ -51,6 +52,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <utility>
+
 namespace nexalia::app {
 
 namespace {
@@ -60,6 +63,13 @@ MainWindow *g_main_window = nullptr;
 std::function<QSize()> &screen_size_provider() {
     static std::function<QSize()> provider;
     return provider;
+}
+
+// The run directory a window was given, else the one this start chooses.
+QString given_or_chosen(const QString &run_directory) {
+    return run_directory.isEmpty()
+               ? run_directory_for(QCoreApplication::applicationDirPath(), QCoreApplication::arguments())
+               : run_directory;
 }
 
 const char *const kPageCaptions[kPageCount] = {"一般信息", "个人信息", "职业信息", "相关资料", "人际处理", "客户处理",
@@ -93,8 +103,8 @@ void MainWindow::set_screen_size_provider(std::function<QSize()> provider) {
     screen_size_provider() = std::move(provider);
 }
 
-MainWindow::MainWindow(const QString &program_directory, QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::MainWindow>()), program_directory_(program_directory) {
+MainWindow::MainWindow(const QString &run_directory, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::MainWindow>()), run_directory_(run_directory) {
     ui->setupUi(this);
     ui->焦点框->setReadOnly(true); // nothing typed may vanish into the invisible box
     session_ = new people::RecordSession(db::engine(), this);
@@ -113,6 +123,8 @@ MainWindow::MainWindow(const QString &program_directory, QWidget *parent)
 }
 
 MainWindow::~MainWindow() {
+    if (first_activated_)
+        settings::set_read_only_notice({});
     if (start_choice_)
         delete start_choice_.data();
     if (g_main_window == this)
@@ -408,13 +420,14 @@ bool MainWindow::on_main_window_created() {
                             QStringLiteral("询问")))
             return false;
     }
-    const QString dir = program_directory_.isEmpty() ? QCoreApplication::applicationDirPath() : program_directory_;
-    app_state().run_directory = paths::choose_run_directory(dir);
+    app_state().run_directory = given_or_chosen(run_directory_);
     // The scratch libraries of a program directory serve one running copy only.
     if (!instance_lock_.acquire(app_state().run_directory)) {
+        InstanceLock::ask_holder_to_show(app_state().run_directory);
         ui::show_message(nullptr, QStringLiteral("本程序已经在运行，不能重复启动。"), QStringLiteral("提示"));
         return false;
     }
+    instance_lock_.listen([this] { show_for_later_start(); });
     if (QApplication::style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0)
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -449,8 +462,7 @@ void MainWindow::on_main_window_first_activated() {
     first_activated_ = true;
     AppState &s = app_state();
     if (s.run_directory.isEmpty()) // created without the creation step (tests)
-        s.run_directory = paths::choose_run_directory(
-            program_directory_.isEmpty() ? QCoreApplication::applicationDirPath() : program_directory_);
+        s.run_directory = given_or_chosen(run_directory_);
     // Colours first, then the exit button the toolbar gets only now.
     apply_first_colours();
     QAction *exit = toolbar_->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("退出"));
@@ -461,6 +473,14 @@ void MainWindow::on_main_window_first_activated() {
     // The settings, whose library directory may name the program drive.
     s.program_drive = paths::program_drive_of(s.run_directory);
     apply_stored_settings();
+    // A read-only settings file keeps its old settings; the user hears of it once a run.
+    settings::set_read_only_notice([this, told = false](const QString &file) mutable {
+        if (std::exchange(told, true))
+            return;
+        ui::show_message(this,
+                         QStringLiteral("设置文件“%1”是只读文件，更改的设置不能保存，只在本次运行中有效。").arg(file),
+                         QStringLiteral("提示"));
+    });
     // The reference pages, written when their folder is missing.
     s.tools_directory = s.run_directory + QStringLiteral("/相关工具");
     if (!QDir(s.tools_directory).exists())
@@ -675,6 +695,28 @@ void MainWindow::restore_from_tray() {
 
 void MainWindow::on_tray_menu_show() { restore_from_tray(); }
 
+// A later start asked for the window: back from the tray (with the password
+// question of a restore), from the task bar, or from under other windows.
+void MainWindow::show_for_later_start() {
+    if (exiting_)
+        return;
+    if (hidden_to_tray_) {
+        restore_from_tray();
+    } else {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
+    }
+    if (!hidden_to_tray_) {
+        raise();
+        activateWindow();
+    }
+    // A question already waiting for an answer comes to the front as well.
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
 void MainWindow::on_tray_menu_exit() {
     run_exit_sequence(true);
     close();
@@ -692,7 +734,8 @@ void MainWindow::run_exit_sequence(bool from_tray) {
     exiting_ = true;
     AppState &s = app_state();
     library_tree_->finish_label_edit(); // a name being typed is kept
-    if (from_tray && s.library_open == 1 && s.edit_mode == 1
+    // Every way out asks, so that no typed change vanishes with the window.
+    if (s.library_open == 1 && s.edit_mode == 1
         && ui::ask_yes_no(this, QStringLiteral("是否保存对当前资料的修改？"), QStringLiteral("询问")))
         session_->toggle_edit_mode();
     if (from_tray && tray_)
@@ -709,7 +752,10 @@ void MainWindow::run_exit_sequence(bool from_tray) {
 void MainWindow::on_help_menu_help() {
     const QString dir = app_state().run_directory;
     resources::write_help_file(dir);
-    ui::open_with_desktop(dir + QLatin1Char('/') + QString::fromUtf16(resources::help_file_name));
+    const QString file = dir + QLatin1Char('/') + QString::fromUtf16(resources::help_file_name);
+    if (!ui::open_with_desktop(file))
+        ui::show_message(this, QStringLiteral("没有能打开帮助页的浏览器。帮助页是文件：\n%1").arg(file),
+                         QStringLiteral("提示"));
 }
 
 void MainWindow::on_help_menu_about() {

@@ -70,9 +70,10 @@ class MainWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // program_directory: where the program lives (the run directory is chosen
-    // from it); empty means the directory of the running executable.
-    explicit MainWindow(const QString &program_directory = QString(), QWidget *parent = nullptr);
+    // run_directory: where the program keeps its files (tests and benchmarks
+    // give their own); empty means the one this start chooses at creation
+    // (run_directory_for the executable's directory and the command line).
+    explicit MainWindow(const QString &run_directory = QString(), QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // The screen size the start-up question reads; tests replace it.
@@ -153,6 +154,7 @@ private:
     void show_tree_one();
     void show_person_path();
     void restore_from_tray();
+    void show_for_later_start();
     void run_exit_sequence(bool from_tray);
     void on_main_window_resized();
     void on_jump_requested(int position);
@@ -162,7 +164,7 @@ private:
     void library_failed(const QString &message);
     void show_loaded_library();
 
-    QString program_directory_;
+    QString run_directory_;
     bool first_activated_ = false;
     bool exiting_ = false;
     bool hidden_to_tray_ = false;

@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "state/app_state.h"
+#include "state/paths.h"
 
 #include <QApplication>
 #include <QFont>
@@ -24,6 +25,10 @@ void install_font_substitutions() {
     QFont font(QStringLiteral("宋体"));
     font.setPointSize(9);
     QApplication::setFont(font);
+}
+
+QString run_directory_for(const QString &program_directory, const QStringList &arguments) {
+    return paths::choose_run_directory(program_directory, arguments.mid(1).contains(QStringLiteral("--portable")));
 }
 
 int program_entry() {

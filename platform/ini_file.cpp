@@ -173,6 +173,15 @@ QByteArray entry_line(const QString &key, const QString &value, const QByteArray
 
 } // namespace
 
+bool is_read_only(const QString &file) {
+    const QByteArray name = QFile::encodeName(file);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return false; // a missing file is made
+    // The super-user may write any file, so the mode decides as well.
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(name.constData(), W_OK) != 0;
+}
+
 QString read_value(const QString &file, const QString &section, const QString &key, const QString &default_value) {
     const IniText ini = load(file);
     const qsizetype header = find_section(ini, section);
@@ -185,6 +194,9 @@ QString read_value(const QString &file, const QString &section, const QString &k
 }
 
 bool write_value(const QString &file, const QString &section, const QString &key, const QString &value) {
+    // The file is replaced by a rename, which its own permissions would not stop.
+    if (is_read_only(file))
+        return false;
     IniText ini = load(file);
     // A line break inside a value would start a new line of the file and could
     // forge other keys; the value is kept on its line.

@@ -41,6 +41,11 @@ QImage reduced_to_fit(const QImage &image, QSize fit) {
     const QSize target = fitted_size(image.size(), fit);
     if (image.isNull() || target == image.size())
         return image;
+    // Qt scales a 1-bit picture (a two-colour palette PNG) smoothly into
+    // black and white dots; its colours go to full pixels first.
+    if (image.depth() == 1)
+        return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32)
+            .scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 

@@ -15,10 +15,11 @@ QString internal_path(const QString &path) {
     return p;
 }
 
-QString choose_run_directory(const QString &program_directory) {
-    QString dir = QDir::cleanPath(internal_path(program_directory));
+QString choose_run_directory(const QString &program_directory, bool portable) {
+    const QString dir = QDir::cleanPath(internal_path(program_directory));
     const QFileInfo fi(dir);
-    if (fi.isDir() && fi.isWritable())
+    const bool kept_here = portable || QFileInfo::exists(dir + QStringLiteral("/SET.DLL"));
+    if (kept_here && fi.isDir() && fi.isWritable())
         return dir;
     QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(data);

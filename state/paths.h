@@ -6,9 +6,12 @@
 
 namespace nexalia::paths {
 
-// The program's directory when it is writable, else the per-user data folder
-// (an installed program). "/" separators, no trailing "/".
-QString choose_run_directory(const QString &program_directory);
+// The per-user data folder (~/.local/share/Nexalia), made when missing, so
+// that a build folder or a fresh checkout never holds the user's libraries;
+// the program's directory instead when it is writable and either already
+// holds "SET.DLL" (a portable install) or the program was started with
+// --portable. "/" separators, no trailing "/".
+QString choose_run_directory(const QString &program_directory, bool portable);
 
 // The mount point of the file system holding dir, without a trailing "/"
 // (so the root file system gives the empty text). It stands for "◎".

@@ -7,7 +7,14 @@ namespace nexalia::settings {
 
 namespace {
 const QString kSeparator = QStringLiteral("、");
+
+std::function<void(const QString &)> &read_only_notice() {
+    static std::function<void(const QString &)> notice;
+    return notice;
+}
 } // namespace
+
+void set_read_only_notice(std::function<void(const QString &file)> notice) { read_only_notice() = std::move(notice); }
 
 QString settings_file(const QString &run_directory) { return run_directory + QStringLiteral("/SET.DLL"); }
 
@@ -17,8 +24,12 @@ QString read(const QString &run_directory, const Entry &entry) {
 }
 
 bool write(const QString &run_directory, const Entry &entry, const QString &value) {
-    return ini::write_value(settings_file(run_directory), QString::fromUtf8(entry.section),
-                            QString::fromUtf8(entry.key), value);
+    const QString file = settings_file(run_directory);
+    if (ini::write_value(file, QString::fromUtf8(entry.section), QString::fromUtf8(entry.key), value))
+        return true;
+    if (ini::is_read_only(file) && read_only_notice())
+        read_only_notice()(file);
+    return false;
 }
 
 int colour_number(const QString &text) {

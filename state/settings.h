@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QString>
 
+#include <functional>
+
 namespace nexalia::settings {
 
 inline const QString kDefaultTitle = QStringLiteral("Nexalia V2.1");
@@ -65,7 +67,12 @@ QString settings_file(const QString &run_directory); // run_directory + "/SET.DL
 
 QString read(const QString &run_directory, const Entry &entry);
 // False when the file could not be written; the running program keeps the new value anyway.
+// A read-only file is kept as it is and reported to the read-only notice.
 bool write(const QString &run_directory, const Entry &entry, const QString &value);
+
+// Called with the settings file whenever a write finds it read-only (the
+// main window tells the user); none by default.
+void set_read_only_notice(std::function<void(const QString &file)> notice);
 
 // A colour setting as a number: the empty text and any non-number give 0.
 int colour_number(const QString &text);

@@ -90,6 +90,14 @@ void PersonTreeWidget::mousePressEvent(QMouseEvent *event) {
         emit right_clicked(event->globalPosition().toPoint());
 }
 
+// Dragging with the left button held moves the selection from item to item:
+// the user's mouse chose it as much as a click does.
+void PersonTreeWidget::mouseMoveEvent(QMouseEvent *event) {
+    reason_ = event->buttons() & Qt::LeftButton ? kMouse : kOther;
+    QTreeWidget::mouseMoveEvent(event);
+    reason_ = kOther;
+}
+
 void PersonTreeWidget::mouseReleaseEvent(QMouseEvent *event) {
     QTreeWidget::mouseReleaseEvent(event);
     if (event->button() == Qt::RightButton)

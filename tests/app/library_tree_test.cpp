@@ -710,6 +710,21 @@ TEST_F(LibraryTreeTest, OnlyAMouseSelectionShowsARecord) {
     EXPECT_EQ(window->status_part(0)->text(), QStringLiteral(" 当前资料人物路径：我\\李四"));
 }
 
+// Pressing on one person and letting go over another selects the second: the
+// pages, the status bar and a following 开始修改 belong to that one too.
+TEST_F(LibraryTreeTest, ADragShowsThePersonItEndsOn) {
+    const QString file = build({{u"我", -1, 1, 0}, {u"张三", 0, 2, 0}, {u"李四", 0, 3, 2}});
+    start();
+    open(file);
+    QWidget *viewport = window->tree1()->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, centre(1));
+    QTest::mouseMove(viewport, centre(2));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, centre(2));
+    EXPECT_EQ(window->tree1()->selected_index(), 2);
+    EXPECT_EQ(app_state().current_record_id, 3);
+    EXPECT_EQ(window->status_part(0)->text(), QStringLiteral(" 当前资料人物路径：我\\李四"));
+}
+
 TEST_F(LibraryTreeTest, ExpandedGroupsComeBackClosedAfterEveryExit) {
     const std::function<void(MainWindow &)> exits[] = {
         [](MainWindow &w) { w.close(); },

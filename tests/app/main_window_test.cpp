@@ -1,4 +1,5 @@
 #include "app_fixture.h"
+#include "person_library_fixture.h"
 
 #include "library/person_schema.h"
 #include "people/ui/general_page.h"
@@ -18,6 +19,8 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
+
+#include <sys/stat.h>
 
 namespace nexalia::app::testing {
 namespace {
@@ -438,6 +441,48 @@ TEST_F(WithLibrary, TrayExitAsksToSaveOnlyInEditMode) {
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("临时库.edb"))));
 }
 
+using ExitPaths = PersonLibraryFixture;
+
+// In edit mode every way out asks whether to keep the typed changes: Yes
+// saves them, No leaves the person as last saved.
+TEST_F(ExitPaths, EveryWayOutAsksToSaveTheEditsOfTheShownPerson) {
+    const struct {
+        const char *way;
+        std::function<void(MainWindow &)> leave;
+    } ways[] = {
+        {"close box", [](MainWindow &w) { w.close(); }},
+        {"toolbar", [](MainWindow &w) { w.toolbar_action(11)->trigger(); }},
+        {"file menu", [](MainWindow &w) { w.file_menu()->findChild<QAction *>(u"菜单_退出"_s)->trigger(); }},
+        {"tray menu", [](MainWindow &w) { w.tray_menu()->findChild<QAction *>(u"菜单_退出"_s)->trigger(); }},
+    };
+    for (const auto &way : ways) {
+        for (const bool save : {true, false}) {
+            SCOPED_TRACE(std::string(way.way) + (save ? ", Yes" : ", No"));
+            make({{u"我", 0, -1, 1}, {u"张三", 1, 0, 2}}, {{2, {{u"称呼称谓"_s, u"老张"_s}}}});
+            start();
+            open();
+            click(1);
+            control<QPushButton>(*window, u"开始修改1"_s)->click();
+            ASSERT_EQ(app_state().edit_mode, 1);
+            control<QLineEdit>(*window, u"称呼称谓编辑框"_s)->setText(u"张老师"_s);
+            messages.clear();
+            answer = save;
+            way.leave(*window);
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].text, u"是否保存对当前资料的修改？"_s);
+            EXPECT_EQ(messages[0].title, u"询问"_s);
+            EXPECT_FALSE(db::engine().is_open(library::kLibraryAlias));
+            window.reset();
+            init_global_arrays();
+            db::Engine engine;
+            ASSERT_TRUE(engine.open(file, library::kLibraryAlias));
+            ASSERT_TRUE(people::go_to_position(engine, 1));
+            EXPECT_EQ(engine.read(u"称呼称谓"_s).toString(), save ? u"张老师"_s : u"老张"_s);
+            engine.close_all();
+        }
+    }
+}
+
 TEST_F(MainWindowTest, StartChoiceCheckBoxTurnsTheWindowOff) {
     MainWindow &w = start();
     ASSERT_TRUE(w.start_choice_window());
@@ -473,6 +518,54 @@ TEST_F(MainWindowTest, HelpPageIsWrittenAgainWhenDeleted) {
     ui::set_desktop_open_handler({});
     EXPECT_TRUE(QFile::exists(help));
     EXPECT_EQ(opened, QStringList({help, help}));
+}
+
+// Without a browser for the help page the user learns where the file is.
+TEST_F(MainWindowTest, HelpWithoutABrowserNamesTheFile) {
+    MainWindow &w = start();
+    const QString help = path(QStringLiteral("Nexalia使用帮助.htm"));
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens);
+        messages.clear();
+        ui::set_desktop_open_handler([opens](const QString &) { return opens; });
+        w.toolbar_action(10)->trigger();
+        ui::set_desktop_open_handler({});
+        ASSERT_EQ(messages.size(), opens ? 0u : 1u);
+        if (!opens) {
+            EXPECT_TRUE(messages[0].text.contains(help));
+            EXPECT_EQ(messages[0].title, QStringLiteral("提示"));
+        }
+    }
+}
+
+// A read-only settings file keeps the old settings for the next start; the
+// running program uses the new ones and says so, once.
+TEST_F(MainWindowTest, ReadOnlySettingsFileIsKeptAndTheUserIsToldOnce) {
+    const QByteArray held = "[tool]\r\nsetup=1\r\n";
+    const QByteArray file = QFile::encodeName(settings_file(program_dir));
+    {
+        QFile f(settings_file(program_dir));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(held);
+    }
+    ASSERT_EQ(::chmod(file.constData(), 0444), 0);
+    MainWindow &w = start();
+    EXPECT_TRUE(tab_visible(w, kToolsPage));
+    messages.clear();
+    control<QCheckBox>(w, u"选择框_隐藏工具"_s)->click();
+    control<QCheckBox>(w, u"选择框_隐藏打印"_s)->click();
+    EXPECT_FALSE(tab_visible(w, kToolsPage));
+    EXPECT_TRUE(tab_visible(w, kPrintPage));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(settings_file(program_dir)));
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("只读")));
+    EXPECT_EQ(messages[0].title, QStringLiteral("提示"));
+    QFile f(settings_file(program_dir));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), held);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
 }
 
 TEST_F(MainWindowTest, AboutWindowShowsTheTitle) {

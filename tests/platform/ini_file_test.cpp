@@ -143,6 +143,50 @@ TEST_F(IniFile, WriteToUnwritableFolderFailsAndKeepsOldFile) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"SET.DLL"});
 }
 
+// A file nobody may write is kept as it is, also by the super-user, whose
+// writes no permission bit stops.
+TEST_F(IniFile, ReadOnlyFileIsNeverReplaced) {
+    for (const mode_t mode : {0444, 0400}) {
+        SCOPED_TRACE(mode);
+        put("[a]\nx=1\n");
+        const QByteArray name = QFile::encodeName(path());
+        ASSERT_EQ(::chmod(name.constData(), mode), 0);
+        EXPECT_TRUE(ini::is_read_only(path()));
+        EXPECT_FALSE(ini::write_value(path(), "a", "x", "2"));
+        EXPECT_EQ(bytes(), QByteArray("[a]\nx=1\n"));
+        struct stat st {};
+        ASSERT_EQ(::stat(name.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, mode);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"SET.DLL"});
+        ASSERT_EQ(::chmod(name.constData(), 0600), 0);
+    }
+}
+
+// Another user's file in a folder anyone may write: a rename could replace
+// it, but the user may not write the file, so it stays.
+TEST_F(IniFile, FileTheUserMayNotWriteIsNeverReplacedThroughTheFolder) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs the super-user to give the file to another user";
+    put("[a]\nx=1\n");
+    const QByteArray folder = QFile::encodeName(dir.path());
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0644), 0);
+    ASSERT_EQ(::chmod(folder.constData(), 0777), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(2);
+        _exit(ini::write_value(path(), "a", "x", "2") ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ::chmod(folder.constData(), 0700);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write reported success, 2: could not drop privileges";
+    EXPECT_EQ(bytes(), QByteArray("[a]\nx=1\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"SET.DLL"});
+}
+
 TEST_F(IniFile, QuotedValueLosesItsQuotes) {
     put("[a]\nx=\"  spaced \"\ny='1'\nz=\"half\n");
     EXPECT_EQ(ini::read_value(path(), "a", "x"), QString("  spaced "));

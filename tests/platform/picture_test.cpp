@@ -311,6 +311,40 @@ TEST(PictureDecode, ReducedToFitKeepingProportions) {
     }
 }
 
+// Palette PNGs keep their colours when reduced, as in the thumbnails of the
+// materials list.
+TEST(PictureDecode, PalettePngKeepsItsColoursInAThumbnail) {
+    const struct {
+        const char *what;
+        QImage::Format format;
+        QSize size;
+    } cases[] = {
+        {"two colours, 1 bit, reduced", QImage::Format_Mono, QSize(200, 100)},
+        {"two colours, 1 bit, kept", QImage::Format_Mono, QSize(40, 20)},
+        {"eight bits, reduced", QImage::Format_Indexed8, QSize(200, 100)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage indexed(c.size, c.format);
+        indexed.setColorCount(2);
+        indexed.setColor(0, qRgb(255, 0, 0));
+        indexed.setColor(1, qRgb(0, 0, 255));
+        for (int y = 0; y < c.size.height(); ++y)
+            for (int x = 0; x < c.size.width(); ++x)
+                indexed.setPixel(x, y, x < c.size.width() / 2 ? 0 : 1);
+        const QByteArray png = encode_with_qt(indexed, "PNG");
+        ASSERT_EQ(QImage::fromData(png).format(), c.format); // the file holds a palette
+        const QImage thumb = thumbnail(decode(png, QSize(kThumbnailSize - 2, kThumbnailSize - 2)));
+        const int w = qMin(c.size.width(), kThumbnailSize - 2), left = (kThumbnailSize - w) / 2;
+        for (int y = 28; y <= 36; y += 4) {
+            EXPECT_TRUE(near(thumb.pixel(left + w / 8, y), qRgb(255, 0, 0), 8))
+                << std::hex << thumb.pixel(left + w / 8, y);
+            EXPECT_TRUE(near(thumb.pixel(left + w * 7 / 8, y), qRgb(0, 0, 255), 8))
+                << std::hex << thumb.pixel(left + w * 7 / 8, y);
+        }
+    }
+}
+
 TEST(PictureDecode, JpegIsDecodedAtTheSmallestScaleThatCoversTheResult) {
     const struct {
         QSize picture, fit, decoded;
