@@ -2,15 +2,14 @@
 
 #include "ui_about_window.h"
 
-#include "state/app_state.h"
-
 namespace nexalia::app {
 
-AboutWindow::AboutWindow(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::AboutWindow>()) {
+AboutWindow::AboutWindow(const QString &title, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::AboutWindow>()) {
     ui->setupUi(this);
     setModal(true);
     setFixedSize(width(), 125);
-    ui->软件标题标签->setText(app_state().window_title);
+    ui->软件标题标签->setText(title);
     QFont f = ui->软件标题标签->font();
     f.setBold(true);
     ui->软件标题标签->setFont(f);

@@ -15,7 +15,7 @@ class AboutWindow : public QDialog {
     Q_OBJECT
 
 public:
-    explicit AboutWindow(QWidget *parent = nullptr);
+    AboutWindow(const QString &title, QWidget *parent = nullptr);
     ~AboutWindow() override;
 
 private:

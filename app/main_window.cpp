@@ -76,15 +76,14 @@ const char *const kPageCaptions[kPageCount] = {"一般信息", "个人信息", "
                                                "搜索",     "设置",     "打印",     "工具",     "导出"};
 
 // The hide flag of a page; pages 0-3 are never hidden, 10 always unless current.
-bool page_hidden_by_flag(int page) {
-    const AppState &s = app_state();
+bool page_hidden_by_flag(const ShellSettings &s, int page) {
     switch (page) {
-    case kInterpersonalPage: return s.hide_interpersonal_page == 1;
-    case kCustomersPage: return s.hide_customers_page == 1;
-    case kSearchPage: return s.hide_search_page == 1;
-    case kSettingsPage: return s.hide_settings_page == 1;
-    case kPrintPage: return s.hide_print_page == 1;
-    case kToolsPage: return s.hide_tools_page == 1;
+    case kInterpersonalPage: return s.hide_interpersonal_page;
+    case kCustomersPage: return s.hide_customers_page;
+    case kSearchPage: return s.hide_search_page;
+    case kSettingsPage: return s.hide_settings_page;
+    case kPrintPage: return s.hide_print_page;
+    case kToolsPage: return s.hide_tools_page;
     case kExportPage: return true;
     default: return false;
     }
@@ -140,7 +139,7 @@ void MainWindow::build_pages() {
     interpersonal_page_ = new relations::InterpersonalPage(context);
     customers_page_ = new customers::CustomersPage(context);
     print_page_ = new printing::PrintPage(context);
-    settings_page_ = new SettingsPage(context);
+    settings_page_ = new SettingsPage(context, settings_);
     tools_page_ = new ToolsPage(context);
     search_page_ = new search::SearchPage(context);
     pages_ = {general_page_,
@@ -243,6 +242,8 @@ void MainWindow::connect_pages() {
     });
     connect(settings_page_, &SettingsPage::skin_colour_chosen, this, &MainWindow::apply_skin_colour);
     connect(settings_page_, &SettingsPage::title_changed, this, &QWidget::setWindowTitle);
+    connect(settings_page_, &SettingsPage::default_groups_changed, library_tree_,
+            &people::LibraryTree::set_default_groups);
     connect(settings_page_, &SettingsPage::page_flag_changed, this, [this](int page, bool hidden) {
         ui::set_tab_shown(tabs(), page, !hidden || tabs()->currentIndex() == page);
     });
@@ -315,7 +316,7 @@ void MainWindow::build_toolbar_and_menus() {
     // print and tools pages follow their flags.
     connect(item(file_menu_, QStringLiteral("搜索联系人")), &QAction::triggered, this, [this] {
         for (int page : {kSettingsPage, kPrintPage, kToolsPage})
-            ui::set_tab_shown(tabs(), page, !page_hidden_by_flag(page));
+            ui::set_tab_shown(tabs(), page, !page_hidden_by_flag(settings_, page));
         ui::set_tab_shown(tabs(), kSearchPage, true);
         tabs()->setCurrentIndex(kSearchPage);
     });
@@ -488,13 +489,12 @@ void MainWindow::on_main_window_first_activated() {
     tools_page_->show_reference_page_file(s.tools_directory + QStringLiteral("/各国首都.htm"));
     // View mode, no thumbnails, and the scratch libraries: the tree clipboard opened.
     session_->refresh_edit_mode();
-    s.thumbnail_images.clear();
     s.sort_library_path = library::sort_library_path(s.run_directory);
     s.temp_library_path = library::temp_library_path(s.run_directory);
     // The clipboard may hold records of an encrypted library: it is encrypted
     // with a key of this run alone.
     library::create_clipboard_library(db::engine(), s.temp_library_path, library::new_clipboard_key());
-    if (s.show_start_window == 1)
+    if (settings_.show_start_window)
         load_start_choice_window();
 }
 
@@ -503,22 +503,23 @@ void MainWindow::apply_stored_settings() {
     AppState &s = app_state();
     auto stored = [&s](const settings::Entry &entry) { return settings::read(s.run_directory, entry); };
     const int skin = settings::colour_number(stored(settings::kSkinColour));
-    s.custom_default_groups = settings::normalize_group_list(stored(settings::kDefaultGroups));
+    settings_.custom_default_groups = settings::normalize_group_list(stored(settings::kDefaultGroups));
+    library_tree_->set_default_groups(settings_.custom_default_groups);
     settings_page_->set_skin_radio(skin != 0);
     apply_skin_colour(skin != 0 ? settings::from_windows_colour(skin) : QColor());
     const int bars = settings::colour_number(stored(settings::kBarColour));
     customers_page_->set_bar_colour(settings::from_windows_colour(bars == 0 ? 255 : bars));
     const QString title = stored(settings::kTitle);
-    s.window_title = title.isEmpty() ? settings::kDefaultTitle : title;
-    setWindowTitle(s.window_title);
-    s.show_start_window = stored(settings::kNoStartWindow).isEmpty() ? 1 : 0;
+    settings_.window_title = title.isEmpty() ? settings::kDefaultTitle : title;
+    setWindowTitle(settings_.window_title);
+    settings_.show_start_window = stored(settings::kNoStartWindow).isEmpty();
     s.auto_remind = stored(settings::kNoAutoRemind).isEmpty() ? 1 : 0;
-    s.hide_tools_page = stored(settings::kShowToolsPage).isEmpty() ? 1 : 0;
-    s.hide_print_page = stored(settings::kShowPrintPage).isEmpty() ? 1 : 0;
-    s.hide_settings_page = stored(settings::kShowSettingsPage).isEmpty() ? 1 : 0;
-    s.hide_search_page = stored(settings::kShowSearchPage).isEmpty() ? 1 : 0;
-    s.hide_customers_page = stored(settings::kShowCustomersPage).isEmpty() ? 1 : 0;
-    s.hide_interpersonal_page = stored(settings::kHideInterpersonalPage).isEmpty() ? 0 : 1;
+    settings_.hide_tools_page = stored(settings::kShowToolsPage).isEmpty();
+    settings_.hide_print_page = stored(settings::kShowPrintPage).isEmpty();
+    settings_.hide_settings_page = stored(settings::kShowSettingsPage).isEmpty();
+    settings_.hide_search_page = stored(settings::kShowSearchPage).isEmpty();
+    settings_.hide_customers_page = stored(settings::kShowCustomersPage).isEmpty();
+    settings_.hide_interpersonal_page = !stored(settings::kHideInterpersonalPage).isEmpty();
     settings_page_->show_stored_settings(stored(settings::kLibraryDirectory));
     apply_page_flags(tabs()->currentIndex());
 }
@@ -553,8 +554,7 @@ void MainWindow::on_main_window_resized() {
         return;
     }
     const int CW = width(), CH = height();
-    const AppState &s = app_state();
-    const ShellGeometry g = shell_geometry(CW, CH, s.tree_panel_widened == 1);
+    const ShellGeometry g = shell_geometry(CW, CH, tree_panel_widened_);
     status_parts_[0]->setFixedWidth(g.status_part0_width);
     menu_bar_->setGeometry(g.menu_bar);
     toolbar_->setGeometry(g.toolbar);
@@ -565,14 +565,14 @@ void MainWindow::on_main_window_resized() {
     ui->树型框1->setGeometry(g.tree);
     ui->树型框2->setGeometry(g.tree);
     // The widened trees lie over the pages; narrowed, the pages are on top again.
-    if (s.tree_panel_widened == 1) {
+    if (tree_panel_widened_) {
         ui->树型框1->raise();
         ui->树型框2->raise();
     } else {
         ui->操作高级选择夹->raise();
     }
     ui->开合按钮->raise();
-    if (s.tree_panel_widened != 1) {
+    if (!tree_panel_widened_) {
         layout_pages(g.tabs.width(), g.tabs.height());
         if (tabs()->currentIndex() == kPrintPage)
             print_page_->refill_grids();
@@ -586,8 +586,7 @@ void MainWindow::layout_pages(int W, int H) {
 }
 
 void MainWindow::on_tree_panel_toggle_clicked() {
-    AppState &s = app_state();
-    s.tree_panel_widened = s.tree_panel_widened == 1 ? 0 : 1;
+    tree_panel_widened_ = !tree_panel_widened_;
     on_main_window_resized();
     ui->树型框1->setFocus(Qt::OtherFocusReason);
 }
@@ -596,7 +595,7 @@ void MainWindow::on_tree_panel_toggle_clicked() {
 
 void MainWindow::apply_page_flags(int keep_visible) {
     for (int page = kInterpersonalPage; page < kPageCount; ++page)
-        ui::set_tab_shown(tabs(), page, page == keep_visible || !page_hidden_by_flag(page));
+        ui::set_tab_shown(tabs(), page, page == keep_visible || !page_hidden_by_flag(settings_, page));
 }
 
 void MainWindow::show_tree_one() {
@@ -687,7 +686,7 @@ void MainWindow::restore_from_tray() {
         showMinimized();
     }
     restoring_ = false;
-    if (allowed && s.start_window_visible == 1 && start_choice_)
+    if (allowed && start_choice_window())
         start_choice_->show();
     if (allowed)
         relation_windows_->show_windows();
@@ -759,7 +758,7 @@ void MainWindow::on_help_menu_help() {
 }
 
 void MainWindow::on_help_menu_about() {
-    AboutWindow about(this);
+    AboutWindow about(settings_.window_title, this);
     about.exec();
 }
 
@@ -767,13 +766,13 @@ void MainWindow::on_help_menu_about() {
 
 void MainWindow::load_start_choice_window() {
     if (!start_choice_window()) {
-        start_choice_ = new StartChoiceWindow(this);
+        start_choice_ = new StartChoiceWindow(settings_.show_start_window, this);
         connect(start_choice_, &StartChoiceWindow::new_library_requested, this, &MainWindow::create_new_library);
         connect(start_choice_, &StartChoiceWindow::open_library_requested, this, &MainWindow::open_library);
         connect(start_choice_, &StartChoiceWindow::start_window_disabled, this, [this] {
             settings::write(app_state().run_directory, settings::kNoStartWindow, QStringLiteral("1"));
             settings_page_->uncheck_start_window_box();
-            app_state().show_start_window = 0;
+            settings_.show_start_window = false;
         });
     }
     start_choice_->show();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/instance_lock.h"
+#include "app/shell_settings.h"
 #include "app/start_choice_window.h"
 #include "people/ui/main_page.h"
 #include "people/ui/person_tree_widget.h"
@@ -128,6 +129,10 @@ public:
     // Skin colour: a colour, or an invalid one for the designed colours.
     void apply_skin_colour(const QColor &colour);
 
+    // What the shell keeps of the settings file.
+    ShellSettings &shell_settings() { return settings_; }
+    bool tree_panel_widened() const { return tree_panel_widened_; }
+
     // Start choice window (exists while shown or hidden with the main window).
     void load_start_choice_window();
     StartChoiceWindow *start_choice_window() const {
@@ -165,6 +170,8 @@ private:
     void show_loaded_library();
 
     QString run_directory_;
+    ShellSettings settings_;
+    bool tree_panel_widened_ = false;
     bool first_activated_ = false;
     bool exiting_ = false;
     bool hidden_to_tray_ = false;

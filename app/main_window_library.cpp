@@ -37,8 +37,9 @@ const QString kLibrarySuffix = QStringLiteral(".edb");
 std::optional<QString> MainWindow::choose_library_file(bool create) {
     AppState &s = app_state();
     s.development_intention = 0;
-    const QString folder = s.initial_library_directory.isEmpty() ? paths::default_library_directory(s.run_directory)
-                                                                 : s.initial_library_directory;
+    const QString folder = settings_.initial_library_directory.isEmpty()
+                               ? paths::default_library_directory(s.run_directory)
+                               : settings_.initial_library_directory;
     status_part(0)->setText(QStringLiteral(" 默认目录：") + paths::with_trailing_slash(folder));
     const QStringList chosen =
         ui::run_file_dialog(this, {create ? ui::FileDialogKind::Save : ui::FileDialogKind::Open,
@@ -78,7 +79,7 @@ void MainWindow::reset_for_library(const QString &path) {
     settings_page_->set_library_usable(false);
     s.library_path = path;
     settings_page_->show_library(path);
-    if (s.start_window_visible == 1 && start_choice_)
+    if (start_choice_window())
         start_choice_->hide();
     relation_windows_->close_windows(); // their rows belong to the old library
 }
@@ -87,7 +88,7 @@ void MainWindow::reset_for_library(const QString &path) {
 void MainWindow::library_failed(const QString &message) {
     AppState &s = app_state();
     s.library_open = 0;
-    if (s.start_window_visible == 1 && start_choice_)
+    if (start_choice_window())
         start_choice_->show();
     if (!message.isEmpty())
         ui::show_message(this, message, kTip);
@@ -108,7 +109,7 @@ void MainWindow::create_new_library() {
         return;
     AppState &s = app_state();
     reset_for_library(*path);
-    if (!library::create_library(db::engine(), *path, s.custom_default_groups)) {
+    if (!library::create_library(db::engine(), *path, settings_.custom_default_groups)) {
         library_failed(QStringLiteral("无法创建此人际库文件。"));
         return;
     }
@@ -119,10 +120,8 @@ void MainWindow::create_new_library() {
     show_loaded_library();
     NewLibraryPasswordWindow password(this);
     password.exec();
-    if (s.start_window_visible == 1 && start_choice_) {
-        s.start_window_visible = 0;
+    if (start_choice_window())
         start_choice_->close();
-    }
 }
 
 void MainWindow::open_library() {
@@ -148,17 +147,15 @@ void MainWindow::open_library() {
         s.library_password = *password;
     }
     const library::LibraryError error =
-        library::open_library_file(db::engine(), *path, s.library_password, s.custom_default_groups);
+        library::open_library_file(db::engine(), *path, s.library_password, settings_.custom_default_groups);
     if (error != library::LibraryError::None) {
         s.library_password.clear();
         loading->close();
         library_failed(library::open_failure_text(error, *path));
         return;
     }
-    if (s.start_window_visible == 1 && start_choice_) {
-        s.start_window_visible = 0;
+    if (start_choice_window())
         start_choice_->close();
-    }
     s.library_open = 1;
     show_loaded_library();
     loading->close();

@@ -31,8 +31,8 @@ void set_checked_quietly(QAbstractButton *b, bool checked) {
 
 } // namespace
 
-SettingsPage::SettingsPage(const people::PageContext &context, QWidget *parent)
-    : MainPage(context, parent), ui(std::make_unique<Ui::SettingsPage>()) {
+SettingsPage::SettingsPage(const people::PageContext &context, ShellSettings &settings, QWidget *parent)
+    : MainPage(context, parent), ui(std::make_unique<Ui::SettingsPage>()), settings_(settings) {
     ui->setupUi(this);
     auto &p = *ui;
     for (QCheckBox *box : {p.选择框_隐藏人际, p.选择框_隐藏客户, p.选择框_隐藏搜索, p.选择框_隐藏设置,
@@ -69,24 +69,25 @@ void SettingsPage::on_page_box_clicked(QCheckBox *box) {
         QCheckBox *box;
         const settings::Entry &setting;
         int page;
-        int *flag;
+        bool *flag;
         bool reversed;
     };
     const Entry entries[] = {
-        {ui->选择框_隐藏人际, settings::kHideInterpersonalPage, people::kInterpersonalPage, &s.hide_interpersonal_page,
-         true},
-        {ui->选择框_隐藏客户, settings::kShowCustomersPage, people::kCustomersPage, &s.hide_customers_page, false},
-        {ui->选择框_隐藏搜索, settings::kShowSearchPage, people::kSearchPage, &s.hide_search_page, false},
-        {ui->选择框_隐藏设置, settings::kShowSettingsPage, people::kSettingsPage, &s.hide_settings_page, false},
-        {ui->选择框_隐藏打印, settings::kShowPrintPage, people::kPrintPage, &s.hide_print_page, false},
-        {ui->选择框_隐藏工具, settings::kShowToolsPage, people::kToolsPage, &s.hide_tools_page, false},
+        {ui->选择框_隐藏人际, settings::kHideInterpersonalPage, people::kInterpersonalPage,
+         &settings_.hide_interpersonal_page, true},
+        {ui->选择框_隐藏客户, settings::kShowCustomersPage, people::kCustomersPage, &settings_.hide_customers_page,
+         false},
+        {ui->选择框_隐藏搜索, settings::kShowSearchPage, people::kSearchPage, &settings_.hide_search_page, false},
+        {ui->选择框_隐藏设置, settings::kShowSettingsPage, people::kSettingsPage, &settings_.hide_settings_page, false},
+        {ui->选择框_隐藏打印, settings::kShowPrintPage, people::kPrintPage, &settings_.hide_print_page, false},
+        {ui->选择框_隐藏工具, settings::kShowToolsPage, people::kToolsPage, &settings_.hide_tools_page, false},
     };
     for (const Entry &e : entries) {
         if (e.box != box)
             continue;
         const bool write_one = e.reversed ? checked : !checked;
         settings::write(s.run_directory, e.setting, write_one ? QStringLiteral("1") : QString());
-        *e.flag = checked ? 1 : 0;
+        *e.flag = checked;
         // The settings page itself stays until another page is chosen.
         if (e.page != people::kSettingsPage)
             emit page_flag_changed(e.page, checked);
@@ -97,7 +98,7 @@ void SettingsPage::on_popup_window_box_clicked() {
     AppState &s = context().state;
     const bool checked = ui->选择框_弹出窗口->isChecked();
     settings::write(s.run_directory, settings::kNoStartWindow, checked ? QString() : QStringLiteral("1"));
-    s.show_start_window = checked ? 1 : 0;
+    settings_.show_start_window = checked;
 }
 
 void SettingsPage::on_remind_box_clicked() {
@@ -114,13 +115,13 @@ void SettingsPage::on_software_name_clicked() {
     AppState &s = context().state;
     const QString name = ui->软件名称编辑框->text().remove(QLatin1Char(' '));
     if (!name.isEmpty()) {
-        s.window_title = name;
+        settings_.window_title = name;
         emit title_changed(name);
         settings::write(s.run_directory, settings::kTitle, name);
         ui::show_message(window(), QStringLiteral("软件名更新成功"), kTip);
         ui->软件名称编辑框->clear();
     } else {
-        s.window_title = settings::kDefaultTitle;
+        settings_.window_title = settings::kDefaultTitle;
         emit title_changed(settings::kDefaultTitle);
         settings::write(s.run_directory, settings::kTitle, QString());
         ui::show_message(window(), QStringLiteral("软件名称：") + settings::kDefaultTitle, kTip);
@@ -150,8 +151,9 @@ void SettingsPage::choose_system_groups() {
     ui->选择框_系统默认分组->setChecked(true);
     ui->选择框_自定义分组->setChecked(false);
     ui->自定分组透明标签->show();
-    s.custom_default_groups.clear();
+    settings_.custom_default_groups.clear();
     settings::write(s.run_directory, settings::kDefaultGroups, QString());
+    emit default_groups_changed(QString());
 }
 
 // The user's default groups: the typed list, tidied, is kept when it names any.
@@ -163,9 +165,10 @@ void SettingsPage::choose_custom_groups() {
     const QString list = settings::normalize_group_list(ui->自定分组编辑框->text());
     if (list.isEmpty())
         return;
-    s.custom_default_groups = list;
+    settings_.custom_default_groups = list;
     ui->自定分组编辑框->setText(list);
     settings::write(s.run_directory, settings::kDefaultGroups, list);
+    emit default_groups_changed(list);
 }
 
 void SettingsPage::on_system_groups_clicked() {
@@ -188,9 +191,10 @@ void SettingsPage::on_confirm_groups_clicked() {
     AppState &s = context().state;
     const QString list = settings::normalize_group_list(ui->自定分组编辑框->text());
     if (ui->选择框_自定义分组->isChecked() && !list.isEmpty()) {
-        s.custom_default_groups = list;
+        settings_.custom_default_groups = list;
         ui->自定分组编辑框->setText(list);
         settings::write(s.run_directory, settings::kDefaultGroups, list);
+        emit default_groups_changed(list);
         return;
     }
     ui::show_message(window(), QStringLiteral("通用分阻填写格式有误。"), kTip);
@@ -200,15 +204,15 @@ void SettingsPage::on_confirm_groups_clicked() {
 void SettingsPage::on_browse_directory_clicked() {
     AppState &s = context().state;
     const QString folder =
-        ui::choose_folder(window(), QStringLiteral("设置数据库存放地址"), s.initial_library_directory);
+        ui::choose_folder(window(), QStringLiteral("设置数据库存放地址"), settings_.initial_library_directory);
     if (!folder.isEmpty()) {
-        s.initial_library_directory = paths::internal_path(folder);
-        ui->数据库初始目录标签->setText(paths::with_trailing_slash(s.initial_library_directory));
+        settings_.initial_library_directory = paths::internal_path(folder);
+        ui->数据库初始目录标签->setText(paths::with_trailing_slash(settings_.initial_library_directory));
         settings::write(s.run_directory, settings::kLibraryDirectory,
-                        paths::portable_directory(s.initial_library_directory, s.program_drive));
+                        paths::portable_directory(settings_.initial_library_directory, s.program_drive));
         return;
     }
-    s.initial_library_directory.clear();
+    settings_.initial_library_directory.clear();
     settings::write(s.run_directory, settings::kLibraryDirectory, QString());
     const QString def = paths::default_library_directory(s.run_directory);
     ui->数据库初始目录标签->setText(paths::with_trailing_slash(def));
@@ -278,22 +282,22 @@ QWidget *SettingsPage::page_shown(bool) {
 
 void SettingsPage::show_stored_settings(const QString &stored_directory) {
     const AppState &s = context().state;
-    ui->选择框_弹出窗口->setChecked(s.show_start_window == 1);
+    ui->选择框_弹出窗口->setChecked(settings_.show_start_window);
     ui->选择框_显示提醒->setChecked(s.auto_remind == 1);
-    ui->选择框_隐藏工具->setChecked(s.hide_tools_page == 1);
-    ui->选择框_隐藏打印->setChecked(s.hide_print_page == 1);
-    ui->选择框_隐藏设置->setChecked(s.hide_settings_page == 1);
-    ui->选择框_隐藏搜索->setChecked(s.hide_search_page == 1);
-    ui->选择框_隐藏客户->setChecked(s.hide_customers_page == 1);
-    ui->选择框_隐藏人际->setChecked(s.hide_interpersonal_page == 1);
-    const bool custom = !s.custom_default_groups.isEmpty();
+    ui->选择框_隐藏工具->setChecked(settings_.hide_tools_page);
+    ui->选择框_隐藏打印->setChecked(settings_.hide_print_page);
+    ui->选择框_隐藏设置->setChecked(settings_.hide_settings_page);
+    ui->选择框_隐藏搜索->setChecked(settings_.hide_search_page);
+    ui->选择框_隐藏客户->setChecked(settings_.hide_customers_page);
+    ui->选择框_隐藏人际->setChecked(settings_.hide_interpersonal_page);
+    const bool custom = !settings_.custom_default_groups.isEmpty();
     ui->选择框_系统默认分组->setChecked(!custom);
     ui->选择框_自定义分组->setChecked(custom);
     ui->自定分组透明标签->setVisible(!custom);
     ui->自定分组编辑框->setEnabled(custom);
     if (custom)
-        ui->自定分组编辑框->setText(s.custom_default_groups);
-    context().state.initial_library_directory = resolve_library_directory(stored_directory);
+        ui->自定分组编辑框->setText(settings_.custom_default_groups);
+    settings_.initial_library_directory = resolve_library_directory(stored_directory);
 }
 
 void SettingsPage::set_skin_radio(bool custom) {

@@ -3,6 +3,7 @@
 // directory, the default groups, the skin colour, the title and the shortcuts.
 #pragma once
 
+#include "app/shell_settings.h"
 #include "people/ui/main_page.h"
 
 #include <QColor>
@@ -20,13 +21,14 @@ class SettingsPage : public people::MainPage {
     Q_OBJECT
 
 public:
-    explicit SettingsPage(const people::PageContext &context, QWidget *parent = nullptr);
+    // settings: what the shell keeps of the settings file; the page changes it.
+    SettingsPage(const people::PageContext &context, ShellSettings &settings, QWidget *parent = nullptr);
     ~SettingsPage() override;
 
     QWidget *page_shown(bool edit_mode) override;
     void place(int W, int H) override;
 
-    // Shows the settings the start-up read into the application state;
+    // Shows the settings the start-up read;
     // stored_directory is the stored library directory.
     void show_stored_settings(const QString &stored_directory);
     // The library directory setting resolved ("" for the default folder, which is created).
@@ -64,6 +66,8 @@ signals:
     void start_choice_requested();
     // 选择框_显示提醒 changed auto_remind: the reminder window's box follows.
     void auto_remind_changed();
+    // The default groups of new libraries and of 添加常用分组 changed ("" for the built-in ones).
+    void default_groups_changed(const QString &groups);
 
 private:
     void choose_system_groups();
@@ -71,6 +75,7 @@ private:
     QString shortcut_folder(const QCheckBox *box) const;
 
     std::unique_ptr<Ui::SettingsPage> ui;
+    ShellSettings &settings_;
 };
 
 } // namespace nexalia::app

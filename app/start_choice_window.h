@@ -15,7 +15,8 @@ class StartChoiceWindow : public QDialog {
     Q_OBJECT
 
 public:
-    explicit StartChoiceWindow(QWidget *parent = nullptr);
+    // shown_at_start: the settings show the window at every start.
+    explicit StartChoiceWindow(bool shown_at_start, QWidget *parent = nullptr);
     ~StartChoiceWindow() override;
 
     // True once the window was closed (it is then deleted soon).

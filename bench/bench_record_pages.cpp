@@ -126,11 +126,11 @@ int main(int argc, char **argv) {
         limit.start();
         do
             QApplication::processEvents();
-        while ((materials->loading() || s.thumbnail_images.size() < photos.size()) && limit.elapsed() < 120000);
+        while ((materials->loading() || materials->thumbnails().size() < photos.size()) && limit.elapsed() < 120000);
         const double listed = seconds(t);
         report("materials page: 100 photos of 4000x3000 listed", listed, 5.0);
         std::printf("  %.1f ms per photo; events were handled between the files\n", listed / photos.size() * 1e3);
-        failures += s.thumbnail_images.size() == photos.size() ? 0 : 1;
+        failures += materials->thumbnails().size() == photos.size() ? 0 : 1;
         window.close();
     }
     engine.close_all();

@@ -19,8 +19,6 @@ using customers::OrderRecord;
 using relations::PlanEntry;
 
 struct AppState {
-    QString pending_tree_action;
-    int pending_tree_item = 0;
     QString current_item_name;
     QList<PlanEntry> history_plans_saved;
     QList<PlanEntry> history_plans;
@@ -56,22 +54,14 @@ struct AppState {
     int open_order_selected = 0;
     int closed_order_selected_saved = 0;
     int closed_order_selected = 0;
-    int materials_load_abort = 0;
     QString current_person_path;
     QString program_drive; // mount point of the program directory's file system
     QString order_items_text;
     QList<OrderItemRecord> order_items;
     int order_item_selected = 0;
-    int tree_rebuilding = 0;
-    QString initial_library_directory;
     QString run_directory; // "/" separators, no trailing "/"
     int library_open = 0;
-    int hide_settings_page = 0;
-    int hide_print_page = 0;
-    int hide_tools_page = 0;
     int reminders_requested = 0;
-    QString custom_default_groups;
-    int tree_clipboard_cut = 0;
     QString sort_library_path;
     QString library_password;
     QString library_path;
@@ -83,19 +73,9 @@ struct AppState {
     int active_interpersonal_count = 0;
     int illegal_risk_count = 0;
     int debt_risk_count = 0;
-    QString window_title;
     int edit_mode = 0;
-    int hide_interpersonal_page = 0;
-    int start_window_visible = 0;
-    int hide_customers_page = 0;
-    int hide_search_page = 0;
     int relation_level_window_open = 0;
-    int show_start_window = 0;
     QList<PlanEntry> interaction_reminders;
-    int tree_panel_widened = 0;
-    QList<QImage> thumbnail_images; // 64×64 each
-    QStringList material_paths;
-    int material_selected_row = 0;
     int reminder_window_open = 0;
     int has_affairs_reminders = 0;
     int has_interaction_reminders = 0;

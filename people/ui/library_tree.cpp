@@ -59,11 +59,11 @@ LibraryTree::LibraryTree(PersonTreeWidget *tree, RecordSession &session, db::Eng
     connect(tree, &PersonTreeWidget::right_released, this, &LibraryTree::on_tree1_right_released);
     // The rebuild expands items itself; those events are not the user's and cost no index lookup.
     connect(tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
-        if (app_state().tree_rebuilding != 1)
+        if (!rebuilding_)
             on_tree1_item_expanded(tree_->index_of(item));
     });
     connect(tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) {
-        if (app_state().tree_rebuilding != 1)
+        if (!rebuilding_)
             on_tree1_item_collapsed(tree_->index_of(item));
     });
     tree->set_label_edit_end_handler([this](int n, const QString &text) { return on_tree1_label_edit_end(n, text); });
@@ -129,10 +129,9 @@ void LibraryTree::build_menus(QWidget *menu_parent) {
 // ---- rebuild ---------------------------------------------------------------------------
 
 void LibraryTree::rebuild_tree() {
-    AppState &s = app_state();
     PersonTreeWidget *tree = tree_;
     tree->setUpdatesEnabled(false);
-    s.tree_rebuilding = 1;
+    rebuilding_ = true;
     tree->clear();
     const QList<TreeNode> nodes = load_tree_nodes(engine_);
     // The items are put together off the view and handed over in one step.
@@ -154,7 +153,7 @@ void LibraryTree::rebuild_tree() {
     const auto [first, last] = cut_range(engine_, clipboard_);
     for (int position = std::max(first, 0); first >= 0 && position <= last && position < int(items.size()); ++position)
         items[position]->setForeground(0, tree->palette().brush(QPalette::Disabled, QPalette::Text));
-    s.tree_rebuilding = 0;
+    rebuilding_ = false;
     tree->setUpdatesEnabled(true);
 }
 
@@ -176,13 +175,11 @@ void LibraryTree::refresh_item_images(int, const QList<int> &positions) {
 void LibraryTree::finish_label_edit() { tree_->finish_label_edit(); }
 
 void LibraryTree::reset() {
-    AppState &s = app_state();
     // A cut took nothing out of the library it came from: another library
     // gets the clipboard as a copy.
     clipboard_.keep_as_copy();
-    s.tree_clipboard_cut = 0;
-    s.pending_tree_action.clear();
-    s.pending_tree_item = -1;
+    pending_action_.clear();
+    pending_item_ = -1;
     tree_->clear();
 }
 
@@ -201,7 +198,7 @@ void LibraryTree::on_tree1_selection_changed(int reason) {
 }
 
 void LibraryTree::on_tree1_item_expanded(int n) {
-    if (app_state().tree_rebuilding == 1 || n < 0)
+    if (rebuilding_ || n < 0)
         return;
     const int shown = set_item_expanded(engine_, n, true);
     if (shown >= 0)
@@ -211,7 +208,7 @@ void LibraryTree::on_tree1_item_expanded(int n) {
 }
 
 void LibraryTree::on_tree1_item_collapsed(int n) {
-    if (app_state().tree_rebuilding == 1 || n < 0)
+    if (rebuilding_ || n < 0)
         return;
     const int shown = set_item_expanded(engine_, n, false);
     if (shown >= 0)
@@ -252,8 +249,8 @@ bool LibraryTree::begin_add(int parent_index, NodeKind kind, const QString &code
         return false;
     tree->select_item(item);
     tree->edit_label(item);
-    s.pending_tree_action = code;
-    s.pending_tree_item = n;
+    pending_action_ = code;
+    pending_item_ = n;
     return true;
 }
 
@@ -275,20 +272,18 @@ void LibraryTree::on_add_first(NodeKind kind) {
 }
 
 void LibraryTree::on_rename_item() {
-    AppState &s = app_state();
     const int n = tree_->selected_index();
     if (n < 0)
         return;
     tree_->edit_label(tree_->item_at(n));
-    s.pending_tree_action = QStringLiteral("C1");
-    s.pending_tree_item = n;
+    pending_action_ = QStringLiteral("C1");
+    pending_item_ = n;
 }
 
 bool LibraryTree::on_tree1_label_edit_end(int n, const QString &text) {
-    AppState &s = app_state();
-    const QString code = s.pending_tree_action;
-    s.pending_tree_action.clear();
-    s.pending_tree_item = -1;
+    const QString code = pending_action_;
+    pending_action_.clear();
+    pending_item_ = -1;
     PersonTreeWidget *tree = tree_;
     QTreeWidgetItem *item = tree->item_at(n);
     if (!item)
@@ -328,7 +323,7 @@ void LibraryTree::on_add_common_groups() {
         return;
     ui::WaitCursor wait;
     clipboard_.keep_as_copy();
-    if (!insert_common_groups(engine_, n, app_state().custom_default_groups))
+    if (!insert_common_groups(engine_, n, default_groups_))
         edit_failed();
     rebuild_tree();
 }
@@ -341,7 +336,6 @@ void LibraryTree::on_copy_subtree() {
         return;
     ui::WaitCursor wait;
     if (copy_subtree_to_clipboard(engine_, clipboard_, n)) {
-        app_state().tree_clipboard_cut = 0;
         rebuild_tree(); // no longer shown as cut
     } else {
         ui::show_message(dialog_parent_, QStringLiteral("复制未能完成：无法写入剪贴库。"), QStringLiteral("提示"));
@@ -375,7 +369,6 @@ void LibraryTree::on_cut_subtree() {
         ui::show_message(dialog_parent_, QStringLiteral("剪切未能完成：无法写入剪贴库。"), QStringLiteral("提示"));
         return;
     }
-    app_state().tree_clipboard_cut = 1;
     rebuild_tree();
     tree_->clearSelection();
 }
@@ -395,7 +388,6 @@ void LibraryTree::paste(PastePlace place) {
         edit_failed();
         return;
     }
-    app_state().tree_clipboard_cut = 0;
     rebuild_tree();
     if (place == PastePlace::AsChild)
         if (QTreeWidgetItem *item = tree_->item_at(target))
@@ -454,10 +446,9 @@ QPoint tree_menu_position(QWidget *tree, const QPoint &global_pos, int dx) {
 }
 
 void LibraryTree::on_tree1_right_click(const QPoint &global_pos) {
-    AppState &s = app_state();
     PersonTreeWidget *tree = tree_;
-    if (!s.pending_tree_action.isEmpty()) {
-        tree->select_item(tree->item_at(s.pending_tree_item));
+    if (!pending_action_.isEmpty()) {
+        tree->select_item(tree->item_at(pending_item_));
         return;
     }
     const int n = tree->selected_index();

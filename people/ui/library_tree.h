@@ -43,6 +43,12 @@ public:
     void refresh_item_images(int number, const QList<int> &positions);
     // Ends an open label edit as if Enter was pressed (the program ends, the library closes).
     void finish_label_edit();
+    // The groups 添加常用分组 adds ("" for the built-in ones).
+    void set_default_groups(const QString &groups) { default_groups_ = groups; }
+    // The label edit under way: its action code ("A…" add, "B…" add as child,
+    // "C1" rename; "" for none) and its item.
+    const QString &pending_action() const { return pending_action_; }
+    int pending_item() const { return pending_item_; }
 
     void on_tree1_selection_changed(int reason);
     void on_tree1_right_click(const QPoint &global_pos);
@@ -86,6 +92,10 @@ private:
     QAction *gender_menu_action_ = nullptr;
     QAction *gender_separator_ = nullptr;
     TreeClipboard clipboard_;
+    QString default_groups_;
+    QString pending_action_;
+    int pending_item_ = -1;
+    bool rebuilding_ = false; // item signals of a rebuild are no user's doing
 };
 
 // Where a tree's popup menu opens: 22 pixels below the top of the 30-pixel

@@ -74,7 +74,7 @@ MaterialsPage::MaterialsPage(const PageContext &context, QWidget *parent)
 }
 
 MaterialsPage::~MaterialsPage() {
-    context().state.materials_load_abort = 1; // a load still running stops at its next file
+    load_abort_ = true; // a load still running stops at its next file
 }
 
 int MaterialsPage::kind() const { return ui->相关资料组合框->currentIndex(); }
@@ -89,6 +89,7 @@ QWidget *MaterialsPage::page_shown(bool) {
 }
 
 void MaterialsPage::show_record(db::Database &, bool) {
+    load_abort_ = true; // a load of the person shown before stops
     // Another person shown while this page is in front: the list follows.
     if (isVisible())
         load_later();
@@ -109,7 +110,7 @@ bool MaterialsPage::eventFilter(QObject *watched, QEvent *event) {
         // Off the rows (out of the list, or over its empty part) no row is hot.
         if (event->type() == QEvent::Leave)
             on_hot_row_changed(-1);
-        else if (event->type() == QEvent::MouseMove && context().state.material_selected_row != -1
+        else if (event->type() == QEvent::MouseMove && hot_row_ != -1
                  && !list->itemAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
             on_hot_row_changed(-1);
     }
@@ -143,44 +144,42 @@ QImage MaterialsPage::picture_of(const QString &path) const {
 }
 
 void MaterialsPage::load_related_materials() {
-    AppState &s = context().state;
     if (loading_) { // asked from inside a running load: that one stops, then this one runs
-        s.materials_load_abort = 1;
+        load_abort_ = true;
         reload_ = true;
         return;
     }
     loading_ = true;
     do {
         reload_ = false;
-        s.materials_load_abort = 0;
+        load_abort_ = false;
         ui->等候透明标签->show();
         ui->影音超级列表框->clear();
-        s.thumbnail_images.clear();
-        s.material_paths = stored_paths().value_or(QStringList());
-        for (const QString &path : std::as_const(s.material_paths)) {
+        thumbnails_.clear();
+        paths_ = stored_paths().value_or(QStringList());
+        for (const QString &path : std::as_const(paths_)) {
             QCoreApplication::processEvents(); // the user may leave the page or choose another person
-            if (s.materials_load_abort == 1)
+            if (load_abort_)
                 break;
-            s.thumbnail_images.append(picture_of(path));
+            thumbnails_.append(picture_of(path));
         }
         // Rows, images and paths describe the same files: a stopped load keeps what it has.
-        s.material_paths = s.material_paths.mid(0, s.thumbnail_images.size());
+        paths_ = paths_.mid(0, thumbnails_.size());
         ui->等候透明标签->hide();
         fill_rows();
-        s.materials_load_abort = 1;
+        load_abort_ = true;
     } while (reload_ && isVisible());
     reload_ = false;
     loading_ = false;
 }
 
 void MaterialsPage::fill_rows() {
-    const AppState &s = context().state;
     QTreeWidget *list = ui->影音超级列表框;
     list->clear();
     QList<QTreeWidgetItem *> rows;
-    for (int k = 0; k < s.thumbnail_images.size(); ++k) {
-        auto *row = new QTreeWidgetItem(QStringList{text::file_name_of_path(s.material_paths[k])});
-        row->setIcon(0, QIcon(QPixmap::fromImage(s.thumbnail_images[k])));
+    for (int k = 0; k < thumbnails_.size(); ++k) {
+        auto *row = new QTreeWidgetItem(QStringList{text::file_name_of_path(paths_[k])});
+        row->setIcon(0, QIcon(QPixmap::fromImage(thumbnails_[k])));
         rows << row;
     }
     list->addTopLevelItems(rows);
@@ -266,46 +265,43 @@ void MaterialsPage::on_remove_clicked() {
 
 void MaterialsPage::on_hot_row_changed(int row) {
     AppState &s = context().state;
-    s.material_selected_row = row;
-    if (row >= 0 && row < s.material_paths.size())
-        context().hint->setText(u" 文件地址："_s + s.material_paths[row]);
+    hot_row_ = row;
+    if (row >= 0 && row < paths_.size())
+        context().hint->setText(u" 文件地址："_s + paths_[row]);
     else
         context().hint->setText(u" 当前资料人物路径："_s + s.current_person_path);
 }
 
 void MaterialsPage::on_open() {
-    const AppState &s = context().state;
-    if (s.material_selected_row >= 0 && s.material_selected_row < s.material_paths.size())
-        ui::open_with_desktop(s.material_paths[s.material_selected_row]);
+    if (hot_row_ >= 0 && hot_row_ < paths_.size())
+        ui::open_with_desktop(paths_[hot_row_]);
 }
 
 void MaterialsPage::on_open_with() {
-    const AppState &s = context().state;
     const QStringList chosen =
         ui::run_file_dialog(window(), {ui::FileDialogKind::Open, u"选择程序"_s, u"/usr/bin"_s, u"所有文件|*"_s});
-    if (chosen.isEmpty() || s.material_selected_row < 0 || s.material_selected_row >= s.material_paths.size())
+    if (chosen.isEmpty() || hot_row_ < 0 || hot_row_ >= paths_.size())
         return;
     const QFileInfo program(chosen.first());
     if (!program.isFile() || !program.isExecutable()) {
         ui::show_message(window(), u"所选文件不是可执行的程序。"_s, u"提示"_s);
         return;
     }
-    if (!ui::start_program(program.absoluteFilePath(), s.material_paths[s.material_selected_row]))
+    if (!ui::start_program(program.absoluteFilePath(), paths_[hot_row_]))
         ui::show_message(window(), u"无法启动所选程序。"_s, u"提示"_s);
 }
 
 void MaterialsPage::on_right_click(const QPoint &global_pos) {
-    if (context().state.material_selected_row >= 0 && ui->影音超级列表框->currentItem())
+    if (hot_row_ >= 0 && ui->影音超级列表框->currentItem())
         menu_->popup(global_pos);
     context().focus_sink->setFocus(Qt::OtherFocusReason);
 }
 
 void MaterialsPage::clear() {
-    AppState &s = context().state;
-    s.materials_load_abort = 1;
+    load_abort_ = true;
     ui->影音超级列表框->clear();
-    s.thumbnail_images.clear();
-    s.material_paths.clear();
+    thumbnails_.clear();
+    paths_.clear();
 }
 
 void MaterialsPage::place(int W, int H) {

@@ -7,6 +7,8 @@
 #include "people/record_part.h"
 #include "people/ui/main_page.h"
 
+#include <QImage>
+#include <QList>
 #include <QStringList>
 
 #include <memory>
@@ -36,6 +38,9 @@ public:
     // list is loaded anew.
     void load_related_materials();
     bool loading() const { return loading_; }
+    // The files listed and their pictures, row by row.
+    const QStringList &material_paths() const { return paths_; }
+    const QList<QImage> &thumbnails() const { return thumbnails_; }
     QMenu *operations_menu() const { return menu_; }
 
     // Handlers.
@@ -64,6 +69,10 @@ private:
     std::unique_ptr<Ui::MaterialsPage> ui;
     QMenu *menu_ = nullptr;
     bool loading_ = false;
+    bool load_abort_ = false; // the running load stops at its next file
+    QStringList paths_;
+    QList<QImage> thumbnails_; // 64×64 each
+    int hot_row_ = -1;         // the row under the mouse, -1 for none
     bool reload_ = false;
 };
 

@@ -37,7 +37,6 @@ void RecordSession::show_person_record(int n) {
             open_library_db(engine_); // a part may have moved the cursor or made another database current
             rec.go_to(record);
         }
-        s.materials_load_abort = 1;
         s.current_person_path = tree_item_path(engine_, n);
     }
     emit person_shown(n, new_person);

@@ -550,7 +550,7 @@ TEST_F(CustomersPageTest, GoodsPictureChosenRefusedViewedAndCleared) {
 TEST_F(CustomersPageTest, TheCustomerIconOpensTheHiddenPageAndClearingEmptiesIt) {
     person(1);
     window->tabs()->setCurrentIndex(kGeneralPage);
-    app_state().hide_customers_page = 1;
+    window->shell_settings().hide_customers_page = true;
     window->apply_page_flags(kGeneralPage);
     ASSERT_FALSE(window->tabs()->isTabVisible(kCustomersPage));
     QLabel *icon = c<QLabel>(u"客户图片框");

@@ -394,7 +394,7 @@ TEST_F(InterpersonalPageTest, StarsThatMatchNoLevelReadZero) {
 
 TEST_F(InterpersonalPageTest, TheContactIconOpensTheInterpersonalPageEvenWhenHidden) {
     click(5);
-    app_state().hide_interpersonal_page = 1;
+    window->shell_settings().hide_interpersonal_page = true;
     window->apply_page_flags(-1);
     EXPECT_FALSE(window->tabs()->isTabVisible(kInterpersonalPage));
     QTest::mouseDClick(c<QLabel>(u"联系图片框"), Qt::LeftButton);

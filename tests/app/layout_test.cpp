@@ -94,7 +94,7 @@ TEST_F(Layout, WidenedTreePanelMovesOnlyTreesAndToggle) {
     w.resize(1024, 768);
     const QRect browser = control<QTextBrowser>(w, u"工具超文本浏览框"_s)->geometry();
     w.on_tree_panel_toggle_clicked();
-    EXPECT_EQ(app_state().tree_panel_widened, 1);
+    EXPECT_TRUE(w.tree_panel_widened());
     EXPECT_EQ(control<nexalia::people::PersonTreeWidget>(w, u"树型框1"_s)->width(), 1024 - 14);
     EXPECT_EQ(control<QToolButton>(w, u"开合按钮"_s)->x(), 1024 - 16);
     w.resize(1200, 900);

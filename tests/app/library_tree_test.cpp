@@ -187,12 +187,11 @@ TEST_F(LibraryTreeTest, NewLibraryFromEveryPlaceHasTheRootAndTheDefaultGroups) {
         EXPECT_TRUE(control<QLabel>(*window, u"数据库加密透明标签"_s)->isHidden());
         EXPECT_TRUE(window->tree1()->item_at(0)->isSelected());
         EXPECT_EQ(window->status_part(0)->text(), QStringLiteral(" 当前资料人物路径：我"));
-        EXPECT_EQ(s.start_window_visible, 0);
         EXPECT_FALSE(window->start_choice_window());
         EXPECT_FALSE(db::Engine::is_encrypted(chosen));
     }
     // A custom group list replaces the built-in groups.
-    app_state().custom_default_groups = QStringLiteral("客户、供应商");
+    window->shell_settings().custom_default_groups = QStringLiteral("客户、供应商");
     create(QStringLiteral("custom.edb"));
     EXPECT_EQ(records(), QStringLiteral("我/-1/1 客户/0/2 供应商/0/3"));
 }
@@ -381,13 +380,13 @@ TEST_F(LibraryTreeTest, AddingThroughThePopupMenuWithTheLabelEditor) {
 
     // A male child of 我, typed with a blank: stored without it, shown as typed.
     menu(0, QStringLiteral("添加子级项目_男性"));
-    EXPECT_EQ(s.pending_tree_action, QStringLiteral("B1"));
-    EXPECT_EQ(s.pending_tree_item, 4);
+    EXPECT_EQ(window->library_tree()->pending_action(), QStringLiteral("B1"));
+    EXPECT_EQ(window->library_tree()->pending_item(), 4);
     EXPECT_EQ(window->tree1()->item_at(4)->text(0), QStringLiteral("   "));
     EXPECT_EQ(records(), kDefaultTree); // nothing stored before the label is typed
     type_label(QStringLiteral("张 三"));
-    EXPECT_TRUE(s.pending_tree_action.isEmpty());
-    EXPECT_EQ(s.pending_tree_item, -1);
+    EXPECT_TRUE(window->library_tree()->pending_action().isEmpty());
+    EXPECT_EQ(window->library_tree()->pending_item(), -1);
     EXPECT_EQ(records(), kDefaultTree + QStringLiteral(" 张三/0/5"));
     EXPECT_EQ(window->tree1()->item_at(4)->text(0), QStringLiteral("张 三"));
     EXPECT_EQ(at(4, field::kGender).toInt(), 1);
@@ -413,7 +412,7 @@ TEST_F(LibraryTreeTest, AddingThroughThePopupMenuWithTheLabelEditor) {
 
     // Renaming to the same label once blanks are removed writes nothing; a new label is stored.
     menu(6, QStringLiteral("重命名"));
-    EXPECT_EQ(s.pending_tree_action, QStringLiteral("C1"));
+    EXPECT_EQ(window->library_tree()->pending_action(), QStringLiteral("C1"));
     type_label(QStringLiteral("李 四"));
     EXPECT_EQ(at(6, field::kLabel).toString(), QStringLiteral("李四"));
     EXPECT_EQ(window->tree1()->item_at(6)->text(0), QStringLiteral("李四"));
@@ -486,7 +485,7 @@ TEST_F(LibraryTreeTest, CopyPastedTwiceGivesThreeRecordsOfOnePersonAndTheGenderR
     menu(5, QStringLiteral("粘贴到此项后"));
     EXPECT_EQ(records(), QStringLiteral("我/-1/1 亲人/0/2 张三/1/4 朋友/0/3 张三/3/4 同事/0/5 张三/0/4"));
     EXPECT_EQ(tree(), records());
-    EXPECT_EQ(app_state().tree_clipboard_cut, 0);
+    EXPECT_FALSE(window->library_tree()->clipboard().cut);
 
     // 设为女性 on one copy: every copy, in the file and in the tree, and both gender boxes.
     menu(4, QStringLiteral("设为女性"));
@@ -520,7 +519,7 @@ TEST_F(LibraryTreeTest, CutAndPasteMovesASubtreeOnce) {
     EXPECT_NE(window->tree1()->item_at(2)->foreground(0), normal);
     EXPECT_NE(window->tree1()->item_at(3)->foreground(0), normal);
     EXPECT_EQ(window->tree1()->item_at(4)->foreground(0), normal);
-    EXPECT_EQ(app_state().tree_clipboard_cut, 1);
+    EXPECT_TRUE(window->library_tree()->clipboard().cut);
     EXPECT_TRUE(window->tree1()->selectedItems().isEmpty());
     // Not into itself.
     menu(3, QStringLiteral("粘贴到子项"));
@@ -531,7 +530,7 @@ TEST_F(LibraryTreeTest, CutAndPasteMovesASubtreeOnce) {
     EXPECT_EQ(tree(), records());
     EXPECT_EQ(window->tree1()->item_at(0)->foreground(0), normal);
     EXPECT_EQ(db::engine().database(library::kTempAlias)->record_count(), 0);
-    EXPECT_EQ(app_state().tree_clipboard_cut, 0);
+    EXPECT_FALSE(window->library_tree()->clipboard().cut);
     // A further paste brings nothing.
     menu(4, QStringLiteral("粘贴到此项后"));
     EXPECT_EQ(records(), QStringLiteral("朋友/-1/3 张三/0/4 我/-1/1 亲人/2/2 同事/2/5"));
@@ -540,7 +539,7 @@ TEST_F(LibraryTreeTest, CutAndPasteMovesASubtreeOnce) {
     open(single);
     menu(0, QStringLiteral("剪切此项及子项"));
     EXPECT_EQ(records(), all);
-    EXPECT_EQ(app_state().tree_clipboard_cut, 0);
+    EXPECT_FALSE(window->library_tree()->clipboard().cut);
 }
 
 TEST_F(LibraryTreeTest, ACutNeverPastedLosesNobodyAtExitOrLibrarySwitch) {
@@ -557,7 +556,7 @@ TEST_F(LibraryTreeTest, ACutNeverPastedLosesNobodyAtExitOrLibrarySwitch) {
     // Another library opened between cut and paste: the clipboard pastes there as a copy.
     menu(2, QStringLiteral("剪切此项及子项"));
     open(second);
-    EXPECT_EQ(app_state().tree_clipboard_cut, 0);
+    EXPECT_FALSE(window->library_tree()->clipboard().cut);
     menu(0, QStringLiteral("粘贴到子项"));
     EXPECT_EQ(records(), QStringLiteral("我/-1/1 朋友/0/5 张三/1/6"));
     open(first);
@@ -639,7 +638,7 @@ TEST_F(LibraryTreeTest, AFailedCommitLeavesEveryoneInTheLibraryAndTheTreeAsTheFi
         if (clipboard_fails) {
             ASSERT_FALSE(messages.empty());
             EXPECT_EQ(messages.back().text, QString::fromUtf16(c.message));
-            EXPECT_EQ(app_state().tree_clipboard_cut, 0);
+            EXPECT_FALSE(window->library_tree()->clipboard().cut);
         } else {
             db::engine().fail_next_commit(library::kLibraryAlias);
             menu(4, QStringLiteral("粘贴到子项"));

@@ -8,6 +8,7 @@
 #include "platform/ui/file_dialogs.h"
 #include "state/settings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -62,15 +64,14 @@ TEST_F(MainWindowTest, FirstStartWithoutSettings) {
         EXPECT_TRUE(tab_visible(w, page)) << page;
     for (int page = 5; page <= 10; ++page)
         EXPECT_FALSE(tab_visible(w, page)) << page;
-    EXPECT_EQ(s.show_start_window, 1);
+    EXPECT_TRUE(w.shell_settings().show_start_window);
     EXPECT_EQ(s.auto_remind, 1);
     ASSERT_TRUE(w.start_choice_window());
     EXPECT_TRUE(w.start_choice_window()->isVisible());
-    EXPECT_EQ(s.start_window_visible, 1);
     EXPECT_FALSE(control<QCheckBox>(*w.start_choice_window(), u"不要登录窗选择框"_s)->isChecked());
     // Library directory: the default, created, shown with a trailing "/".
     EXPECT_TRUE(QDir(path(QStringLiteral("Nexalia数据库"))).exists());
-    EXPECT_EQ(s.initial_library_directory, QString());
+    EXPECT_EQ(w.shell_settings().initial_library_directory, QString());
     EXPECT_EQ(control<QLabel>(w, u"数据库初始目录标签"_s)->text(), path(QStringLiteral("Nexalia数据库/")));
     EXPECT_TRUE(control<QCheckBox>(w, u"选择框_系统默认分组"_s)->isChecked());
     EXPECT_FALSE(control<QLabel>(w, u"自定分组透明标签"_s)->isHidden());
@@ -154,7 +155,7 @@ TEST_F(MainWindowTest, SettingsWrittenByThePageReadBackAfterRestart) {
     control<QCheckBox>(w, u"选择框_自定义分组"_s)->click();
     control<QLineEdit>(w, u"自定分组编辑框"_s)->setText(QStringLiteral("家人 、同学、、老师、"));
     control<QPushButton>(w, u"确定分组按钮"_s)->click();
-    EXPECT_EQ(app_state().custom_default_groups, QStringLiteral("家人、同学、老师"));
+    EXPECT_EQ(w.shell_settings().custom_default_groups, QStringLiteral("家人、同学、老师"));
     const QString data = path(QStringLiteral("数据"));
     QDir().mkpath(data);
     ui::set_file_dialog_handler([&](const ui::FileDialogRequest &r) {
@@ -172,16 +173,16 @@ TEST_F(MainWindowTest, SettingsWrittenByThePageReadBackAfterRestart) {
     for (int page = 5; page <= 9; ++page)
         EXPECT_TRUE(tab_visible(again, page)) << page;
     EXPECT_FALSE(tab_visible(again, 4));
-    EXPECT_EQ(s.hide_interpersonal_page, 1);
-    EXPECT_EQ(s.show_start_window, 0);
+    EXPECT_TRUE(again.shell_settings().hide_interpersonal_page);
+    EXPECT_FALSE(again.shell_settings().show_start_window);
     EXPECT_FALSE(again.start_choice_window());
     EXPECT_EQ(s.auto_remind, 0);
     EXPECT_FALSE(control<QCheckBox>(again, u"选择框_显示提醒"_s)->isChecked());
     EXPECT_EQ(again.windowTitle(), QStringLiteral("我的人脉"));
-    EXPECT_EQ(s.custom_default_groups, QStringLiteral("家人、同学、老师"));
+    EXPECT_EQ(again.shell_settings().custom_default_groups, QStringLiteral("家人、同学、老师"));
     EXPECT_TRUE(control<QCheckBox>(again, u"选择框_自定义分组"_s)->isChecked());
     EXPECT_EQ(control<QLineEdit>(again, u"自定分组编辑框"_s)->text(), QStringLiteral("家人、同学、老师"));
-    EXPECT_EQ(s.initial_library_directory, data);
+    EXPECT_EQ(again.shell_settings().initial_library_directory, data);
     EXPECT_EQ(control<QLabel>(again, u"数据库初始目录标签"_s)->text(), data + QLatin1Char('/'));
     EXPECT_TRUE(control<QRadioButton>(again, u"自定义色单选框"_s)->isChecked());
     EXPECT_EQ(control<QLabel>(again, u"皮肤标签"_s)->palette().color(QPalette::Window), from_windows_colour(skin));
@@ -197,8 +198,8 @@ TEST_F(MainWindowTest, SettingsWrittenByThePageReadBackAfterRestart) {
     MainWindow &third = restart();
     EXPECT_EQ(third.windowTitle(), QStringLiteral("Nexalia V2.1"));
     EXPECT_TRUE(control<QRadioButton>(third, u"默认底色单选框"_s)->isChecked());
-    EXPECT_TRUE(app_state().custom_default_groups.isEmpty());
-    EXPECT_TRUE(app_state().initial_library_directory.isEmpty());
+    EXPECT_TRUE(third.shell_settings().custom_default_groups.isEmpty());
+    EXPECT_TRUE(third.shell_settings().initial_library_directory.isEmpty());
 }
 
 TEST_F(MainWindowTest, PrintSectionReadsInEitherLetterCase) {
@@ -311,7 +312,7 @@ TEST_F(MainWindowTest, GroupListOfOnlySeparatorsIsRefused) {
     EXPECT_EQ(messages[0].text, QStringLiteral("通用分阻填写格式有误。"));
     EXPECT_EQ(messages[0].title, QStringLiteral("提示"));
     EXPECT_TRUE(control<QLineEdit>(w, u"自定分组编辑框"_s)->text().isEmpty());
-    EXPECT_TRUE(app_state().custom_default_groups.isEmpty());
+    EXPECT_TRUE(w.shell_settings().custom_default_groups.isEmpty());
 }
 
 class WithLibrary : public AppFixture {
@@ -489,11 +490,11 @@ TEST_F(MainWindowTest, StartChoiceCheckBoxTurnsTheWindowOff) {
     control<QCheckBox>(*w.start_choice_window(), u"不要登录窗选择框"_s)->click();
     EXPECT_EQ(ini::read_value(settings_file(program_dir), "Login", "setup"), QStringLiteral("1"));
     EXPECT_FALSE(control<QCheckBox>(w, u"选择框_弹出窗口"_s)->isChecked());
-    EXPECT_EQ(app_state().show_start_window, 0);
+    EXPECT_FALSE(w.shell_settings().show_start_window);
     w.start_choice_window()->close();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(app_state().start_window_visible, 0);
+    EXPECT_FALSE(w.start_choice_window());
     // The mask over the password frame brings it back.
     w.tabs()->setTabVisible(kSettingsPage, true);
     w.tabs()->setCurrentIndex(kSettingsPage);
@@ -570,10 +571,18 @@ TEST_F(MainWindowTest, ReadOnlySettingsFileIsKeptAndTheUserIsToldOnce) {
 
 TEST_F(MainWindowTest, AboutWindowShowsTheTitle) {
     MainWindow &w = start();
-    app_state().window_title = QStringLiteral("标题");
-    AboutWindow about(&w);
-    EXPECT_EQ(control<QLabel>(about, u"软件标题标签"_s)->text(), QStringLiteral("标题"));
-    EXPECT_EQ(about.windowTitle(), QStringLiteral("关于"));
+    w.shell_settings().window_title = QStringLiteral("标题");
+    QString shown, caption;
+    QTimer::singleShot(0, &w, [&] {
+        if (auto *about = qobject_cast<AboutWindow *>(QApplication::activeModalWidget())) {
+            shown = control<QLabel>(*about, u"软件标题标签"_s)->text();
+            caption = about->windowTitle();
+            about->accept();
+        }
+    });
+    w.on_help_menu_about();
+    EXPECT_EQ(shown, QStringLiteral("标题"));
+    EXPECT_EQ(caption, QStringLiteral("关于"));
 }
 
 } // namespace

@@ -524,11 +524,12 @@ TEST_F(RecordPagesTest, MaterialsAreAddedRemovedAndOpenedByPathOnly) {
     QCoreApplication::processEvents();
     ASSERT_EQ(list->topLevelItemCount(), 2);
     EXPECT_EQ(list->topLevelItem(1)->text(0), u"b c.png"_s);
-    EXPECT_EQ(app_state().thumbnail_images.size(), 2);
-    EXPECT_EQ(app_state().thumbnail_images[0].size(), QSize(64, 64));
+    const people::MaterialsPage *materials = window->findChild<people::MaterialsPage *>();
+    EXPECT_EQ(materials->thumbnails().size(), 2);
+    EXPECT_EQ(materials->thumbnails()[0].size(), QSize(64, 64));
     EXPECT_EQ(stored(4, u"图片资料"_s).toString(), u"◎/a.jpg◆◎/b c.png"_s); // every copy, portable
 
-    app_state().material_selected_row = 1;
+    QTest::mouseMove(list->viewport(), list->visualItemRect(list->topLevelItem(1)).center()); // row 1 is hot
     emit list->itemDoubleClicked(list->topLevelItem(1), 0);
     EXPECT_EQ(opened, QStringList{b});
     chosen = {program};
@@ -613,8 +614,8 @@ TEST_F(RecordPagesTest, AMaterialsLoadAskedForDuringALoadStopsItAndLoadsAnew) {
     EXPECT_FALSE(page->loading());
     QTreeWidget *list = c<QTreeWidget>(u"影音超级列表框");
     ASSERT_EQ(list->topLevelItemCount(), 3);
-    ASSERT_EQ(app_state().thumbnail_images.size(), 3);
-    ASSERT_EQ(app_state().material_paths, files);
+    ASSERT_EQ(page->thumbnails().size(), 3);
+    ASSERT_EQ(page->material_paths(), files);
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(list->topLevelItem(k)->text(0), u"p%1.png"_s.arg(k));
 }

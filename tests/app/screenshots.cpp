@@ -73,7 +73,7 @@ int main(int argc, char **argv) {
         // The two small windows.
         if (w.start_choice_window() && w.start_choice_window()->grab().save(out + QStringLiteral("/start-choice.png")))
             ++saved;
-        AboutWindow about(&w);
+        AboutWindow about(w.shell_settings().window_title, &w);
         about.show();
         QApplication::processEvents();
         if (about.grab().save(out + QStringLiteral("/about.png")))

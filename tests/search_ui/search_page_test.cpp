@@ -273,11 +273,11 @@ TEST_F(SearchPageTest, AfterAWheelScrollTheRowUnderThePointerOpens) {
 }
 
 TEST_F(SearchPageTest, TheMenuItemShowsTheSearchPageHiddenByTheSettings) {
-    AppState &s = app_state();
-    s.hide_search_page = 1;
-    s.hide_settings_page = 0;
-    s.hide_print_page = 1;
-    s.hide_tools_page = 1;
+    app::ShellSettings &s = window->shell_settings();
+    s.hide_search_page = true;
+    s.hide_settings_page = false;
+    s.hide_print_page = true;
+    s.hide_tools_page = true;
     for (int page : {people::kSearchPage, people::kSettingsPage, people::kPrintPage, people::kToolsPage})
         ui::set_tab_shown(window->tabs(), page, false);
     window->findChild<QAction *>(u"菜单_搜索联系人"_s)->trigger();
