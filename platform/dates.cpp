@@ -20,7 +20,16 @@ struct DaySecond {
     int second;
 };
 
+// The days a date can fall on: 0100-01-01 to 9999-12-31.
+constexpr qint64 kFirstDay = -657434;
+constexpr qint64 kLastDay = 2958465;
+
+// Every date read goes through here. A stored value may come from a damaged
+// file or another tool: NaN, an infinity or a day outside the range is the
+// empty date, so no date helper converts it out of range or shows it.
 DaySecond day_and_second(DateTime v) {
+    if (!(v > double(kFirstDay - 1) && v < double(kLastDay + 1)))
+        return {0, 0};
     const double whole = std::trunc(v);
     qint64 day = qint64(whole);
     long second = std::lround(std::fabs(v - whole) * kSecondsPerDay);
@@ -28,6 +37,8 @@ DaySecond day_and_second(DateTime v) {
         ++day;
         second = 0;
     }
+    if (day > kLastDay)
+        return {0, 0};
     return {day, int(second)};
 }
 
