@@ -208,8 +208,10 @@ public:
     // rolled back, and the transaction can only end in failure.
     bool transaction_failed() const;
     // Whether the latest failure of a write (since begin(), for a
-    // transaction) was for want of disk space.
+    // transaction) was for want of disk space, or an I/O error of the file
+    // (a failed read, write or sync).
     bool disk_full() const;
+    bool io_error() const;
 
     // For tests: the next COMMIT of the database of that alias or path (open
     // now or later) fails as a real one would: its transaction is rolled back.
