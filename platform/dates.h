@@ -17,6 +17,10 @@ using DateTime = double;
 
 constexpr DateTime kEmptyDate = 0.0; // 1899-12-30
 
+// A value read from a file as a date: itself, or the empty date when the
+// helpers read it so (NaN, an infinity, a value outside the range).
+DateTime stored_date(double v);
+
 DateTime from_ymd(int year, int month, int day);
 DateTime from_ymd_hms(int year, int month, int day, int hour, int minute, int second);
 DateTime from_qdate(const QDate &d);

@@ -187,6 +187,7 @@ TEST(StoredDate, AValueOutsideTheRangeReadsAsTheEmptyDate) {
         EXPECT_TRUE(is_unknown_date(c.value));
         EXPECT_EQ(days_between(c.value, new_year_1900), 2);
         EXPECT_EQ(days_between(new_year_1900, c.value), -2);
+        EXPECT_EQ(stored_date(c.value), kEmptyDate);
     }
 
     // The two ends of the range are dates like any other.
@@ -205,6 +206,7 @@ TEST(StoredDate, AValueOutsideTheRangeReadsAsTheEmptyDate) {
         EXPECT_EQ(date_to_yyyymmdd(c.value), c.yyyymmdd);
         EXPECT_EQ(date_text(c.value), QString::fromUtf8(c.text));
         EXPECT_EQ(text_to_date(date_text(c.value)), c.value);
+        EXPECT_EQ(stored_date(c.value), c.value);
     }
     EXPECT_EQ(days_between(from_ymd(100, 1, 1), from_ymd(9999, 12, 31)), QDate(100, 1, 1).daysTo(QDate(9999, 12, 31)));
 }
