@@ -146,8 +146,9 @@ void MainWindow::open_library() {
         }
         s.library_password = *password;
     }
+    bool unsorted = false;
     const library::LibraryError error =
-        library::open_library_file(db::engine(), *path, s.library_password, settings_.custom_default_groups);
+        library::open_library_file(db::engine(), *path, s.library_password, settings_.custom_default_groups, &unsorted);
     if (error != library::LibraryError::None) {
         s.library_password.clear();
         loading->close();
@@ -159,6 +160,8 @@ void MainWindow::open_library() {
     s.library_open = 1;
     show_loaded_library();
     loading->close();
+    if (unsorted)
+        ui::show_message(this, library::unsorted_notice_text(*path), kTip);
     load_reminder_window();
 }
 

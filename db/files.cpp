@@ -6,9 +6,11 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -50,8 +52,19 @@ FileLock &FileLock::operator=(FileLock &&other) noexcept {
 
 bool FileLock::acquire(const QString &library, Mode mode) {
     release();
-    fd_ = ::open(native(canonical(library) + u".lock"_s).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ >= 0 && ::flock(fd_, (mode == Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+    const QByteArray name = native(canonical(library) + u".lock"_s);
+    fd_ = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0 && errno == EACCES) // flock needs no write permission
+        fd_ = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) {
+        // Without a lock file (a read-only folder) SQLite's own locks remain;
+        // one that is there but cannot be opened (another user's) may be
+        // held by its owner right now.
+        struct stat st = {};
+        held_ = ::lstat(name.constData(), &st) != 0 && errno == ENOENT;
+        return held_;
+    }
+    if (::flock(fd_, (mode == Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
         ::close(fd_);
         fd_ = -1;
         return false;

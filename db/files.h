@@ -15,7 +15,8 @@ void fsync_directory_of(const QString &path);
 // library holds it exclusively, so that a second process can neither open a
 // library while its file is being swapped nor replace a library held open.
 // The lock file stays; where none can be made (a read-only folder) the lock
-// is held without one and SQLite's own locks remain.
+// is held without one and SQLite's own locks remain. A lock file that is
+// there but cannot be opened (another user's) counts as held by another.
 class FileLock {
 public:
     enum Mode { Shared, Exclusive };

@@ -141,6 +141,10 @@ bool Engine::restructure(const QList<FieldDef> &fields) {
             Stmt sel(x.conn, mapped_select(fields, x.fields, map));
             Stmt ins(x.conn, full_insert(fields, "records_new"));
             ByteSetCopier byte_sets(x.conn, x.conn, fields, map, "byte_sets_new");
+            // A failed read has rolled the transaction back: nothing more runs,
+            // so that its error is the one reported.
+            if (!byte_sets.ok())
+                return false;
             const bool copied = for_each_row(sel, [&](Stmt &sel) {
                 const int p = bind_mapped(ins, sel, fields, x.fields, map);
                 const qint64 id = sqlite3_column_int64(sel.get(), 1);

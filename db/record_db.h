@@ -207,9 +207,11 @@ public:
     // True inside a transaction of which a part failed: every file has been
     // rolled back, and the transaction can only end in failure.
     bool transaction_failed() const;
-    // Whether the latest failure of a write (since begin(), for a
-    // transaction) was for want of disk space.
+    // What the latest failure of a write (since begin(), for a transaction)
+    // was: want of disk space, or an I/O error of the file (a failed read,
+    // write or sync).
     bool disk_full() const;
+    bool io_error() const;
 
     // For tests: the next COMMIT of the database of that alias or path (open
     // now or later) fails as a real one would: its transaction is rolled back.

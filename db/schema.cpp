@@ -152,8 +152,16 @@ bool create_schema(sqlite3 *conn, const QList<FieldDef> &fields) {
 bool schema_is_sound(sqlite3 *conn) {
     QHash<QByteArray, QByteArray> tables; // name -> SQL
     int indexes = 0;
-    Stmt entries(conn, "SELECT type, name, tbl_name, sql FROM sqlite_master");
+    // Every table and index has a b-tree of its own, none on the schema's own
+    // page 1: two entries on one b-tree would read each other's rows (only a
+    // full integrity check would find that later).
+    QSet<qint64> root_pages;
+    Stmt entries(conn, "SELECT type, name, tbl_name, sql, rootpage FROM sqlite_master");
     const bool listed = for_each_row(entries, [&](Stmt &st) {
+        const qint64 root = sqlite3_column_int64(st.get(), 4);
+        if (root < 2 || root_pages.contains(root))
+            return false;
+        root_pages.insert(root);
         const QByteArray type = st.column(0, FieldType::Text).toString().toUtf8();
         const QByteArray name = st.column(1, FieldType::Text).toString().toUtf8();
         if (type == "table" && !tables.contains(name)) {

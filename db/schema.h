@@ -68,6 +68,8 @@ public:
                   const char *to_table = "byte_sets");
     // False when reading or writing failed (or the copier could not start).
     bool copy(qint64 from_id, qint64 to_id);
+    // False when the copier could not start (a failed read of the byte sets).
+    bool ok() const { return ok_; }
 
 private:
     Stmt sel_, ins_;

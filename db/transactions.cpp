@@ -40,6 +40,7 @@ bool Engine::begin() {
 }
 
 bool Engine::disk_full() const { return d->last_error == SQLITE_FULL; }
+bool Engine::io_error() const { return (d->last_error & 0xff) == SQLITE_IOERR; }
 
 bool Engine::commit() {
     if (!d->tx.open)

@@ -8,7 +8,9 @@
 
 namespace nexalia::library {
 
-enum class LibraryError { None, Missing, WrongPassword, Damaged, InUse, ReadOnly, DiskFull };
+// Unreadable: a read or write of the file failed while it was brought up to
+// date; the file is as it was.
+enum class LibraryError { None, Missing, WrongPassword, Damaged, InUse, ReadOnly, DiskFull, Unreadable };
 
 // Closes the open library, creates a new one at path (replacing a file of
 // that name), opens it as "人际库" and writes the root record and the default
@@ -19,12 +21,14 @@ bool create_library(db::Engine &engine, const QString &path, const QString &cust
 // Closes the open library and opens the file at path as "人际库" for exclusive
 // use. An older library is upgraded (the field 职务 becomes 职位; without
 // 客户类别 the library gets the current fields, values kept by field name,
-// inside the file and with its password); the records are put in tree order;
-// an empty library gets the root record and the default groups. On any error
-// no library is open and the file is as it was: a file that is refused
-// (read-only, empty, damaged) is never written.
+// inside the file and with its password); the records are put in tree order,
+// unless only that does not fit on the disk: the library then opens as it
+// lies and `unsorted` (when given) is set. An empty library gets the root
+// record and the default groups. On any error no library is open and the
+// file is as it was: a file that is refused (read-only, empty, damaged) is
+// never written.
 LibraryError open_library_file(db::Engine &engine, const QString &path, const QString &password,
-                               const QString &custom_groups = QString());
+                               const QString &custom_groups = QString(), bool *unsorted = nullptr);
 
 // Why a write into the library at path failed, as the message says it: a
 // read-only file or folder, a full disk, or a write error.
@@ -42,5 +46,7 @@ qint64 space_needed_to_open(const QString &path);
 
 // What to tell the user about a failed opening of the library at path.
 QString open_failure_text(LibraryError error, const QString &path);
+// What to tell the user about a library that opened out of tree order.
+QString unsorted_notice_text(const QString &path);
 
 } // namespace nexalia::library

@@ -120,6 +120,29 @@ bool resort_library_file(db::Engine &engine) {
     return ordered || engine.sort_in_place({field::kPosition});
 }
 
+namespace {
+
+// The record numbers in 项目索引 order (stable): the file order, unless the
+// library opened on a nearly full disk before it could be re-sorted.
+std::vector<int> records_in_tree_order(db::Database &db) {
+    const int k = db.field_index(field::kPosition) + 1;
+    std::vector<int> records(size_t(db.record_count()));
+    std::vector<int> positions(records.size());
+    bool ordered = true;
+    for (size_t i = 0; i < records.size(); ++i) {
+        records[i] = int(i) + 1;
+        db.go_to(records[i]);
+        positions[i] = db.read(k).toInt();
+        ordered = ordered && (i == 0 || positions[i] >= positions[i - 1]);
+    }
+    if (!ordered)
+        std::stable_sort(records.begin(), records.end(),
+                         [&](int a, int b) { return positions[size_t(a - 1)] < positions[size_t(b - 1)]; });
+    return records;
+}
+
+} // namespace
+
 QList<TreeNode> load_tree_nodes(db::Engine &engine) {
     QList<TreeNode> nodes;
     db::Database *db = open_library_db(engine);
@@ -128,8 +151,9 @@ QList<TreeNode> load_tree_nodes(db::Engine &engine) {
     nodes.reserve(db->record_count());
     std::vector<int> ancestors; // item indices from the top level down to the last item's parent chain
     int parent = -1;
-    for (int i = 1; i <= db->record_count(); ++i) {
-        db->go_to(i);
+    const std::vector<int> records = records_in_tree_order(*db);
+    for (int i = 1; i <= int(records.size()); ++i) {
+        db->go_to(records[size_t(i - 1)]);
         const int q = db->read_int(field::kParent);
         if (q == -1) {
             ancestors.clear();

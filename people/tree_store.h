@@ -69,7 +69,7 @@ bool resort_library_file(db::Engine &engine);
 
 // One item of tree view 1, in the order the items are inserted (record order).
 struct TreeNode {
-    int position = 0; // the item's index: the record's place in the file, from 0
+    int position = 0; // the item's index: the record's place in tree order, from 0
     int parent = -1;  // index of the parent item, -1 at the top level
     QString label;
     int image = 0;
@@ -78,7 +78,8 @@ struct TreeNode {
     bool operator==(const TreeNode &) const = default;
 };
 
-// The items that rebuild tree view 1 from the library, in record order. The
+// The items that rebuild tree view 1 from the library, in record order (in
+// 项目索引 order when the file is not, as the re-sort would leave it). The
 // parent of each item follows from an ancestor stack of the records read so
 // far, so a file that breaks the storage rules still yields a tree (an item
 // whose 父项索引 names no earlier record goes under the parent the record

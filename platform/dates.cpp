@@ -20,7 +20,20 @@ struct DaySecond {
     int second;
 };
 
+// The days a date can fall on: 0100-01-01 to 9999-12-31.
+constexpr qint64 kFirstDay = -657434;
+constexpr qint64 kLastDay = 2958465;
+
+// Whether a value falls on a day of the range, to the nearest second (NaN
+// fails every comparison).
+bool in_range(DateTime v) { return v > double(kFirstDay - 1) && v < double(kLastDay + 1) - 0.5 / kSecondsPerDay; }
+
+// Every date read goes through here. A stored value may come from a damaged
+// file or another tool: NaN, an infinity or a day outside the range is the
+// empty date, so no date helper converts it out of range or shows it.
 DaySecond day_and_second(DateTime v) {
+    if (!in_range(v))
+        return {0, 0};
     const double whole = std::trunc(v);
     qint64 day = qint64(whole);
     long second = std::lround(std::fabs(v - whole) * kSecondsPerDay);
@@ -28,6 +41,8 @@ DaySecond day_and_second(DateTime v) {
         ++day;
         second = 0;
     }
+    if (day > kLastDay)
+        return {0, 0};
     return {day, int(second)};
 }
 
@@ -37,6 +52,8 @@ DateTime from_day_second(qint64 day, int second) {
 }
 
 } // namespace
+
+DateTime stored_date(double v) { return in_range(v) ? v : kEmptyDate; }
 
 DateTime from_ymd(int year, int month, int day) { return from_ymd_hms(year, month, day, 0, 0, 0); }
 

@@ -2,7 +2,9 @@
 // of day (OLE Automation semantics: for negative values the whole part is the
 // day and the absolute fraction the time, so -1.25 is 1899-12-29 06:00).
 // 0.0 is the empty date 1899-12-30; 0100-01-01 is the "no date" value that a
-// text which is no date converts to.
+// text which is no date converts to. Every helper that reads a value takes
+// NaN, an infinity and a value outside 0100-01-01 .. 9999-12-31 for the
+// empty date.
 #pragma once
 
 #include <QDate>
@@ -14,6 +16,10 @@ namespace nexalia::dates {
 using DateTime = double;
 
 constexpr DateTime kEmptyDate = 0.0; // 1899-12-30
+
+// A value read from a file as a date: itself, or the empty date when the
+// helpers read it so (NaN, an infinity, a value outside the range).
+DateTime stored_date(double v);
 
 DateTime from_ymd(int year, int month, int day);
 DateTime from_ymd_hms(int year, int month, int day, int hour, int minute, int second);

@@ -103,7 +103,7 @@ QString printable_field_value(const QString &label, const FieldReader &read, int
     }
     if (label == u"出生日" || label == u"年龄" || label == u"生肖" || label == u"星座") {
         const QVariant stored = read(QStringLiteral("出生日"));
-        const double birth = stored.isValid() ? stored.toDouble() : dates::kEmptyDate;
+        const double birth = stored.isValid() ? dates::stored_date(stored.toDouble()) : dates::kEmptyDate;
         if (unknown_birth_date(birth))
             return {};
         const double day = std::trunc(birth);

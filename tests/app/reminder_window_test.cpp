@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <limits>
+
 namespace nexalia::app::testing {
 namespace {
 
@@ -186,6 +188,56 @@ TEST_F(ReminderWindowTest, WithAutomaticRemindingOffTheMenuShowsTheWindowAndBoth
     EXPECT_TRUE(first.isNull());
     ASSERT_NE(reminders(), nullptr);
     EXPECT_EQ(app_state().interaction_reminders.size(), 3);
+}
+
+// A damaged library, or one another tool wrote, may hold any real number as
+// a birth date. One outside 0100-01-01 .. 9999-12-31 is no date: no birthday
+// reminder (even when its month and day are tomorrow's) and an unknown age.
+TEST_F(ReminderWindowTest, ABirthDateOutOfRangeGivesNoReminderAndNoAge) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    const QList<double> out_of_range = {std::numeric_limits<double>::quiet_NaN(),
+                                        infinity,
+                                        -infinity,
+                                        1e9,
+                                        1e20,
+                                        -1e20,
+                                        dates::from_ymd(99, 5, 3),
+                                        dates::from_ymd(10012, 5, 3)};
+    QList<nexalia::testing::LibraryNode> nodes = {{u"我", 0, -1, 1}};
+    QList<QPair<int, Fields>> fields;
+    for (int i = 0; i < out_of_range.size(); ++i) {
+        nodes.append({u"某人", i + 1, 0, i + 2});
+        fields.append({i + 2,
+                       {{u"姓名"_s, u"某人"_s},
+                        {u"星级"_s, 3},
+                        {u"生日准确"_s, true},
+                        {u"显示农历"_s, i % 2 == 1},
+                        {u"出生日"_s, out_of_range[i]}}});
+    }
+    // A birthday in range tomorrow still reminds.
+    const int last = int(out_of_range.size()) + 1;
+    nodes.append({u"李四", last, 0, last + 1});
+    fields.append(
+        {last + 1,
+         {{u"姓名"_s, u"李四"_s}, {u"星级"_s, 1}, {u"生日准确"_s, true}, {u"出生日"_s, dates::from_ymd(1980, 5, 3)}}});
+    make(nodes, fields);
+    start();
+    open();
+    ASSERT_NE(reminders(), nullptr);
+    QTreeWidget *birthdays = in_window<QTreeWidget>(u"生日提醒超级列表框");
+    EXPECT_EQ(birthdays->topLevelItemCount(), 1);
+    EXPECT_EQ(row(u"生日提醒超级列表框", 0, 3), (QStringList{u"李四"_s, u"×1"_s, u"明日32岁公历生日"_s}));
+
+    for (int n = 1; n < last; ++n) {
+        SCOPED_TRACE(out_of_range[n - 1]);
+        click(n);
+        EXPECT_EQ(app_state().current_record_id, n + 1);
+        EXPECT_FALSE(control<QLabel>(*window, u"未知岁标签"_s)->isHidden());
+        EXPECT_EQ(control<QLineEdit>(*window, u"生肖编辑框"_s)->text(), u"未知"_s);
+        EXPECT_EQ(control<QLabel>(*window, u"公历农历标签"_s)->text(), u"未知"_s);
+    }
+    click(last);
+    EXPECT_TRUE(control<QLabel>(*window, u"未知岁标签"_s)->isHidden());
 }
 
 TEST_F(ReminderWindowTest, ARowShowsItsPersonAfterTheEditsAndNotAnotherWithItsNumber) {

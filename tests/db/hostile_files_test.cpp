@@ -90,6 +90,8 @@ TEST_F(HostileFiles, AnythingButTheEnginesOwnTablesIsRefusedAsDamaged) {
         {"field numbers with a gap", "UPDATE fields SET no = 9 WHERE no = 3"},
         {"two fields of one name", "UPDATE fields SET name = '名称' WHERE no = 3"},
         {"too many fields", many_fields(600)},
+        {"two tables on one b-tree", "UPDATE sqlite_master SET rootpage = (SELECT rootpage FROM sqlite_master "
+                                     "WHERE name = 'records') WHERE name = 'byte_sets'"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

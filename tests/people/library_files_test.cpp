@@ -1,5 +1,7 @@
 #include "people/library_files.h"
 
+#include "db/files.h"
+
 #include "fault_vfs.h"
 #include "tree_fixture.h"
 
@@ -7,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <functional>
 #include <sys/wait.h>
@@ -177,6 +180,137 @@ TEST_F(LibraryFiles, AnUpgradeOnAFullDiskKeepsTheFileAsItWas) {
     std::cout << "opening an old library: " << writes << " writes on a full disk\n";
 }
 
+TEST_F(LibraryFiles, OutOfTreeOrderOnAFullDiskItOpensAsItLiesWithItsTreeInOrder) {
+    // The re-sort at opening writes every record again. When only that does
+    // not fit on the disk, the library opens as it lies in the file, says so,
+    // and shows the tree it would show sorted; an edit that re-sorts fails
+    // whole while the disk stays full, and sorts the file once there is room.
+    using db::testing::Fault;
+    using db::testing::FaultVfs;
+    FaultVfs::install();
+    const auto disarm = qScopeGuard([] { FaultVfs::disarm(); }); // also when the test stops early
+    const QString file = path(u"乱序.edb"_s), pristine = path(u"原样.edb"_s);
+    const QList<Node> shuffled = {kExampleTree[0], kExampleTree[3], kExampleTree[1], kExampleTree[4], kExampleTree[2]};
+    build(shuffled, u"原样.edb"_s);
+    const QString as_it_lies = tree();
+    engine.close(library::kLibraryAlias);
+    const QByteArray before = file_hash(pristine);
+    auto fresh_copy = [&] {
+        QFile::remove(file);
+        return QFile::copy(pristine, file);
+    };
+
+    ASSERT_TRUE(fresh_copy());
+    FaultVfs::arm(Fault::None);
+    bool unsorted = true;
+    ASSERT_EQ(library::open_library_file(engine, file, QString(), QString(), &unsorted), LibraryError::None);
+    const int writes = FaultVfs::writes();
+    EXPECT_FALSE(unsorted);
+    const QString sorted = tree();
+    EXPECT_EQ(sorted, u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 张三/3/2/4 同事/4/0/5"_s);
+    const QList<TreeNode> nodes = load_tree_nodes(engine);
+    engine.close(library::kLibraryAlias);
+    ASSERT_GT(writes, 0);
+
+    // Once the re-sort has begun to write the file itself, undoing it writes
+    // too: while the disk stays full the opening is refused as before.
+    QList<int> opened, refused;
+    for (int n = 1; n <= writes; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(fresh_copy());
+        FaultVfs::arm(Fault::DiskFull, n);
+        const LibraryError result = library::open_library_file(engine, file, QString(), QString(), &unsorted);
+        FaultVfs::disarm();
+        if (result == LibraryError::None) {
+            opened << n;
+            EXPECT_TRUE(unsorted);
+            EXPECT_EQ(tree(), as_it_lies);
+            EXPECT_EQ(load_tree_nodes(engine), nodes);
+            EXPECT_EQ(at(3, field::kLabel).toString(), u"张三"_s);
+        } else {
+            refused << n;
+            EXPECT_EQ(result, LibraryError::DiskFull);
+        }
+        engine.close(library::kLibraryAlias);
+        {
+            db::Engine reader; // rolls back a journal the full disk left
+            ASSERT_TRUE(reader.open(file));
+        }
+        EXPECT_EQ(file_hash(file), before);
+    }
+    std::cout << "opening out of tree order, " << writes << " writes on a full disk: opened at " << opened.size()
+              << ", refused at " << refused.size() << "\n";
+    EXPECT_FALSE(opened.isEmpty());
+    EXPECT_TRUE(library::unsorted_notice_text(file).startsWith(u"磁盘空间不足"_s));
+
+    // On the disk still full an edit that re-sorts fails whole; with room it sorts the file.
+    ASSERT_TRUE(fresh_copy());
+    FaultVfs::arm(Fault::DiskFull, 1);
+    ASSERT_EQ(library::open_library_file(engine, file, QString(), QString(), &unsorted), LibraryError::None);
+    ASSERT_TRUE(unsorted);
+    EXPECT_EQ(create_item_record(engine, u"李四"_s, new_item_position(engine, 2), 2, kMaleImage), 0);
+    FaultVfs::disarm();
+    EXPECT_EQ(tree(), as_it_lies);
+    EXPECT_EQ(create_item_record(engine, u"李四"_s, new_item_position(engine, 2), 2, kMaleImage), 6);
+    EXPECT_EQ(tree(), u"我/0/-1/1 亲人/1/0/2 朋友/2/0/3 张三/3/2/4 李四/4/2/6 同事/5/0/5"_s);
+}
+
+TEST_F(LibraryFiles, AnIoErrorWhileAnOldLibraryIsUpgradedLeavesItUnreadNotDamaged) {
+    // A read, write or sync fails once at each step of the upgrade in turn:
+    // the opening says the file could not be read or written and is as it
+    // was, never that it is damaged (or it went through).
+    using db::testing::Fault;
+    using db::testing::FaultVfs;
+    FaultVfs::install();
+    const auto disarm = qScopeGuard([] { FaultVfs::disarm(); }); // also when the test stops early
+    const QString file = path(u"旧.edb"_s), pristine = path(u"原样.edb"_s);
+    ASSERT_NO_FATAL_FAILURE(make_old_library(engine, pristine, QString()));
+    const QByteArray before = file_hash(pristine);
+    // A fresh copy, opened once so that it is known sound: its first opening
+    // then runs no check in a child process, whose reads would not count here.
+    auto fresh_copy = [&] {
+        QFile::remove(file);
+        db::Engine reader;
+        return QFile::copy(pristine, file) && reader.open(file);
+    };
+    ASSERT_TRUE(fresh_copy());
+    FaultVfs::arm(Fault::None);
+    {
+        db::Engine plain;
+        ASSERT_TRUE(plain.open(file, library::kLibraryAlias, db::kExclusive));
+    }
+    const int opening = FaultVfs::operations();
+    FaultVfs::arm(Fault::None);
+    ASSERT_EQ(library::open_library_file(engine, file, QString()), LibraryError::None);
+    const int all = FaultVfs::operations();
+    engine.close(library::kLibraryAlias);
+    ASSERT_GT(all, opening);
+
+    int refused = 0;
+    for (int n = opening + 1; n <= all; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(fresh_copy());
+        FaultVfs::arm(Fault::IoError, n);
+        const LibraryError result = library::open_library_file(engine, file, QString());
+        FaultVfs::disarm();
+        if (result == LibraryError::None) { // a failed sync after the commit point
+            EXPECT_EQ(tree(), u"我/0/-1/1 亲人/1/0/2 张三/2/1/3"_s);
+            engine.close(library::kLibraryAlias);
+            continue;
+        }
+        ++refused;
+        EXPECT_EQ(result, LibraryError::Unreadable);
+        EXPECT_EQ(library::open_failure_text(result, file), u"读写此人际库文件时出错，无法打开（文件未受影响）。"_s);
+        EXPECT_FALSE(engine.is_open(library::kLibraryAlias));
+        {
+            db::Engine reader; // rolls back a journal the failure left
+            ASSERT_TRUE(reader.open(file));
+        }
+        EXPECT_EQ(file_hash(file), before);
+    }
+    EXPECT_GT(refused, 0);
+}
+
 TEST_F(LibraryFiles, AFailedOpeningLeavesNoLibraryOpenAndTheFileAsItWas) {
     const QString locked = path(u"加密.edb"_s);
     ASSERT_TRUE(library::create_library(engine, locked));
@@ -273,6 +407,49 @@ TEST_F(LibraryFiles, ReadOnlyFilesAreRefusedAndWritesInAReadOnlyFolderSayWhy) {
               }),
               0);
     ASSERT_TRUE(QFile::setPermissions(folder, all | QFileDevice::WriteOwner));
+}
+
+TEST_F(LibraryFiles, ALockFileThatCannotBeTakenRefusesTheOpening) {
+    // Another user's lock file may be held by its owner right now (a password
+    // change swaps the library under it): one this user cannot open refuses
+    // the opening, never counts as holding the lock; one this user may only
+    // read takes the lock all the same.
+    const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                          | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    const auto read_only = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), everyone | QFileDevice::ExeOwner | QFileDevice::ExeGroup
+                                                      | QFileDevice::ExeOther));
+    const QString file = path(u"共用.edb"_s), lock = file + u".lock"_s;
+    ASSERT_TRUE(library::create_library(engine, file));
+    engine.close_all();
+    ASSERT_TRUE(QFile::exists(lock));
+    ASSERT_TRUE(QFile::setPermissions(file, everyone));
+    const QByteArray before = file_hash(file);
+
+    const struct {
+        const char *what;
+        QFileDevice::Permissions lock;
+        bool held_by_owner;
+        LibraryError expected;
+    } cases[] = {
+        {"unreadable", QFileDevice::Permissions(), false, LibraryError::InUse},
+        {"read-only, held by its owner", read_only, true, LibraryError::InUse},
+        {"read-only", read_only, false, LibraryError::None},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QFile::setPermissions(lock, c.lock));
+        db::FileLock owner;
+        if (c.held_by_owner) {
+            ASSERT_TRUE(owner.acquire(file, db::FileLock::Exclusive));
+        }
+        EXPECT_EQ(run_unprivileged([&] {
+                      db::Engine e;
+                      return int(library::open_library_file(e, file, QString()));
+                  }),
+                  int(c.expected));
+        EXPECT_EQ(file_hash(file), before);
+    }
 }
 
 TEST_F(LibraryFiles, TheOpenLibraryStaysLockedThroughItsEdits) {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <tuple>
+
 using namespace nexalia;
 using namespace nexalia::dates;
 
@@ -149,6 +153,62 @@ TEST(DaysBetween, IgnoresTimeOfDay) {
     EXPECT_EQ(days_between(from_ymd(2006, 5, 3), from_ymd(2006, 5, 1)), -2);
     EXPECT_EQ(days_between(from_ymd_hms(1899, 12, 29, 18, 0, 0), from_ymd_hms(1899, 12, 30, 6, 0, 0)), 1);
     EXPECT_EQ(days_between(from_ymd(1899, 1, 1), from_ymd(1900, 1, 1)), 365);
+}
+
+// A stored date may come from a damaged file or another tool: every helper
+// reads a value it cannot hold as the empty date 1899-12-30, never as a day
+// far out of range (and without undefined behaviour under the sanitizers).
+TEST(StoredDate, AValueOutsideTheRangeReadsAsTheEmptyDate) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        const char *what;
+        DateTime value;
+    } outside[] = {
+        {"NaN", std::numeric_limits<double>::quiet_NaN()},
+        {"+infinity", infinity},
+        {"-infinity", -infinity},
+        {"1e9", 1e9},
+        {"1e20", 1e20},
+        {"-1e20", -1e20},
+        {"0099-12-31", from_ymd(99, 12, 31)},
+        {"0099-12-31 23:00", from_ymd_hms(99, 12, 31, 23, 0, 0)},
+        {"10000-01-01", from_ymd(10000, 1, 1)},
+        {"9999-12-31 rounded up to the next midnight", from_ymd(9999, 12, 31) + 86399.7 / 86400},
+    };
+    const DateTime new_year_1900 = from_ymd(1900, 1, 1);
+    for (const auto &c : outside) {
+        SCOPED_TRACE(c.what);
+        const Parts p = split(c.value);
+        EXPECT_EQ(std::tie(p.year, p.month, p.day, p.hour, p.minute, p.second), std::make_tuple(1899, 12, 30, 0, 0, 0));
+        EXPECT_EQ(date_to_yyyymmdd(c.value), 18991230);
+        EXPECT_EQ(to_qdate(c.value), QDate(1899, 12, 30));
+        EXPECT_EQ(to_qdatetime(c.value), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+        EXPECT_EQ(date_text(c.value), QString::fromUtf8("1899年12月30日"));
+        EXPECT_TRUE(is_unknown_date(c.value));
+        EXPECT_EQ(days_between(c.value, new_year_1900), 2);
+        EXPECT_EQ(days_between(new_year_1900, c.value), -2);
+        EXPECT_EQ(stored_date(c.value), kEmptyDate);
+    }
+
+    // The two ends of the range are dates like any other.
+    const struct {
+        const char *what;
+        DateTime value;
+        int yyyymmdd;
+        const char *text;
+    } ends[] = {
+        {"0100-01-01", from_ymd(100, 1, 1), 1000101, "100年1月1日"},
+        {"0100-01-01 12:00", from_ymd_hms(100, 1, 1, 12, 0, 0), 1000101, "100年1月1日12时0分0秒"},
+        {"9999-12-31 23:59:59", from_ymd_hms(9999, 12, 31, 23, 59, 59), 99991231, "9999年12月31日23时59分59秒"},
+    };
+    for (const auto &c : ends) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(date_to_yyyymmdd(c.value), c.yyyymmdd);
+        EXPECT_EQ(date_text(c.value), QString::fromUtf8(c.text));
+        EXPECT_EQ(text_to_date(date_text(c.value)), c.value);
+        EXPECT_EQ(stored_date(c.value), c.value);
+    }
+    EXPECT_EQ(days_between(from_ymd(100, 1, 1), from_ymd(9999, 12, 31)), QDate(100, 1, 1).daysTo(QDate(9999, 12, 31)));
 }
 
 TEST(Clock, FixedValueUntilReset) {

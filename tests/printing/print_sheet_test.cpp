@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace nexalia;
 using namespace nexalia::printing;
 using namespace Qt::StringLiterals;
@@ -171,7 +173,9 @@ TEST(DataSheet, PrintableValues) {
         EXPECT_EQ(printable_field_value(QString::fromUtf16(c.label), person(c.fields), 2012),
                   QString::fromUtf16(c.printed))
             << QString::fromUtf16(c.label).toStdString();
-    for (double empty : {dates::kEmptyDate, dates::no_date()}) {
+    // A value no date can hold is the empty date too.
+    for (double empty : {dates::kEmptyDate, dates::no_date(), 1e20, -1e20, std::numeric_limits<double>::infinity(),
+                         std::numeric_limits<double>::quiet_NaN(), dates::from_ymd(10000, 1, 1)}) {
         for (const char16_t *l : {u"出生日", u"年龄", u"生肖", u"星座"})
             EXPECT_EQ(printable_field_value(QString::fromUtf16(l), person({{u"出生日"_s, empty}}), 2012), QString());
     }
