@@ -68,9 +68,21 @@ constexpr int kMaxColumns = 510;
 // Opens a connection, bounds what a file may ask of it (lengths, columns,
 // depth; a runaway statement is ended), and applies the key (none when
 // empty) and the engine's settings, which read the file: a failure gives
-// nullptr and, in
-// `rc` when given, SQLite's code (SQLITE_NOTADB for a wrong key, SQLITE_BUSY
-// for a file held elsewhere).
+// nullptr and, in `rc` when given, SQLite's code (SQLITE_NOTADB for a wrong
+// key, SQLITE_BUSY for a file held elsewhere).
 sqlite3 *open_connection(const QString &path, const QByteArray &key, bool create, int *rc = nullptr);
+// The same in two steps, so that a file can be checked between them: the
+// first reads no more than the file's header (with a key, which it derives
+// there, once) and closes the connection on failure; the second applies the
+// settings, which read the schema, and gives SQLite's code.
+sqlite3 *connect_without_schema(const QString &path, const QByteArray &key, bool create, int *rc = nullptr);
+int apply_settings(sqlite3 *conn);
+
+namespace testing {
+// How many connections with a key (each derives the key from the password
+// once, the costly part of opening an encrypted file) this process and the
+// check processes it forked have opened.
+int key_derivations();
+} // namespace testing
 
 } // namespace nexalia::db
