@@ -177,14 +177,14 @@ void engine_figures(const QString &dir, const QString &lib, int persons) {
     against_tool("engine: open and scan 5 fields of every record", scan, scan_tool, 2.5);
 
     const QString target = dir + u"/append.edb"_s;
-    auto tool_append = [&](const char *limit) {
+    // The tool's copy of the records (and of their byte sets, for all of them).
+    auto tool_append = [&](const QByteArray &records) {
         library::create_library_file(engine, target);
+        const QByteArray byte_sets = records.isEmpty() ? "INSERT INTO byte_sets SELECT * FROM src.byte_sets;\n" : "";
         return bench::run_tool(kTool, {target},
                                "ATTACH '" + lib.toUtf8()
                                    + "' AS src KEY '';\nBEGIN;\nINSERT INTO records SELECT * FROM " + "src.records "
-                                   + limit + ";\nINSERT INTO byte_sets SELECT byte_sets.* FROM "
-                                   + "src.byte_sets JOIN (SELECT _id FROM src.records " + limit
-                                   + ") r ON r._id = byte_sets.record;\nCOMMIT;\n");
+                                   + records + ";\n" + byte_sets + "COMMIT;\n");
     };
     engine.open(lib, library::kLibraryAlias);
     const double append = best_of(3, [&] {
@@ -199,7 +199,7 @@ void engine_figures(const QString &dir, const QString &lib, int persons) {
         engine.close(u"目标"_s);
         return s;
     });
-    const double append_tool = best_of(3, [&] { return tool_append(""); });
+    const double append_tool = best_of(3, [&] { return tool_append({}); });
     against_tool(qPrintable(u"engine: append %1 records, one transaction"_s.arg(persons)), append, append_tool, 2.0);
 
     // 10,000 records as an import writes them: a blank record, then its fields one by one.

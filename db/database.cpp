@@ -38,6 +38,7 @@ Stmt Database::Impl::cached(const QByteArray &sql) {
 void Database::Impl::index_fields() {
     field_index.clear();
     field_named.clear();
+    names_seen.fill({});
     for (int i = 0; i < fields.size(); ++i) {
         field_index.insert(fields[i].name.toLower(), i);
         field_named.insert(fields[i].name, i);
@@ -76,22 +77,27 @@ bool Database::Impl::load() {
     Stmt rs(conn, sql + " FROM records ORDER BY " + kOrderColumn);
     std::vector<Row> read;
     qint64 last_id = 0;
+    size_t room = 0;
     const bool rows_read = for_each_row(rs, [&](Stmt &st) {
         Row r;
         r.order = sqlite3_column_int64(st.get(), 0);
         r.id = sqlite3_column_int64(st.get(), 1);
         r.slot = quint32(read.size());
-        for (int c = 0; c < numeric.size(); ++c) {
-            Column &col = cols[size_t(numeric[c])];
-            col.resize(r.slot + 1);
-            col.set(r.slot, st.get(), c + 2);
+        if (read.size() == room) {
+            room = std::max<size_t>(1024, room * 2);
+            for (int k : numeric)
+                cols[size_t(k)].resize(room);
         }
+        for (int c = 0; c < numeric.size(); ++c)
+            cols[size_t(numeric[c])].set(r.slot, st.get(), c + 2);
         last_id = std::max(last_id, r.id);
         read.push_back(std::move(r));
         return true;
     });
     if (!rows_read)
         return false;
+    for (int k : numeric)
+        cols[size_t(k)].resize(read.size());
     // A new record's identity holds no byte set yet, even in a file made elsewhere.
     Stmt held(conn, "SELECT max(record) FROM byte_sets");
     if (held.step() != SQLITE_ROW)
@@ -407,10 +413,12 @@ bool Database::Impl::write_field(int k, const QVariant &value) {
     if (engine->tx.open && !join_engine_transaction())
         return false;
     Row &r = rows[size_t(cursor)];
+    if (engine->tx.open) {
+        set_change(r, k, coerce(fields[k], value));
+        return true;
+    }
     const QList<QPair<int, QVariant>> before = r.changes;
     set_change(r, k, coerce(fields[k], value));
-    if (engine->tx.open)
-        return true;
     if (write_transaction([&] { return store_row(r); })) {
         settle(r);
         return true;
@@ -459,8 +467,17 @@ const QList<FieldDef> &Database::fields() const {
 
 int Database::field_index(const QString &name) const {
     d->refresh();
+    // Callers name a field by the same few strings again and again: a string
+    // seen before (the very same text in memory, which the copy kept here
+    // holds on to) needs no hashing.
+    const quint64 mixed = quint64(quintptr(name.constData())) * 0x9E3779B97F4A7C15ull; // neighbours spread apart
+    Impl::NameSeen &seen = d->names_seen[size_t(mixed >> 58)];
+    if (seen.name.constData() == name.constData() && seen.name.size() == name.size() && !name.isNull())
+        return seen.index;
     const auto exact = d->field_named.constFind(name); // callers mostly spell it as defined
-    return exact != d->field_named.cend() ? *exact : d->field_index.value(name.toLower(), -1);
+    const int index = exact != d->field_named.cend() ? *exact : d->field_index.value(name.toLower(), -1);
+    seen = {name, index};
+    return index;
 }
 int Database::record_count() const {
     d->refresh();

@@ -10,6 +10,7 @@
 
 #include <QHash>
 
+#include <array>
 #include <functional>
 
 #include <vector>
@@ -48,7 +49,12 @@ struct Database::Impl {
     QList<FieldDef> fields;
     QHash<QString, int> field_index; // lower-case name -> 0-based index
     QHash<QString, int> field_named; // name as defined -> 0-based index
-    QByteArray insert_sql;           // a whole record into the record table
+    struct NameSeen {
+        QString name;
+        int index = -1;
+    };
+    std::array<NameSeen, 64> names_seen; // see Database::field_index (64: its index takes 6 bits)
+    QByteArray insert_sql;               // a whole record into the record table
     std::vector<Row> rows;
     std::vector<Column> columns; // by field; numbers are loaded from the start
     quint32 slot_count = 0;

@@ -93,6 +93,26 @@ void Stmt::bind(int i, const QVariant &v, FieldType t) {
     }
 }
 
+void Stmt::bind_column(int i, const Stmt &from, int c) {
+    sqlite3_stmt *f = from.s_;
+    switch (sqlite3_column_type(f, c)) {
+    case SQLITE_INTEGER: note_bind(sqlite3_bind_int64(s_, i, sqlite3_column_int64(f, c))); break;
+    case SQLITE_FLOAT: note_bind(sqlite3_bind_double(s_, i, sqlite3_column_double(f, c))); break;
+    case SQLITE_TEXT: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(f, c));
+        note_bind(text ? sqlite3_bind_text(s_, i, text, sqlite3_column_bytes(f, c), SQLITE_STATIC) : SQLITE_NOMEM);
+        break;
+    }
+    case SQLITE_BLOB: {
+        const void *blob = sqlite3_column_blob(f, c);
+        const int n = sqlite3_column_bytes(f, c);
+        note_bind(sqlite3_bind_blob(s_, i, n ? blob : "", n, SQLITE_STATIC));
+        break;
+    }
+    default: note_bind(sqlite3_bind_null(s_, i));
+    }
+}
+
 QVariant Stmt::column(int i, FieldType t) const {
     switch (t) {
     case FieldType::Integer: return sqlite3_column_int(s_, i);

@@ -38,7 +38,9 @@ public:
         bind_failed_ = false;
     }
     void bind(int i, const QVariant &v, FieldType t);
-    void bind_value(int i, sqlite3_value *v) { note_bind(sqlite3_bind_value(s_, i, v)); }
+    // Column c of the current row of `from`, not copied: valid until `from`
+    // steps or resets, so this statement must step before that.
+    void bind_column(int i, const Stmt &from, int c);
     QVariant column(int i, FieldType t) const;
 
 private:
