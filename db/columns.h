@@ -30,6 +30,8 @@ public:
 
     // A value as the engine reads it: int, bool, double or QString by type.
     QVariant get(quint32 slot) const;
+    // An integer or logical value, without a QVariant.
+    qint32 int_at(quint32 slot) const { return ints_[slot]; }
     // Takes a value as its field stores it (already coerced), or column i of
     // the current row of a statement. False when a text would make the
     // column too large to hold: it is then unloaded.

@@ -44,6 +44,9 @@ void Database::Impl::index_fields() {
         field_named.insert(fields[i].name, i);
     }
     insert_sql = full_insert(fields, "records");
+    blank_changes.clear();
+    for (int k = 0; k < fields.size(); ++k)
+        blank_changes.append({k, blank_value(fields[k].type)});
 }
 
 bool Database::Impl::load() {
@@ -183,6 +186,17 @@ QVariant Database::Impl::read_unloaded(size_t row, int k) {
     return one.values[k];
 }
 
+int Database::Impl::first_row_holding(int k, int value) const {
+    const Column &column = columns[size_t(k)]; // numbers are always loaded
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row &r = rows[i];
+        const QVariant *changed = r.changes.isEmpty() ? nullptr : change_of(r, k);
+        if (changed ? changed->toInt() == value : column.int_at(r.slot) == value)
+            return int(i);
+    }
+    return -1;
+}
+
 bool Database::Impl::read_one(size_t row) {
     QList<int> wanted;
     QByteArray sql;
@@ -235,9 +249,7 @@ Row Database::Impl::blank_row() {
     r.id = next_id;
     r.slot = new_slot();
     r.inserted = true;
-    r.changes.reserve(fields.size());
-    for (int k = 0; k < fields.size(); ++k)
-        r.changes.append({k, blank_value(fields[k].type)});
+    r.changes = blank_changes; // shared until the first write
     return r;
 }
 

@@ -53,8 +53,9 @@ struct Database::Impl {
         QString name;
         int index = -1;
     };
-    std::array<NameSeen, 64> names_seen; // see Database::field_index (64: its index takes 6 bits)
-    QByteArray insert_sql;               // a whole record into the record table
+    std::array<NameSeen, 64> names_seen;       // see Database::field_index (64: its index takes 6 bits)
+    QByteArray insert_sql;                     // a whole record into the record table
+    QList<QPair<int, QVariant>> blank_changes; // every field of a new record, blank
     std::vector<Row> rows;
     std::vector<Column> columns; // by field; numbers are loaded from the start
     quint32 slot_count = 0;
@@ -106,6 +107,8 @@ struct Database::Impl {
     // record. A pass over the records in file order, noticed after
     // kPassLength records, loads the fields it asks for into memory instead.
     static constexpr int kPassLength = 16;
+    // The first row whose integer field k holds value, or -1.
+    int first_row_holding(int k, int value) const;
     QVariant read_unloaded(size_t row, int k);
     bool read_one(size_t row);
     void forget_record_read();

@@ -226,6 +226,22 @@ bool Engine::find_first(const Condition &condition) {
     return false;
 }
 
+bool Engine::find_first_equal(const QString &field, int value) {
+    Database *db = d->current_db();
+    if (!db || db->d->cursor < 0)
+        return false;
+    const int k = db->field_index(field);
+    if (k < 0)
+        return false;
+    if (db->d->fields[k].type != FieldType::Integer)
+        return find_first([k, value](Database &d) { return d.read(k + 1).toInt() == value; });
+    const int row = db->d->first_row_holding(k, value);
+    if (row < 0)
+        return false;
+    db->d->cursor = row;
+    return true;
+}
+
 QVariant Engine::read(const QString &field) const { return d->current ? d->current->read(field) : QVariant(); }
 QVariant Engine::read(int number) const { return d->current ? d->current->read(number) : QVariant(); }
 bool Engine::write(const QString &field, const QVariant &value) {

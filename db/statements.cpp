@@ -87,25 +87,31 @@ void Stmt::bind(int i, const QVariant &v, FieldType t) {
         break;
     }
     default: {
-        const QByteArray u = v.toString().toUtf8();
+        const QString text = v.toString();
+        if (text.isEmpty()) { // most fields of most records: nothing to copy
+            note_bind(sqlite3_bind_text(s_, i, "", 0, SQLITE_STATIC));
+            break;
+        }
+        const QByteArray u = text.toUtf8();
         note_bind(sqlite3_bind_text(s_, i, u.constData(), int(u.size()), SQLITE_TRANSIENT));
     }
     }
 }
 
 void Stmt::bind_column(int i, const Stmt &from, int c) {
-    sqlite3_stmt *f = from.s_;
-    switch (sqlite3_column_type(f, c)) {
-    case SQLITE_INTEGER: note_bind(sqlite3_bind_int64(s_, i, sqlite3_column_int64(f, c))); break;
-    case SQLITE_FLOAT: note_bind(sqlite3_bind_double(s_, i, sqlite3_column_double(f, c))); break;
+    // One call for the value: each column call of SQLite costs as much again.
+    sqlite3_value *v = sqlite3_column_value(from.s_, c);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: note_bind(sqlite3_bind_int64(s_, i, sqlite3_value_int64(v))); break;
+    case SQLITE_FLOAT: note_bind(sqlite3_bind_double(s_, i, sqlite3_value_double(v))); break;
     case SQLITE_TEXT: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(f, c));
-        note_bind(text ? sqlite3_bind_text(s_, i, text, sqlite3_column_bytes(f, c), SQLITE_STATIC) : SQLITE_NOMEM);
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        note_bind(text ? sqlite3_bind_text(s_, i, text, sqlite3_value_bytes(v), SQLITE_STATIC) : SQLITE_NOMEM);
         break;
     }
     case SQLITE_BLOB: {
-        const void *blob = sqlite3_column_blob(f, c);
-        const int n = sqlite3_column_bytes(f, c);
+        const void *blob = sqlite3_value_blob(v);
+        const int n = sqlite3_value_bytes(v);
         note_bind(sqlite3_bind_blob(s_, i, n ? blob : "", n, SQLITE_STATIC));
         break;
     }
