@@ -44,9 +44,9 @@ void Database::Impl::index_fields() {
         field_named.insert(fields[i].name, i);
     }
     insert_sql = full_insert(fields, "records");
-    blank_changes.clear();
-    for (int k = 0; k < fields.size(); ++k)
-        blank_changes.append({k, blank_value(fields[k].type)});
+    blanks.clear();
+    for (const FieldDef &f : fields)
+        blanks.append(blank_value(f.type));
 }
 
 bool Database::Impl::load() {
@@ -190,7 +190,7 @@ int Database::Impl::first_row_holding(int k, int value) const {
     const Column &column = columns[size_t(k)]; // numbers are always loaded
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row &r = rows[i];
-        const QVariant *changed = r.changes.isEmpty() ? nullptr : change_of(r, k);
+        const QVariant *changed = r.inserted || !r.changes.isEmpty() ? change_of(r, k) : nullptr;
         if (changed ? changed->toInt() == value : column.int_at(r.slot) == value)
             return int(i);
     }
@@ -249,24 +249,17 @@ Row Database::Impl::blank_row() {
     r.id = next_id;
     r.slot = new_slot();
     r.inserted = true;
-    r.changes = blank_changes; // shared until the first write
     return r;
 }
 
-const QVariant *Database::Impl::change_of(const Row &r, int k) {
-    if (r.inserted)
-        return &r.changes[k].second;
+const QVariant *Database::Impl::change_of(const Row &r, int k) const {
     for (const auto &c : r.changes)
         if (c.first == k)
             return &c.second;
-    return nullptr;
+    return r.inserted ? &blanks[k] : nullptr;
 }
 
 void Database::Impl::set_change(Row &r, int k, const QVariant &value) {
-    if (r.inserted) {
-        r.changes[k].second = value;
-        return;
-    }
     for (auto &c : r.changes)
         if (c.first == k) {
             c.second = value;
@@ -275,10 +268,30 @@ void Database::Impl::set_change(Row &r, int k, const QVariant &value) {
     r.changes.append({k, value});
 }
 
+int Database::Impl::bind_new_record(Stmt &st, Row &r) const {
+    std::sort(r.changes.begin(), r.changes.end(),
+              [](const QPair<int, QVariant> &a, const QPair<int, QVariant> &b) { return a.first < b.first; });
+    int p = 1, c = 0;
+    for (int k = 0; k < fields.size(); ++k) {
+        const bool changed = c < r.changes.size() && r.changes[c].first == k;
+        const QVariant &v = changed ? r.changes[c++].second : blanks[k];
+        if (is_stored_in_row(fields[k]))
+            st.bind(p++, v, fields[k].type);
+    }
+    return p;
+}
+
 void Database::Impl::settle(Row &r) {
-    for (const auto &[k, v] : std::as_const(r.changes))
-        if (columns[size_t(k)].loaded() && is_stored_in_row(fields[k]))
-            columns[size_t(k)].set(r.slot, v); // a column grown too large is read from the file
+    // A column grown too large to hold is read from the file (Column::set).
+    if (r.inserted) { // its slot may hold the values of a record purged before
+        for (size_t k = 0; k < columns.size(); ++k)
+            if (columns[k].loaded() && is_stored_in_row(fields[int(k)]))
+                columns[k].set(r.slot, *change_of(r, int(k)));
+    } else {
+        for (const auto &[k, v] : std::as_const(r.changes))
+            if (columns[size_t(k)].loaded() && is_stored_in_row(fields[k]))
+                columns[size_t(k)].set(r.slot, v);
+    }
     r.changes.clear();
     r.inserted = false;
     if (one.slot == r.slot)
@@ -377,10 +390,7 @@ bool Database::Impl::store_row(Row &r) {
     if (r.inserted) {
         // The statement is prepared once: the fields, in order, then identity and order.
         Stmt st = cached(insert_sql);
-        int p = 1;
-        for (const auto &[k, v] : std::as_const(r.changes))
-            if (is_stored_in_row(fields[k]))
-                st.bind(p++, v, fields[k].type);
+        int p = bind_new_record(st, r);
         st.bind(p++, r.id, FieldType::Integer);
         st.bind(p, r.order, FieldType::Integer);
         if (st.step() != SQLITE_DONE)

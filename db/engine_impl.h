@@ -27,7 +27,8 @@ struct Row {
     quint32 slot = 0;
     bool deleted = false;
     bool inserted = false; // the whole record is not yet in the file
-    // (field index, value); every field, in field order, for an inserted record.
+    // (field index, value) of the fields changed; the other fields of an
+    // inserted record are blank.
     QList<QPair<int, QVariant>> changes;
 };
 
@@ -53,9 +54,9 @@ struct Database::Impl {
         QString name;
         int index = -1;
     };
-    std::array<NameSeen, 64> names_seen;       // see Database::field_index (64: its index takes 6 bits)
-    QByteArray insert_sql;                     // a whole record into the record table
-    QList<QPair<int, QVariant>> blank_changes; // every field of a new record, blank
+    std::array<NameSeen, 64> names_seen; // see Database::field_index (64: its index takes 6 bits)
+    QByteArray insert_sql;               // a whole record into the record table
+    QList<QVariant> blanks;              // by field
     std::vector<Row> rows;
     std::vector<Column> columns; // by field; numbers are loaded from the start
     quint32 slot_count = 0;
@@ -117,8 +118,13 @@ struct Database::Impl {
     void free_slot(quint32 slot);
     // A new record not yet in the file, every field blank.
     Row blank_row();
-    static const QVariant *change_of(const Row &r, int k);
+    // The value of field k waiting with the record (blank for a field of an
+    // inserted record not written yet); nullptr when none waits.
+    const QVariant *change_of(const Row &r, int k) const;
     static void set_change(Row &r, int k, const QVariant &value);
+    // Binds every row-stored field of an inserted record, in field order,
+    // from parameter 1; the number of the next parameter.
+    int bind_new_record(Stmt &st, Row &r) const;
     // After the record's changes reached the file: loaded columns take them.
     void settle(Row &r);
 

@@ -104,9 +104,9 @@ bool Engine::sort_in_place(const QStringList &keys, const QList<bool> &ascending
                     if (is_stored_in_row(x.fields[c.first]))
                         changed.append(c.first);
                 Stmt &st = r.inserted ? insert : copy_for(changed);
-                int p = 1;
+                int p = r.inserted ? x.bind_new_record(st, r) : 1;
                 for (const auto &[k, v] : std::as_const(r.changes))
-                    if (is_stored_in_row(x.fields[k]))
+                    if (!r.inserted && is_stored_in_row(x.fields[k]))
                         st.bind(p++, v, x.fields[k].type);
                 if (r.inserted)
                     st.bind(p++, r.id, FieldType::Integer);
