@@ -13,9 +13,11 @@
 //     (<= 2 x), against the tool's insert ... select;
 //   - the peak memory of the program with the library open, shown and
 //     searched (goal < 400 MB at 100,000).
-// The window figures come from a fresh process each (this program run as
-// "bench_big_library --window <library> [password]"), so that every opening is
-// a first opening, as it is for the program.
+// The window figures come from fresh processes (this program run as
+// "bench_big_library --window <library> [password]", the best of three), so
+// that every opening is a first opening, as it is for the program. The goals
+// are those of 10,000 persons, but for the first pages, the clicks and the
+// memory at 100,000; elsewhere the ratios are shown.
 //   bench_big_library [work-folder [persons ...]]
 #include "app/main_window.h"
 #include "bench/sample_library.h"
@@ -65,9 +67,13 @@ template <typename F> double best_of(int runs, F &&run) {
     return b;
 }
 
-void against_tool(const char *what, double ours, double tool, double most_ratio) {
-    std::printf("  %-48s %8.4f s   tool %8.4f s   ratio %5.2f   (goal <= %.1f) %s\n", what, ours, tool, ours / tool,
-                most_ratio, ours / tool <= most_ratio ? "ok" : "MISSED");
+// A figure beside the tool's, with its goal where it has one: a most ratio
+// to the tool, or a time.
+void against_tool(const char *what, double ours, double tool, double most_ratio = 0) {
+    std::printf("  %-48s %8.4f s   tool %8.4f s   ratio %5.2f", what, ours, tool, ours / tool);
+    if (most_ratio > 0)
+        std::printf("   (goal <= %.1f) %s", most_ratio, ours / tool <= most_ratio ? "ok" : "MISSED");
+    std::printf("\n");
 }
 
 void against_goal(const char *what, double ours, double tool, double goal) {
@@ -137,26 +143,32 @@ int window_figures(const QString &lib, const QString &password) {
     return 0;
 }
 
+// The window figures, each the best of three fresh processes.
 QHash<QString, double> run_window_figures(const QString &lib, const QString &password) {
-    QProcess p;
     QStringList args = {u"--window"_s, lib};
     if (!password.isEmpty())
         args << password;
-    p.start(QCoreApplication::applicationFilePath(), args);
-    p.waitForFinished(-1);
     QHash<QString, double> figures;
-    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> parts = line.split(' ');
-        if (parts.size() == 2)
-            figures.insert(QString::fromUtf8(parts[0]), parts[1].toDouble());
+    for (int run = 0; run < 3; ++run) {
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(), args);
+        p.waitForFinished(-1);
+        for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> parts = line.split(' ');
+            if (parts.size() != 2)
+                continue;
+            const QString name = QString::fromUtf8(parts[0]);
+            figures.insert(name, std::min(figures.value(name, 1e9), parts[1].toDouble()));
+        }
+        if (p.exitCode() != 0)
+            std::fprintf(stderr, "%s", p.readAllStandardError().constData());
     }
-    if (p.exitCode() != 0)
-        std::fprintf(stderr, "%s", p.readAllStandardError().constData());
     return figures;
 }
 
 // The engine figures: scan and bulk writes.
-void engine_figures(const QString &dir, const QString &lib, int persons) {
+// The goals stand at 10,000 persons (`goals`); at other sizes the ratios are shown.
+void engine_figures(const QString &dir, const QString &lib, int persons, bool goals) {
     db::Engine engine;
     qint64 checksum = 0;
     const double scan = best_of(3, [&] {
@@ -174,7 +186,7 @@ void engine_figures(const QString &dir, const QString &lib, int persons) {
         return s;
     });
     const double scan_tool = best_of(3, [&] { return bench::run_tool(kTool, {lib}, kFiveColumns); });
-    against_tool("engine: open and scan 5 fields of every record", scan, scan_tool, 2.5);
+    against_tool("engine: open and scan 5 fields of every record", scan, scan_tool, goals ? 2.5 : 0);
 
     const QString target = dir + u"/append.edb"_s;
     // The tool's copy of the records (and of their byte sets, for all of them).
@@ -200,7 +212,8 @@ void engine_figures(const QString &dir, const QString &lib, int persons) {
         return s;
     });
     const double append_tool = best_of(3, [&] { return tool_append({}); });
-    against_tool(qPrintable(u"engine: append %1 records, one transaction"_s.arg(persons)), append, append_tool, 2.0);
+    against_tool(qPrintable(u"engine: append %1 records, one transaction"_s.arg(persons)), append, append_tool,
+                 goals ? 2.0 : 0);
 
     // 10,000 records as an import writes them: a blank record, then its fields one by one.
     const int written = 10000;
@@ -225,7 +238,7 @@ void engine_figures(const QString &dir, const QString &lib, int persons) {
         return s;
     });
     const double blank_tool = best_of(3, [&] { return tool_append("LIMIT 10000"); });
-    against_tool("engine: 10,000 records written field by field", blank, blank_tool, 2.0);
+    against_tool("engine: 10,000 records written field by field", blank, blank_tool, goals ? 2.0 : 0);
     engine.close_all();
     std::printf("  (checksum %lld)\n", checksum);
 }
@@ -280,17 +293,22 @@ int main(int argc, char **argv) {
             return bench::run_tool(kTool, {lib},
                                    "SELECT * FROM records WHERE _order = (SELECT min(_order) FROM records);\n");
         });
-        const bool big = persons >= 100000;
-        against_goal("open to tree view 1 shown, plain", plain["open"], open_tool, big ? 1.0 : 0.1);
-        against_tool("open to tree view 1 shown, encrypted", encrypted["open"], open_tool_locked, 1.5);
-        against_goal("first record pages after opening", plain["first_pages"], row_tool, big ? 0.2 : 0.05);
+        // The goals: opening at 10,000 persons, the first pages at both sizes,
+        // a click at 100,000 (and at 10,000 all the more), memory at 100,000.
+        const bool goals = persons == 10000;
+        if (goals)
+            against_goal("open to tree view 1 shown, plain", plain["open"], open_tool, 0.1);
+        else
+            against_tool("open to tree view 1 shown, plain", plain["open"], open_tool);
+        against_tool("open to tree view 1 shown, encrypted", encrypted["open"], open_tool_locked, goals ? 1.5 : 0);
+        against_goal("first record pages after opening", plain["first_pages"], row_tool, goals ? 0.05 : 0.2);
         against_goal("click on the first person", plain["click_first"], row_tool, 0.01);
         against_goal("click on the last person", plain["click_last"], row_tool, 0.01);
         std::printf("  %-48s %8.4f s   (%d hits)\n", "search for \"1\" right after", plain["search"],
                     int(plain["hits"]));
         std::printf("  %-48s %8.1f MB  (goal < 400 MB) %s\n", "peak memory: open, shown and searched", plain["peak_mb"],
                     plain["peak_mb"] < 400 ? "ok" : "MISSED");
-        engine_figures(dir, lib, persons);
+        engine_figures(dir, lib, persons, goals);
     }
     return 0;
 }
