@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -23,17 +22,7 @@ namespace {
 
 const QString kTool = u"/usr/bin/sqlcipher"_s;
 
-double run_tool(const QString &db_path, const QByteArray &script) {
-    QElapsedTimer t;
-    t.start();
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(kTool, {db_path});
-    p.write(script);
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    return seconds(t);
-}
+double run_tool(const QString &db_path, const QByteArray &script) { return bench::run_tool(kTool, {db_path}, script); }
 
 void report(const char *what, double ours, double tool) {
     std::printf("%-44s engine %8.3f s   sqlcipher %8.3f s   ratio %5.2f\n", what, ours, tool, ours / tool);

@@ -1,7 +1,8 @@
 // Times the exports and imports on a 10,000-person library: the Excel export
 // of every person with all 54 fields (goal under 3 s), the CSV export of the
-// same, the CSV import of 10,000 rows (goal under 2 s) and the Excel import
-// of the exported workbook.
+// same, the CSV import of 10,000 rows (goal under 1 s, beside the sqlite3
+// tool's .import of the same file) and the Excel import of the exported
+// workbook.
 //   bench_exchange [work-folder]
 #include "bench/sample_library.h"
 #include "exchange/csv.h"
@@ -76,7 +77,14 @@ int main(int argc, char **argv) {
     const QList<QStringList> lines = exchange::read_address_book(file.readAll());
     const int g = exchange::import_person_rows(engine, u"新导入通讯簿"_s, exchange::make_import_header(lines.first()),
                                                lines.mid(1), exchange::ImportVariant::Csv);
-    report("CSV import, 10,000 rows", seconds(t), 2.0);
+    const double import = seconds(t);
+    report("CSV import, 10,000 rows", import, 1.0);
+    // The anchor: the sqlite3 tool importing the same file into a new table.
+    const QString imported = dir + u"/import-tool.db"_s;
+    QFile::remove(imported);
+    const double tool =
+        bench::run_tool(u"/usr/bin/sqlite3"_s, {imported}, ".mode csv\n.import '" + csv.toUtf8() + "' persons\n");
+    std::printf("  sqlite3 .import of the same file %.3f s, ratio %.1f\n", tool, import / tool);
 
     t.restart();
     const exchange::SheetCells cells = exchange::read_name_list_workbook(xlsx);

@@ -2,7 +2,11 @@
 
 #include "library/person_schema.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QRandomGenerator>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -42,7 +46,9 @@ bool build_sample_library(db::Engine &engine, const QString &path, int persons, 
             c = char(rng.bounded(256));
         return b;
     }();
-    db::Transaction tx(engine);
+    // Transactions of a few thousand persons: memory holds no more waiting at once.
+    std::optional<db::Transaction> tx(std::in_place, engine);
+    bool committed = true;
     int position = 0;
     auto node = [&](const QString &label, int parent, int image) {
         engine.add_blank();
@@ -62,6 +68,10 @@ bool build_sample_library(db::Engine &engine, const QString &path, int persons, 
                             : g == 0         ? first_group
                                              : (persons - first_group) / (groups - 1);
         for (int p = 0; p < members; ++p) {
+            if (position % 5000 == 0) {
+                committed = tx->commit() && committed;
+                tx.emplace(engine);
+            }
             const QString name = person_name(rng);
             node(name, group, rng.bounded(2) * 2);
             engine.write(u"姓名"_s, name);
@@ -81,7 +91,19 @@ bool build_sample_library(db::Engine &engine, const QString &path, int persons, 
                 engine.write(u"照片"_s, photo);
         }
     }
-    return tx.commit();
+    return tx->commit() && committed;
+}
+
+double run_tool(const QString &tool, const QStringList &arguments, const QByteArray &script) {
+    QElapsedTimer t;
+    t.start();
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(tool, arguments);
+    p.write(script);
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
+    return seconds(t);
 }
 
 } // namespace nexalia::bench

@@ -15,10 +15,15 @@ namespace nexalia::bench {
 
 // Creates the library at path and leaves it open as "人际库". The first group
 // holds `first_group` persons when that is not 0 (a known subtree size); the
-// others share the rest evenly.
+// others share the rest evenly. Written in transactions of 5,000 persons.
 bool build_sample_library(db::Engine &engine, const QString &path, int persons, int first_group = 0);
 
 inline double seconds(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e9; }
+
+// Runs a command-line tool (sqlcipher, sqlite3) on a file with the script on
+// its standard input; its output is dropped. The wall-clock seconds, the
+// start of the process included.
+double run_tool(const QString &tool, const QStringList &arguments, const QByteArray &script);
 
 // One line of a benchmark's figures: what, the time, the goal and whether it was met.
 inline void report(const char *what, double s, double goal) {

@@ -2,6 +2,7 @@
 // open databases. Shared by the engine's source files only.
 #pragma once
 
+#include "db/columns.h"
 #include "db/files.h"
 #include "db/record_db.h"
 #include "db/schema.h"
@@ -9,22 +10,26 @@
 
 #include <QHash>
 
+#include <array>
 #include <functional>
 
 #include <vector>
 
 namespace nexalia::db {
 
-// One record in memory. A value is loaded when its column is first read; an
-// invalid QVariant is a value not loaded (byte sets are never kept, except
-// while a change to them waits for the end of a transaction).
+// One record in memory. Its loaded values lie in the database's columns at
+// its slot; values changed in memory and not yet in the file wait in
+// `changes` (byte sets are never kept, except while a change to them waits
+// for the end of a transaction).
 struct Row {
     qint64 order = 0; // file order
     qint64 id = 0;    // the record's identity in the byte-set table
-    QList<QVariant> values;
-    QList<int> dirty; // fields changed in memory, not yet in the file
+    quint32 slot = 0;
     bool deleted = false;
     bool inserted = false; // the whole record is not yet in the file
+    // (field index, value) of the fields changed; the other fields of an
+    // inserted record are blank.
+    QList<QPair<int, QVariant>> changes;
 };
 
 // The engine's transaction: open from begin() to commit() or rollback();
@@ -44,8 +49,28 @@ struct Database::Impl {
     FileLock lock; // beside the file, held while it is open
     QList<FieldDef> fields;
     QHash<QString, int> field_index; // lower-case name -> 0-based index
+    QHash<QString, int> field_named; // name as defined -> 0-based index
+    struct NameSeen {
+        QString name;
+        int index = -1;
+    };
+    std::array<NameSeen, 64> names_seen; // see Database::field_index (64: its index takes 6 bits)
+    QByteArray insert_sql;               // a whole record into the record table
+    QList<QVariant> blanks;              // by field
     std::vector<Row> rows;
-    std::vector<bool> column_loaded;
+    std::vector<Column> columns; // by field; numbers are loaded from the start
+    quint32 slot_count = 0;
+    std::vector<quint32> free_slots; // of records purged
+    // The record last read on its own, for its fields not loaded: a record
+    // shown reads its row once, not every record's columns.
+    static constexpr quint32 kNoSlot = quint32(-1);
+    struct RecordRead {
+        quint32 slot = kNoSlot;
+        QList<QVariant> values; // by field; invalid where not read
+        QList<int> asked;       // the fields asked of it
+        qint64 last_row = -1;   // the record a field not loaded was last asked of
+        int onward = 0;         // how many such records in a row followed one another in file order
+    } one;
     int cursor = -1; // 0-based, -1 when the table is empty
     qint64 next_id = 1;
     bool in_transaction = false;    // this file takes part in the engine's transaction
@@ -73,11 +98,35 @@ struct Database::Impl {
     // Reads columns of every record into memory; values changed in memory
     // and not yet written are kept.
     bool load_columns(QList<int> wanted);
-    // A value of a record: numbers are in memory from the start, a text
-    // field is read for every record the first time it is asked for, a byte
-    // set each time from its table. A read that fails gives an invalid
-    // QVariant.
+    // A value of a record: a change waiting in memory, else numbers and
+    // loaded columns from memory, a byte set each time from its table, and a
+    // text field not loaded from the record's own row (see read_unloaded).
+    // A read that fails gives an invalid QVariant.
     QVariant value(size_t row, int k);
+    // A field not loaded: the record's row is read on its own (every field
+    // not loaded, in one statement), and read again only for another
+    // record. A pass over the records in file order, noticed after
+    // kPassLength records, loads the fields it asks for into memory instead.
+    static constexpr int kPassLength = 16;
+    // The first row whose integer field k holds value, or -1.
+    int first_row_holding(int k, int value) const;
+    QVariant read_unloaded(size_t row, int k);
+    bool read_one(size_t row);
+    void forget_record_read();
+
+    quint32 new_slot();
+    void free_slot(quint32 slot);
+    // A new record not yet in the file, every field blank.
+    Row blank_row();
+    // The value of field k waiting with the record (blank for a field of an
+    // inserted record not written yet); nullptr when none waits.
+    const QVariant *change_of(const Row &r, int k) const;
+    static void set_change(Row &r, int k, const QVariant &value);
+    // Binds every row-stored field of an inserted record, in field order,
+    // from parameter 1; the number of the next parameter.
+    int bind_new_record(Stmt &st, Row &r) const;
+    // After the record's changes reached the file: loaded columns take them.
+    void settle(Row &r);
 
     // False once SQLite has rolled the file's transaction back by itself
     // (after a failed write or read) or when there is none.
@@ -94,18 +143,17 @@ struct Database::Impl {
     // rolled back).
     bool commit_file();
     void rollback_file();
-    // Writes the byte sets of a record held in memory (all of them for a
-    // new record, else the changed ones); an empty byte set keeps no row.
-    bool store_byte_sets(Row &r, const QList<int> &which);
+    // Writes the changed byte sets of a record; an empty byte set keeps no row.
+    bool store_byte_sets(const Row &r);
     // Writes the changes of one record into the file: the whole record when
-    // it is new, else the changed fields.
+    // it is new, else the changed fields. Memory takes them at settle().
     bool store_row(Row &r);
     // Writes every change waiting in memory into the file; stops at the
     // first failure.
     bool flush();
     bool write_field(int k, const QVariant &value);
-    // Appends a record; the values are taken as they are (already coerced).
-    bool append_row(QList<QVariant> values);
+    // Appends a blank record.
+    bool append_row();
     // Order keys for `count` new records to stand in front of row `at` (0-based;
     // the number of rows for the end), in `keys`: spread over the gap between
     // the neighbours, or, when that gap is too small, over a wider window whose
@@ -115,7 +163,6 @@ struct Database::Impl {
     // Reads the loaded columns of rows first .. first + count - 1, which the
     // file holds and memory does not yet.
     bool load_range(size_t first, size_t count);
-    QList<QVariant> blank_values() const;
 };
 
 struct Engine::Impl {

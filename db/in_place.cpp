@@ -73,17 +73,17 @@ bool Engine::sort_in_place(const QStringList &keys, const QList<bool> &ascending
                 if (is_stored_in_row(f))
                     cols += quoted(f.name) + ", ";
             cols += QByteArray(kIdColumn) + ", " + kOrderColumn;
-            // A record whose fields `dirty` changed: those come from memory, the
-            // rest from the old table; record k of the new order gets order k * kOrderGap.
+            // A record with changes: those fields come from memory, the rest
+            // from the old table; record k of the new order gets order k * kOrderGap.
             // An ordered map: QHash would hash an empty list through a null pointer.
             std::map<QList<int>, std::unique_ptr<Stmt>> copies;
-            auto copy_for = [&](const QList<int> &dirty) -> Stmt & {
-                std::unique_ptr<Stmt> &st = copies[dirty];
+            auto copy_for = [&](const QList<int> &changed) -> Stmt & {
+                std::unique_ptr<Stmt> &st = copies[changed];
                 if (!st) {
                     QByteArray select;
                     for (int k = 0; k < x.fields.size(); ++k)
                         if (is_stored_in_row(x.fields[k]))
-                            select += (dirty.contains(k) ? QByteArray("?") : quoted(x.fields[k].name)) + ", ";
+                            select += (changed.contains(k) ? QByteArray("?") : quoted(x.fields[k].name)) + ", ";
                     st = std::make_unique<Stmt>(x.conn, "INSERT INTO records_new (" + cols + ") SELECT " + select
                                                             + kIdColumn + ", ? FROM records WHERE " + kOrderColumn
                                                             + " = ?");
@@ -96,26 +96,30 @@ bool Engine::sort_in_place(const QStringList &keys, const QList<bool> &ascending
             qint64 position = 1;
             for (int i : order) {
                 Row &r = x.rows[size_t(i)];
-                std::sort(r.dirty.begin(), r.dirty.end());
-                Stmt &st = r.inserted ? insert : copy_for(r.dirty);
-                int p = 1;
-                for (int k = 0; k < x.fields.size(); ++k)
-                    if (is_stored_in_row(x.fields[k]) && (r.inserted || r.dirty.contains(k)))
-                        st.bind(p++, r.values[k], x.fields[k].type);
+                std::sort(
+                    r.changes.begin(), r.changes.end(),
+                    [](const QPair<int, QVariant> &a, const QPair<int, QVariant> &b) { return a.first < b.first; });
+                QList<int> changed;
+                for (const auto &c : std::as_const(r.changes))
+                    if (is_stored_in_row(x.fields[c.first]))
+                        changed.append(c.first);
+                Stmt &st = r.inserted ? insert : copy_for(changed);
+                int p = r.inserted ? x.bind_new_record(st, r) : 1;
+                for (const auto &[k, v] : std::as_const(r.changes))
+                    if (!r.inserted && is_stored_in_row(x.fields[k]))
+                        st.bind(p++, v, x.fields[k].type);
                 if (r.inserted)
                     st.bind(p++, r.id, FieldType::Integer);
                 st.bind(p++, position * kOrderGap, FieldType::Integer);
                 if (!r.inserted)
                     st.bind(p, r.order, FieldType::Integer);
-                const bool stored = st.step() == SQLITE_DONE
-                                    && x.store_byte_sets(r, r.inserted ? identity_map(int(x.fields.size())) : r.dirty);
+                const bool stored = st.step() == SQLITE_DONE && x.store_byte_sets(r);
                 st.reset();
                 if (!stored)
                     return false;
-                Row moved = r; // a copy: on failure the rows stay as they were
+                Row moved = r; // a copy: on failure memory is read again from the file
                 moved.order = position++ * kOrderGap;
-                moved.inserted = false;
-                moved.dirty.clear();
+                x.settle(moved);
                 sorted.push_back(std::move(moved));
             }
             if (!exec_in_transaction(x.conn, "DROP TABLE records")

@@ -32,26 +32,17 @@ QString fingerprint(const QString &path) {
            + QString::number(st.st_mtim.tv_sec) + u'.' + QString::number(st.st_mtim.tv_nsec);
 }
 
-FileCheck check(const QString &path, const QByteArray &key) {
-    int rc = SQLITE_OK;
-    sqlite3 *conn = open_connection(path, key, false, &rc);
+FileCheck check(sqlite3 *conn) {
     // The first statement parses the whole schema.
-    if (conn)
-        rc = sqlite3_exec(conn, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    const bool sound = rc == SQLITE_OK && schema_is_sound(conn);
-    sqlite3_close(conn);
-    if (sound)
+    const int rc = sqlite3_exec(conn, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && schema_is_sound(conn))
         return FileCheck::Sound;
-    // An encrypted file that does not open reads as a wrong password, as
-    // the opening itself says.
-    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? FileCheck::InUse
-           : rc != SQLITE_OK && !key.isEmpty()      ? FileCheck::WrongKey
-                                                    : FileCheck::Damaged;
+    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? FileCheck::InUse : FileCheck::Damaged;
 }
 
 } // namespace
 
-FileCheck check_before_first_open(const QString &path, const QByteArray &key) {
+FileCheck check_before_first_open(const QString &path, sqlite3 *conn) {
     const QString print = fingerprint(path);
     if (print.isEmpty())
         return FileCheck::Damaged;
@@ -59,11 +50,13 @@ FileCheck check_before_first_open(const QString &path, const QByteArray &key) {
         return FileCheck::Sound;
     FileCheck result = FileCheck::Damaged;
     if (in_this_process) {
-        result = check(path, key);
+        result = check(conn);
     } else {
         const pid_t child = ::fork();
+        // The child has the connection as it is here, key derived, and
+        // leaves it open: no exit handlers of the program run there.
         if (child == 0)
-            ::_exit(kAnswer + int(check(path, key))); // no exit handlers of the program run here
+            ::_exit(kAnswer + int(check(conn)));
         if (child < 0)
             return FileCheck::Damaged;
         // A schema crafted to loop is a hang: ten seconds is ample for the

@@ -4,18 +4,20 @@
 // 3.15.2) then ends the child, not the program, and reads as damaged.
 #pragma once
 
-#include <QByteArray>
 #include <QString>
+
+struct sqlite3;
 
 namespace nexalia::db {
 
-enum class FileCheck { Sound, WrongKey, Damaged, InUse };
+enum class FileCheck { Sound, Damaged, InUse };
 
-// Opens the file with the key in a child process and checks its schema;
-// a crash, or no answer within ten seconds, is Damaged. A file known sound
-// (checked before, or written or left by this process and unchanged since)
-// is Sound at once.
-FileCheck check_before_first_open(const QString &path, const QByteArray &key);
+// Checks the schema of the file on `conn` (a connection that has not read
+// the schema yet, with its key derived: see connect_without_schema) in a
+// child process, which works on its copy of the connection; a crash, or no
+// answer within ten seconds, is Damaged. A file known sound (checked before,
+// or written or left by this process and unchanged since) is Sound at once.
+FileCheck check_before_first_open(const QString &path, sqlite3 *conn);
 // Records that the file, as it is now, is sound (this process wrote it).
 void know_sound(const QString &path);
 

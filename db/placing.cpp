@@ -90,7 +90,7 @@ bool Database::Impl::make_room(size_t at, int count, std::vector<qint64> &keys) 
 bool Database::Impl::load_range(size_t first, size_t count) {
     QList<int> wanted;
     for (int k = 0; k < fields.size(); ++k)
-        if (column_loaded[size_t(k)] && is_stored_in_row(fields[k]))
+        if (columns[size_t(k)].loaded() && is_stored_in_row(fields[k]))
             wanted.append(k);
     if (wanted.isEmpty() || count == 0)
         return true;
@@ -109,8 +109,8 @@ bool Database::Impl::load_range(size_t first, size_t count) {
         if (i < first + count && rows[i].order == order) {
             ++found;
             for (int c = 0; c < wanted.size(); ++c)
-                if (!rows[i].values[wanted[c]].isValid())
-                    rows[i].values[wanted[c]] = st.column(c + 1, fields[wanted[c]].type);
+                if (!columns[size_t(wanted[c])].set(rows[i].slot, st.get(), c + 1))
+                    return false;
         }
         return true;
     });
@@ -124,10 +124,7 @@ bool Engine::insert_blank(int n) {
     Database::Impl &x = *db->d;
     if (d->tx.open && !x.join_engine_transaction())
         return false;
-    Row r;
-    r.id = x.next_id;
-    r.values = x.blank_values();
-    r.inserted = true;
+    Row r = x.blank_row();
     std::vector<qint64> key;
     // Inside the engine's transaction the record waits in memory until commit.
     const bool ok = x.write_transaction([&] {
@@ -143,6 +140,8 @@ bool Engine::insert_blank(int n) {
             x.reload(); // the keys moved in memory are those of the file again
         return false;
     }
+    if (!d->tx.open)
+        x.settle(r);
     ++x.next_id;
     x.rows.insert(x.rows.begin() + (n - 1), std::move(r));
     x.cursor = n - 1;
@@ -194,7 +193,7 @@ bool Engine::insert(const QString &source, int n, const Condition &condition) {
             Row r;
             r.order = keys[added.size()];
             r.id = to.next_id + qint64(added.size());
-            r.values.resize(to.fields.size());
+            r.slot = to.new_slot();
             const int p = bind_mapped(ins, sel, to.fields, from.fields, map);
             ins.bind(p, r.id, FieldType::Integer);
             ins.bind(p + 1, r.order, FieldType::Integer);
@@ -276,9 +275,10 @@ bool Engine::shift(int first, int last, const QList<Shift> &shifts) {
         d->fail_transaction();
         return false;
     }
+    // Numbers are always loaded.
     for (size_t i = 0; i < values.size(); ++i)
         for (int c = 0; c < ks.size(); ++c)
-            x.rows[size_t(first - 1) + i].values[ks[c]] = values[i][c];
+            x.columns[size_t(ks[c])].set(x.rows[size_t(first - 1) + i].slot, values[i][c]);
     return true;
 }
 

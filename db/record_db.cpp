@@ -106,20 +106,11 @@ bool Engine::Impl::open_database(const QString &path, const QString &alias, int 
                : enc                                    ? OpenError::WrongPassword
                                                         : OpenError::Damaged;
     };
-    // A file open here already was checked when it was first opened.
-    const FileCheck check = path_is_open(path) ? FileCheck::Sound : check_before_first_open(path, key);
-    switch (check) {
-    case FileCheck::Sound: break;
-    case FileCheck::WrongKey: return fail(OpenError::WrongPassword);
-    case FileCheck::InUse: return fail(OpenError::InUse);
-    case FileCheck::Damaged: return fail(OpenError::Damaged);
-    }
     int rc = SQLITE_OK;
-    sqlite3 *conn = open_connection(path, key, false, &rc);
+    sqlite3 *conn = connect_without_schema(path, key, false, &rc);
     if (!conn)
         return fail(error_of(rc));
-
-    auto impl = std::make_unique<Database::Impl>();
+    auto impl = std::make_unique<Database::Impl>(); // closes the connection on failure
     impl->conn = conn;
     impl->path = path;
     impl->canonical_path = canon;
@@ -128,6 +119,16 @@ bool Engine::Impl::open_database(const QString &path, const QString &alias, int 
     impl->share_mode = share_mode;
     impl->engine = this;
 
+    // A file open here already was checked when it was first opened.
+    const FileCheck check = path_is_open(path) ? FileCheck::Sound : check_before_first_open(path, conn);
+    switch (check) {
+    case FileCheck::Sound: break;
+    case FileCheck::InUse: return fail(OpenError::InUse);
+    case FileCheck::Damaged: return fail(OpenError::Damaged);
+    }
+    rc = apply_settings(conn);
+    if (rc != SQLITE_OK)
+        return fail(error_of(rc));
     if (share_mode == kExclusive && !exec(conn, "PRAGMA locking_mode=EXCLUSIVE"))
         return fail(OpenError::Damaged);
     rc = sqlite3_exec(conn, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
@@ -225,6 +226,22 @@ bool Engine::find_first(const Condition &condition) {
     return false;
 }
 
+bool Engine::find_first_equal(const QString &field, int value) {
+    Database *db = d->current_db();
+    if (!db || db->d->cursor < 0)
+        return false;
+    const int k = db->field_index(field);
+    if (k < 0)
+        return false;
+    if (db->d->fields[k].type != FieldType::Integer)
+        return find_first([k, value](Database &d) { return d.read(k + 1).toInt() == value; });
+    const int row = db->d->first_row_holding(k, value);
+    if (row < 0)
+        return false;
+    db->d->cursor = row;
+    return true;
+}
+
 QVariant Engine::read(const QString &field) const { return d->current ? d->current->read(field) : QVariant(); }
 QVariant Engine::read(int number) const { return d->current ? d->current->read(number) : QVariant(); }
 bool Engine::write(const QString &field, const QVariant &value) {
@@ -257,7 +274,7 @@ bool Engine::replace(const Condition &condition, const QList<QPair<QString, QVar
 
 bool Engine::add_blank() {
     Database *db = d->current_db();
-    return db && db->d->append_row(db->d->blank_values());
+    return db && db->d->append_row();
 }
 
 bool Engine::delete_records(const Condition &condition) {
@@ -295,7 +312,11 @@ bool Engine::purge() {
         d->fail_transaction();
         return false;
     }
+    for (const Row &r : rows)
+        if (r.deleted)
+            x.free_slot(r.slot);
     rows.erase(std::remove_if(rows.begin(), rows.end(), [](const Row &r) { return r.deleted; }), rows.end());
+    x.forget_record_read();
     x.cursor = rows.empty() ? -1 : 0;
     return true;
 }
@@ -313,6 +334,12 @@ bool Engine::clear() {
         return false;
     }
     x.rows.clear();
+    x.slot_count = 0;
+    x.free_slots.clear();
+    for (Column &c : x.columns)
+        if (c.loaded())
+            c.load(0);
+    x.forget_record_read();
     x.cursor = -1;
     return true;
 }

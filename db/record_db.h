@@ -135,6 +135,10 @@ public:
     // The first matching record in file order; when none matches, the
     // current record stays where it was before the call.
     bool find_first(const Condition &condition);
+    // find_first for the condition "the field, read as an integer, holds
+    // value"; for an integer field without calling a condition per record:
+    // it looks over the field's values in memory.
+    bool find_first_equal(const QString &field, int value);
     QVariant read(const QString &field) const;
     QVariant read(int number) const;
     bool write(const QString &field, const QVariant &value);

@@ -235,7 +235,7 @@ int bind_mapped(Stmt &ins, const Stmt &sel, const QList<FieldDef> &to, const QLi
         }
         const FieldDef &f = from[map[k]];
         if (t.type == f.type && (t.type != FieldType::Text || t.length >= f.length))
-            ins.bind_value(param++, sqlite3_column_value(sel.get(), col));
+            ins.bind_column(param++, sel, col);
         else
             ins.bind(param++, coerce(t, sel.column(col, f.type)), t.type);
         ++col;
@@ -273,7 +273,7 @@ bool ByteSetCopier::copy(qint64 from_id, qint64 to_id) {
         if (rc == SQLITE_ROW) {
             ins_.bind(1, to_id, FieldType::Integer);
             ins_.bind(2, to_field, FieldType::Integer);
-            ins_.bind_value(3, sqlite3_column_value(sel_.get(), 0));
+            ins_.bind_column(3, sel_, 0);
             rc = ins_.step();
             ins_.reset();
         }

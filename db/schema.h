@@ -55,7 +55,8 @@ QByteArray full_insert(const QList<FieldDef> &to, const QByteArray &table);
 // Binds the field parameters of a full_insert from the current row of a
 // mapped_select: values pass unchanged where the field types agree, are
 // converted where they differ, and unmatched fields get blank values.
-// Returns the number of the next parameter.
+// Returns the number of the next parameter. Values passed unchanged are not
+// copied: `ins` steps before `sel` does.
 int bind_mapped(Stmt &ins, const Stmt &sel, const QList<FieldDef> &to, const QList<FieldDef> &from,
                 const QList<int> &map);
 

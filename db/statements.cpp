@@ -2,7 +2,10 @@
 
 #include <QFile>
 
+#include <atomic>
 #include <chrono>
+#include <new>
+#include <sys/mman.h>
 
 namespace nexalia::db {
 
@@ -52,6 +55,12 @@ void limit(sqlite3 *conn) {
     sqlite3_progress_handler(conn, 10'000, end_runaway, nullptr);
 }
 
+// Shared with forked children, whose connections count too.
+std::atomic<int> *const key_derivations_made = [] {
+    void *p = ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : new (p) std::atomic<int>(0);
+}();
+
 int noted(int rc) {
     if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
         latest = rc;
@@ -78,9 +87,35 @@ void Stmt::bind(int i, const QVariant &v, FieldType t) {
         break;
     }
     default: {
-        const QByteArray u = v.toString().toUtf8();
+        const QString text = v.toString();
+        if (text.isEmpty()) { // most fields of most records: nothing to copy
+            note_bind(sqlite3_bind_text(s_, i, "", 0, SQLITE_STATIC));
+            break;
+        }
+        const QByteArray u = text.toUtf8();
         note_bind(sqlite3_bind_text(s_, i, u.constData(), int(u.size()), SQLITE_TRANSIENT));
     }
+    }
+}
+
+void Stmt::bind_column(int i, const Stmt &from, int c) {
+    // One call for the value: each column call of SQLite costs as much again.
+    sqlite3_value *v = sqlite3_column_value(from.s_, c);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: note_bind(sqlite3_bind_int64(s_, i, sqlite3_value_int64(v))); break;
+    case SQLITE_FLOAT: note_bind(sqlite3_bind_double(s_, i, sqlite3_value_double(v))); break;
+    case SQLITE_TEXT: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        note_bind(text ? sqlite3_bind_text(s_, i, text, sqlite3_value_bytes(v), SQLITE_STATIC) : SQLITE_NOMEM);
+        break;
+    }
+    case SQLITE_BLOB: {
+        const void *blob = sqlite3_value_blob(v);
+        const int n = sqlite3_value_bytes(v);
+        note_bind(sqlite3_bind_blob(s_, i, n ? blob : "", n, SQLITE_STATIC));
+        break;
+    }
+    default: note_bind(sqlite3_bind_null(s_, i));
     }
 }
 
@@ -124,31 +159,28 @@ QByteArray quoted(const QString &name) {
 }
 
 // The key is handed over as bytes, never as SQL text.
-sqlite3 *open_connection(const QString &path, const QByteArray &key, bool create, int *rc) {
+sqlite3 *connect_without_schema(const QString &path, const QByteArray &key, bool create, int *rc) {
     sqlite3 *conn = nullptr;
     // A connection is used by one thread at a time, so SQLite needs no mutex of its own.
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     int result = sqlite3_open_v2(QFile::encodeName(path).constData(), &conn, flags, nullptr);
     if (result == SQLITE_OK)
         limit(conn);
-    if (result == SQLITE_OK && !key.isEmpty())
+    if (result == SQLITE_OK && !key.isEmpty()) {
         result = sqlite3_key(conn, key.constData(), int(key.size()));
+        if (key_derivations_made)
+            ++*key_derivations_made;
+    }
     // Encrypted pages of 4 KB, as SQLite's own pages: a quarter of the
     // per-page cipher work of SQLCipher's default of 1 KB.
     if (result == SQLITE_OK && !key.isEmpty())
         result = sqlite3_exec(conn, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
     if (result == SQLITE_OK)
         result = sqlite3_busy_timeout(conn, 0);
-    if (result == SQLITE_OK)
-        result = sqlite3_exec(conn, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    // A page cache that holds the record table of a large library (SQLite's
-    // default of 2 MB does not): a tree edit then reads no page twice, and
-    // its changes never spill into the file before the commit.
-    if (result == SQLITE_OK)
-        result = sqlite3_exec(conn, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
-    // A page whose cells overlap or overrun it is damage, found before use.
-    if (result == SQLITE_OK)
-        result = sqlite3_exec(conn, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr);
+    // The header alone: the key is derived here (a wrong one reads as "not a
+    // database"), and the schema is not parsed yet.
+    if (result == SQLITE_OK && !key.isEmpty() && !create)
+        result = sqlite3_exec(conn, "PRAGMA user_version", nullptr, nullptr, nullptr);
     if (rc)
         *rc = result;
     if (result != SQLITE_OK) {
@@ -157,5 +189,32 @@ sqlite3 *open_connection(const QString &path, const QByteArray &key, bool create
     }
     return conn;
 }
+
+int apply_settings(sqlite3 *conn) {
+    int result = sqlite3_exec(conn, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    // A page cache that holds the record table of a large library (SQLite's
+    // default of 2 MB does not): a tree edit then reads no page twice, and
+    // its changes never spill into the file before the commit.
+    if (result == SQLITE_OK)
+        result = sqlite3_exec(conn, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
+    // A page whose cells overlap or overrun it is damage, found before use.
+    if (result == SQLITE_OK)
+        result = sqlite3_exec(conn, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr);
+    return result;
+}
+
+sqlite3 *open_connection(const QString &path, const QByteArray &key, bool create, int *rc) {
+    sqlite3 *conn = connect_without_schema(path, key, create, rc);
+    const int result = conn ? apply_settings(conn) : SQLITE_OK;
+    if (rc && conn)
+        *rc = result;
+    if (result != SQLITE_OK) {
+        sqlite3_close(conn);
+        return nullptr;
+    }
+    return conn;
+}
+
+int testing::key_derivations() { return key_derivations_made ? key_derivations_made->load() : 0; }
 
 } // namespace nexalia::db

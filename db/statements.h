@@ -38,7 +38,9 @@ public:
         bind_failed_ = false;
     }
     void bind(int i, const QVariant &v, FieldType t);
-    void bind_value(int i, sqlite3_value *v) { note_bind(sqlite3_bind_value(s_, i, v)); }
+    // Column c of the current row of `from`, not copied: valid until `from`
+    // steps or resets, so this statement must step before that.
+    void bind_column(int i, const Stmt &from, int c);
     QVariant column(int i, FieldType t) const;
 
 private:
@@ -68,9 +70,21 @@ constexpr int kMaxColumns = 510;
 // Opens a connection, bounds what a file may ask of it (lengths, columns,
 // depth; a runaway statement is ended), and applies the key (none when
 // empty) and the engine's settings, which read the file: a failure gives
-// nullptr and, in
-// `rc` when given, SQLite's code (SQLITE_NOTADB for a wrong key, SQLITE_BUSY
-// for a file held elsewhere).
+// nullptr and, in `rc` when given, SQLite's code (SQLITE_NOTADB for a wrong
+// key, SQLITE_BUSY for a file held elsewhere).
 sqlite3 *open_connection(const QString &path, const QByteArray &key, bool create, int *rc = nullptr);
+// The same in two steps, so that a file can be checked between them: the
+// first reads no more than the file's header (with a key, which it derives
+// there, once) and closes the connection on failure; the second applies the
+// settings, which read the schema, and gives SQLite's code.
+sqlite3 *connect_without_schema(const QString &path, const QByteArray &key, bool create, int *rc = nullptr);
+int apply_settings(sqlite3 *conn);
+
+namespace testing {
+// How many connections with a key (each derives the key from the password
+// once, the costly part of opening an encrypted file) this process and the
+// check processes it forked have opened.
+int key_derivations();
+} // namespace testing
 
 } // namespace nexalia::db

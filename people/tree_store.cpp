@@ -13,11 +13,7 @@ db::Database *open_library_db(db::Engine &engine) {
 }
 
 bool go_to_position(db::Engine &engine, int n) {
-    db::Database *db = open_library_db(engine);
-    if (!db)
-        return false;
-    const int k = db->field_index(field::kPosition) + 1;
-    return engine.find_first([k, n](db::Database &d) { return d.read(k).toInt() == n; });
+    return open_library_db(engine) && engine.find_first_equal(field::kPosition, n);
 }
 
 QString tree_item_path(db::Engine &engine, int n) {

@@ -50,13 +50,18 @@ protected:
         ASSERT_TRUE(e.write(u"照片"_s, QByteArray("PHOTO")));
     }
 
-    // A copy of the good library changed by `sql` (with the schema writable).
-    QString crafted(const char *name, const QByteArray &sql) {
+    // A copy of the good library (or of `source`, encrypted with `key`)
+    // changed by `sql` (with the schema writable).
+    QString crafted(const char *name, const QByteArray &sql, const QString &source = {}, const QByteArray &key = {}) {
         const QString file = dir.filePath(QString::fromUtf8(name) + u".edb"_s);
         QFile::remove(file);
-        EXPECT_TRUE(QFile::copy(good, file));
+        EXPECT_TRUE(QFile::copy(source.isEmpty() ? good : source, file));
         sqlite3 *conn = nullptr;
         sqlite3_open(QFile::encodeName(file).constData(), &conn);
+        if (!key.isEmpty()) {
+            sqlite3_key(conn, key.constData(), int(key.size()));
+            sqlite3_exec(conn, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
+        }
         char *message = nullptr;
         const int rc = sqlite3_exec(conn, "PRAGMA writable_schema=ON; " + sql, nullptr, nullptr, &message);
         EXPECT_EQ(rc, SQLITE_OK) << name << ": " << (message ? message : "");
@@ -65,6 +70,10 @@ protected:
         return file;
     }
 };
+
+// This entry crashes SQLite 3.15.2 on the first statement that reads the schema.
+const QByteArray kCrashingEntry = "INSERT INTO sqlite_master VALUES ('table', 't9', 't9', 0, "
+                                  "'CREATE TABLE t9 AS SELECT 1')";
 
 } // namespace
 
@@ -111,14 +120,51 @@ TEST_F(HostileFiles, AnythingButTheEnginesOwnTablesIsRefusedAsDamaged) {
 }
 
 TEST_F(HostileFiles, ASchemaThatCrashesSQLiteIsDamagedNotACrash) {
-    // This entry crashes SQLite 3.15.2 on the first statement of any opening.
-    const QString file = crafted("crash", "INSERT INTO sqlite_master VALUES ('table', 't9', 't9', 0, "
-                                          "'CREATE TABLE t9 AS SELECT 1')");
+    const QString file = crafted("crash", kCrashingEntry);
     for (int share : {kShared, kExclusive}) {
         Engine e;
         Engine::OpenError error = Engine::OpenError::None;
         EXPECT_FALSE(e.open(file, {}, share, {}, &error));
         EXPECT_EQ(error, Engine::OpenError::Damaged);
+    }
+}
+
+// An encrypted file this process does not know is checked in a child as a
+// plain one is, and the opening derives the key from the password once.
+TEST_F(HostileFiles, AnEncryptedFileIsCheckedInAChildAndItsKeyDerivedOnce) {
+    const QString locked = dir.filePath(u"locked.edb"_s);
+    {
+        Engine e;
+        ASSERT_TRUE(e.create(locked, kFields));
+        ASSERT_TRUE(e.open(locked));
+        ASSERT_TRUE(e.add_blank());
+        ASSERT_TRUE(e.write(u"名称"_s, u"李四"_s));
+        ASSERT_TRUE(e.set_password(u"口令"_s));
+    }
+    using E = Engine::OpenError;
+    const struct {
+        const char *name;
+        QByteArray sql;
+        QString password;
+        E error;
+    } cases[] = {
+        {"sound", "", u"口令"_s, E::None},
+        {"crashing schema", kCrashingEntry, u"口令"_s, E::Damaged},
+        {"wrong password", "", u"别的"_s, E::WrongPassword},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A copy: a file this process has never seen.
+        const QString file = crafted(c.name, c.sql, locked, u"口令"_s.toUtf8());
+        const int before = nexalia::db::testing::key_derivations();
+        Engine e;
+        E error = E::None;
+        EXPECT_EQ(e.open(file, {}, kShared, c.password, &error), c.error == E::None);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(nexalia::db::testing::key_derivations() - before, 1);
+        if (c.error == E::None) {
+            EXPECT_EQ(e.read(u"名称"_s).toString(), u"李四"_s);
+        }
     }
 }
 

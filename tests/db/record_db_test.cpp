@@ -130,6 +130,28 @@ TEST_F(Fixture, NavigationAndFind) {
     EXPECT_EQ(engine.current()->record_number(), 2);
     EXPECT_EQ(engine.read(u"名称"_s).toString(), u"乙"_s);
 
+    // find_first_equal finds what find_first finds for "the field holds v",
+    // a change waiting in a transaction included.
+    {
+        Transaction tx(engine);
+        ASSERT_TRUE(engine.go_to(3));
+        ASSERT_TRUE(engine.write(u"编号"_s, 5));
+        ASSERT_TRUE(engine.write(u"名称"_s, u"7"_s));
+        const struct {
+            const char *field;
+            int value;
+            int found; // record number, 0 for none
+        } finds[] = {{"编号", 1, 1}, {"编号", 2, 2}, {"编号", 5, 3},
+                     {"编号", 9, 0}, {"名称", 7, 3}, {"无此字段", 1, 0}};
+        for (const auto &f : finds) {
+            SCOPED_TRACE(::testing::Message() << f.field << " = " << f.value);
+            ASSERT_TRUE(engine.go_to(2));
+            EXPECT_EQ(engine.find_first_equal(QString::fromUtf8(f.field), f.value), f.found > 0);
+            EXPECT_EQ(engine.current()->record_number(), f.found > 0 ? f.found : 2);
+        }
+        tx.commit();
+    }
+
     Database *db = engine.current();
     ASSERT_TRUE(db->go_first());
     EXPECT_TRUE(db->go_next());
