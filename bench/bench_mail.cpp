@@ -30,16 +30,10 @@
 
 using namespace nexalia;
 using namespace Qt::StringLiterals;
+using bench::report;
 using bench::seconds;
 
 namespace {
-
-void report(const char *what, double s, double goal) {
-    if (goal > 0)
-        std::printf("%-58s %8.3f s   (goal < %.1f s) %s\n", what, s, goal, s < goal ? "ok" : "MISSED");
-    else
-        std::printf("%-58s %8.3f s\n", what, s);
-}
 
 struct Upload {
     const QByteArray *data;

@@ -30,15 +30,14 @@
 
 using namespace nexalia;
 using namespace Qt::StringLiterals;
+using bench::report;
 using bench::seconds;
 
 namespace {
 
-void report(const char *what, double s, double goal, const QString &pdf = {}) {
-    std::printf("%-44s %8.3f s  (goal < %.1f s) %s", what, s, goal, s < goal ? "ok" : "MISSED");
-    if (!pdf.isEmpty())
-        std::printf("  PDF %.1f MB", double(QFileInfo(pdf).size()) / 1e6);
-    std::printf("\n");
+// The size of a written PDF, as a note of its line.
+QString pdf_size(const QString &pdf) {
+    return pdf.isEmpty() ? QString() : QStringLiteral("PDF %1 MB").arg(double(QFileInfo(pdf).size()) / 1e6, 0, 'f', 1);
 }
 
 // Eight 4000×3000 JPEGs in the folder; their paths.
@@ -122,7 +121,7 @@ int main(int argc, char **argv) {
         page->set_printer_for_tests(&printer);
         t.restart();
         window.findChild<QPushButton *>(QString::fromUtf16(button))->click();
-        report(what, seconds(t), goal, pdf);
+        report(what, seconds(t), goal, pdf_size(pdf));
         page->set_printer_for_tests(nullptr);
     };
     print(u"打印资料按钮", "data sheet of every item to PDF", 1.0);

@@ -25,9 +25,15 @@ inline double seconds(const QElapsedTimer &t) { return double(t.nsecsElapsed()) 
 // start of the process included.
 double run_tool(const QString &tool, const QStringList &arguments, const QByteArray &script);
 
-// One line of a benchmark's figures: what, the time, the goal and whether it was met.
-inline void report(const char *what, double s, double goal) {
-    std::printf("%-52s %8.3f s   (goal < %.2f s) %s\n", what, s, goal, s < goal ? "ok" : "MISSED");
+// One line of a benchmark's figures: what, the time, the goal (0 for none)
+// and whether it was met, then a note when there is one.
+inline void report(const char *what, double s, double goal, const QString &note = {}) {
+    std::printf("%-58s %8.3f s", what, s);
+    if (goal > 0)
+        std::printf("   (goal < %.2f s) %s", goal, s < goal ? "ok" : "MISSED");
+    if (!note.isEmpty())
+        std::printf("  %s", qPrintable(note));
+    std::printf("\n");
 }
 
 // The folder a benchmark works in: its first argument, else the temporary folder `tmp`.
