@@ -4,7 +4,6 @@
 #pragma once
 
 #include "customers/customer_records.h"
-#include "relations/plan_list.h"
 
 #include <QImage>
 #include <QList>
@@ -23,16 +22,11 @@ struct MailRecipient {
 using customers::GoodsRecord;
 using customers::OrderItemRecord;
 using customers::OrderRecord;
-using relations::PlanEntry;
 
 struct AppState {
     QString pending_tree_action;
     int pending_tree_item = 0;
     QString current_item_name;
-    QList<PlanEntry> history_plans_saved;
-    QList<PlanEntry> history_plans;
-    QList<PlanEntry> pending_plans_saved;
-    QList<PlanEntry> pending_plans;
     QString customer_categories_saved;
     QString customer_categories;
     QStringList customer_evaluation_saved;
@@ -47,12 +41,7 @@ struct AppState {
     QList<OrderRecord> open_orders;
     QList<OrderRecord> closed_orders_saved;
     QList<OrderRecord> closed_orders;
-    int my_energy = 0;
     int current_record_id = 0;
-    int pending_plan_selected = 0;
-    int pending_plan_selected_saved = 0;
-    int history_plan_selected = 0;
-    int history_plan_selected_saved = 0;
     int demand_goods_selected_saved = 0;
     int demand_goods_selected = 0;
     int distribution_goods_selected_saved = 0;
@@ -76,20 +65,11 @@ struct AppState {
     int hide_settings_page = 0;
     int hide_print_page = 0;
     int hide_tools_page = 0;
-    int reminders_requested = 0;
     QString custom_default_groups;
     int tree_clipboard_cut = 0;
     QString sort_library_path;
     QString library_password;
     QString library_path;
-    int development_intention = 0;
-    int related_person_count = 0;
-    int beneficial_position_count = 0;
-    int beneficial_business_count = 0;
-    int beneficial_technical_count = 0;
-    int active_interpersonal_count = 0;
-    int illegal_risk_count = 0;
-    int debt_risk_count = 0;
     QString window_title;
     int edit_mode = 0;
     QString edited_personal_email_1;
@@ -108,11 +88,9 @@ struct AppState {
     int start_window_visible = 0;
     int hide_customers_page = 0;
     int hide_search_page = 0;
-    int relation_level_window_open = 0;
     int search_hot_row = 0;
     int show_start_window = 0;
     QList<int> export_selection;
-    QList<PlanEntry> interaction_reminders;
     QString edited_uc;
     QString edited_work_email_1;
     QString edited_work_email_2;
@@ -135,18 +113,11 @@ struct AppState {
     QString edited_qq_1;
     QString edited_qq_2;
     QString edited_msn;
-    int reminder_window_open = 0;
-    int has_affairs_reminders = 0;
-    int has_interaction_reminders = 0;
-    int has_birthday_reminders = 0;
-    int auto_remind = 0;
-    QList<PlanEntry> affairs_reminders;
     int print_pictures = 0;
     QStringList mail_attachments;
     QString tools_directory;
     QString temp_library_path;
     int print_all_fields = 0;
-    int level_window_person_id = 0;
     QString mail_subject;
     QString mail_body;
     QList<MailRecipient> mail_recipients;

@@ -5,6 +5,7 @@
 #include "platform/ini_file.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/file_dialogs.h"
+#include "relations/ui/relation_windows.h"
 #include "state/settings.h"
 
 #include <QCheckBox>
@@ -60,7 +61,7 @@ TEST_F(MainWindowTest, FirstStartWithoutSettings) {
     for (int page = 5; page <= 10; ++page)
         EXPECT_FALSE(tab_visible(w, page)) << page;
     EXPECT_EQ(s.show_start_window, 1);
-    EXPECT_EQ(s.auto_remind, 1);
+    EXPECT_TRUE(w.relation_windows()->auto_remind());
     ASSERT_TRUE(w.start_choice_window());
     EXPECT_TRUE(w.start_choice_window()->isVisible());
     EXPECT_EQ(s.start_window_visible, 1);
@@ -172,7 +173,7 @@ TEST_F(MainWindowTest, SettingsWrittenByThePageReadBackAfterRestart) {
     EXPECT_EQ(s.hide_interpersonal_page, 1);
     EXPECT_EQ(s.show_start_window, 0);
     EXPECT_FALSE(again.start_choice_window());
-    EXPECT_EQ(s.auto_remind, 0);
+    EXPECT_FALSE(again.relation_windows()->auto_remind());
     EXPECT_FALSE(control<QCheckBox>(again, u"选择框_显示提醒"_s)->isChecked());
     EXPECT_EQ(again.windowTitle(), QStringLiteral("我的人脉"));
     EXPECT_EQ(s.custom_default_groups, QStringLiteral("家人、同学、老师"));

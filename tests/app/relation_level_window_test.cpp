@@ -92,7 +92,6 @@ TEST_F(RelationLevelWindowTest, RowsByNumberWithTheirJudgementStarsAndTheChosenP
     ASSERT_NE(level_window(), nullptr);
     EXPECT_EQ(level_window()->windowTitle(), u"人员交往设置 — 我要全面发展"_s);
     EXPECT_EQ(level_window()->height(), 496);
-    EXPECT_EQ(app_state().relation_level_window_open, 1);
     ASSERT_EQ(list()->topLevelItemCount(), 3); // 张三 once
     // Ascending 项目编号; a level outside -3..3 shows no star; all levels empty: no data.
     EXPECT_EQ(row(0), (QStringList{u"王五"_s, u"弱势0"_s, u"无害"_s, QString(), u"一般交往"_s, u"√"_s, QString()}));
@@ -101,7 +100,7 @@ TEST_F(RelationLevelWindowTest, RowsByNumberWithTheirJudgementStarsAndTheChosenP
                                    QString()}));
     EXPECT_EQ(in_window<QLineEdit>(u"关系编辑框")->text(), u"相互认识"_s);
     EXPECT_EQ(in_window<QLineEdit>(u"职权编辑框")->text(), u"未记录"_s);
-    EXPECT_EQ(app_state().level_window_person_id, 5);
+    EXPECT_EQ(level_window()->chosen_person(), 5);
 
     // Another row: the mark moves, its levels show, the combo box returns to 请选择.
     in_window<QComboBox>(u"交往级别设置组合框")->setCurrentIndex(3);
@@ -141,7 +140,6 @@ TEST_F(RelationLevelWindowTest, RowsByNumberWithTheirJudgementStarsAndTheChosenP
     // Another library closes it.
     open();
     EXPECT_EQ(level_window(), nullptr);
-    EXPECT_EQ(app_state().relation_level_window_open, 0);
 }
 
 TEST_F(RelationLevelWindowTest, ARowWhoseNumberNowNamesAnotherOrNobodyWritesNothing) {
@@ -184,8 +182,7 @@ TEST_F(RelationLevelWindowTest, WithoutAMePersonTheOwnWeightsAreZero) {
                {{7, {{u"姓名"_s, u"张三"_s}, {u"职权级别"_s, u"办事员"_s}, {u"关系级别"_s, u"亲密无间"_s}}},
                 {8, {{u"姓名"_s, u"钱七"_s}, {u"职权级别"_s, u"国家级正职"_s}}}});
     click(2); // 钱七 shown
-    app_state().development_intention = 2;
-    window->relation_windows()->open_relation_level_window(2);
+    window->relation_windows()->open_relation_level_window(2, 0);
     ASSERT_NE(level_window(), nullptr);
     ASSERT_EQ(list()->topLevelItemCount(), 2);
     EXPECT_EQ(row(0)[4], u"密切交往"_s); // 办事员 (50) above the own weight 0

@@ -121,7 +121,7 @@ TEST_F(ReminderWindowTest, AfterOpeningTheDueRowsShowInOrderOnTheirPagesOnly) {
     QTextEdit *detail = in_window<QTextEdit>(u"交往超级编辑框");
     EXPECT_EQ(detail->toPlainText(), u"[交往主题]：\n[交往内容]：内容三\n[策略方法]：策略"_s);
     EXPECT_EQ(detail->document()->defaultFont().family(), u"宋体"_s);
-    EXPECT_EQ(app_state().interaction_reminders.size(), 3);
+    EXPECT_EQ(reminders()->interaction_reminders().size(), 3);
 
     // Another row: its detail, the mark moves.
     QTreeWidget *list = in_window<QTreeWidget>(u"交往提醒超级列表框");
@@ -137,11 +137,9 @@ TEST_F(ReminderWindowTest, AfterOpeningTheDueRowsShowInOrderOnTheirPagesOnly) {
 
     // Another library closes the window and empties its rows.
     open();
-    EXPECT_EQ(app_state().interaction_reminders.size(), 3); // built anew for the library opened
+    EXPECT_EQ(reminders()->interaction_reminders().size(), 3); // built anew for the library opened
     window->relation_windows()->close_windows();
-    EXPECT_EQ(reminders(), nullptr);
-    EXPECT_TRUE(app_state().interaction_reminders.isEmpty());
-    EXPECT_EQ(app_state().reminder_window_open, 0);
+    EXPECT_EQ(reminders(), nullptr); // its rows went with it
 }
 
 TEST_F(ReminderWindowTest, NothingDueGivesNoWindowAndTheMenuSaysSo) {
@@ -174,7 +172,7 @@ TEST_F(ReminderWindowTest, WithAutomaticRemindingOffTheMenuShowsTheWindowAndBoth
     QCheckBox *show_box = control<QCheckBox>(*window, u"选择框_显示提醒"_s);
     no_auto->click(); // now unchecked: reminding on
     EXPECT_EQ(settings::read(program_dir, settings::kNoAutoRemind), QString());
-    EXPECT_EQ(app_state().auto_remind, 1);
+    EXPECT_TRUE(window->relation_windows()->auto_remind());
     EXPECT_TRUE(show_box->isChecked());
     show_box->click(); // off again from the settings page
     EXPECT_EQ(settings::read(program_dir, settings::kNoAutoRemind), u"1"_s);
@@ -185,7 +183,7 @@ TEST_F(ReminderWindowTest, WithAutomaticRemindingOffTheMenuShowsTheWindowAndBoth
     todays_reminders()->trigger();
     EXPECT_TRUE(first.isNull());
     ASSERT_NE(reminders(), nullptr);
-    EXPECT_EQ(app_state().interaction_reminders.size(), 3);
+    EXPECT_EQ(reminders()->interaction_reminders().size(), 3);
 }
 
 TEST_F(ReminderWindowTest, ARowShowsItsPersonAfterTheEditsAndNotAnotherWithItsNumber) {
@@ -251,16 +249,15 @@ TEST_F(ReminderWindowTest, AMenuRequestQueuedDuringABuildAndAnExitFindNothingHal
     QTimer::singleShot(0, todays_reminders(), &QAction::trigger);
     open(); // builds without processing events: the timer fires afterwards
     ASSERT_NE(reminders(), nullptr);
-    EXPECT_EQ(app_state().affairs_reminders.size(), 500);
+    EXPECT_EQ(reminders()->affairs_reminders().size(), 500);
     QCoreApplication::processEvents();
     ASSERT_NE(reminders(), nullptr);
     EXPECT_EQ(in_window<QTreeWidget>(u"事务提醒超级列表框")->topLevelItemCount(), 500);
-    EXPECT_EQ(app_state().affairs_reminders.size(), 500);
+    EXPECT_EQ(reminders()->affairs_reminders().size(), 500);
     QTimer::singleShot(0, window.get(), &MainWindow::on_file_menu_exit);
     window->relation_windows()->load_reminder_window();
     QCoreApplication::processEvents();
-    EXPECT_EQ(reminders(), nullptr);
-    EXPECT_TRUE(app_state().affairs_reminders.isEmpty());
+    EXPECT_EQ(reminders(), nullptr); // its rows went with it
 }
 
 } // namespace
