@@ -220,6 +220,40 @@ TEST_F(StoredPlansTest, AStatusWordInTheAdvanceDaysShowsAsTheStatusOnceSelected)
     EXPECT_EQ(advance->text(), u"已取消"_s);
 }
 
+class OlderPlanTextTest : public InterpersonalPageTest {
+protected:
+    // An entry of an older version: five fields, no completion.
+    static QString older_text() { return u"2012年5月1日■旧式内容■■1■2■◎"_s; }
+    QList<QPair<int, Fields>> extra_fields() const override {
+        return {{6, {{u"事件提醒"_s, older_text()}, {u"事件历史"_s, older_text()}}}};
+    }
+};
+
+TEST_F(OlderPlanTextTest, ASaveWritesOnlyTheListsThatChangedAndAClearLeavesNoPlans) {
+    click(5);
+    window->tabs()->setCurrentIndex(kInterpersonalPage);
+    ASSERT_EQ(rows(u"交往超级列表框"), 1);
+    c<QPushButton>(u"开始修改4")->click();
+    c<QPushButton>(u"开始修改4")->click(); // saves without a change
+    EXPECT_EQ(stored(5, u"事件提醒"_s).toString(), older_text());
+    EXPECT_EQ(stored(5, u"事件历史"_s).toString(), older_text());
+
+    // A changed list is written whole; the other keeps its text.
+    c<QPushButton>(u"开始修改4")->click();
+    enter_plan(QDate(2012, 6, 1), u"新"_s, u"内容"_s);
+    c<QPushButton>(u"交往新增按钮")->click();
+    c<QPushButton>(u"开始修改4")->click();
+    EXPECT_EQ(stored_plans(5, u"事件提醒"_s).size(), 2);
+    EXPECT_EQ(stored_plans(5, u"事件提醒"_s)[1].completion, u"0"_s);
+    EXPECT_EQ(stored(5, u"事件历史"_s).toString(), older_text());
+
+    // Another library: nothing of the person stays with the page.
+    open();
+    EXPECT_TRUE(pending().items.isEmpty());
+    EXPECT_TRUE(page()->history_plans().items.isEmpty());
+    EXPECT_EQ(rows(u"交往超级列表框"), 0);
+}
+
 class LevelsTest : public InterpersonalPageTest {
     QList<QPair<int, Fields>> extra_fields() const override {
         return {{6,

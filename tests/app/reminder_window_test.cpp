@@ -57,15 +57,15 @@ protected:
         clock::set_fixed_now(dates::from_ymd_hms(2012, 5, 2, 9, 0, 0));
         ui::set_password_box_handler([] { return std::optional<QString>(QString()); });
     }
-    void make_due() {
-        make(kPeople, {{5, zhang_plans()},
-                       {6,
-                        {{u"姓名"_s, u"李四"_s},
-                         {u"性别"_s, 2},
-                         {u"星级"_s, 1},
-                         {u"生日准确"_s, true},
-                         {u"出生日"_s, dates::from_ymd(1980, 5, 3)}}}});
+    // 李四's birthday is on 3 May.
+    static Fields li_birthday() {
+        return {{u"姓名"_s, u"李四"_s},
+                {u"性别"_s, 2},
+                {u"星级"_s, 1},
+                {u"生日准确"_s, true},
+                {u"出生日"_s, dates::from_ymd(1980, 5, 3)}};
     }
+    void make_due() { make(kPeople, {{5, zhang_plans()}, {6, li_birthday()}}); }
     relations::ReminderWindow *reminders() { return window->relation_windows()->reminder_window(); }
     template <class T> T *in_window(const char16_t *name) {
         return reminders() ? control<T>(*reminders(), QString::fromUtf16(name)) : nullptr;
@@ -221,6 +221,25 @@ TEST_F(ReminderWindowTest, ARowShowsItsPersonAfterTheEditsAndNotAnotherWithItsNu
     double_click_row(u"生日提醒超级列表框", 0);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(app_state().current_record_id, 1);
+}
+
+TEST_F(ReminderWindowTest, ABuildAcrossMidnightTakesOneDayForAllItsLists) {
+    // 张三's plan of 2 May is due on that day only.
+    const PlanList today_only{
+        plan(u"2012年5月2日"_s, relations::make_plan_content(u"内容"_s, u"当天"_s, false), u"0"_s, u"0"_s)};
+    make(kPeople, {{5, {{u"姓名"_s, u"张三"_s}, {u"事件提醒"_s, relations::serialize_plan_list(today_only)}}},
+                   {6, li_birthday()}});
+    clock::set_fixed_now(dates::from_ymd_hms(2012, 5, 2, 23, 59, 59));
+    start();
+    open();
+    ASSERT_EQ(indicator()->text(), u"有提醒"_s);
+    // From here on each reading of the clock is a second later than the one before.
+    clock::set_fixed_now(dates::from_ymd_hms(2012, 5, 2, 23, 59, 59), 1);
+    todays_reminders()->trigger();
+    ASSERT_NE(reminders(), nullptr);
+    EXPECT_EQ(row(u"交往提醒超级列表框", 0),
+              (QStringList{u"张三"_s, u"当天"_s, u"今日任务"_s, u"2012年5月2日"_s, u"√"_s}));
+    EXPECT_EQ(row(u"生日提醒超级列表框", 0, 3), (QStringList{u"李四"_s, u"×1"_s, u"明日32岁公历生日"_s}));
 }
 
 TEST_F(ReminderWindowTest, TheTrayHidesTheWindowUntilThePasswordIsAccepted) {
