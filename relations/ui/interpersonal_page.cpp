@@ -126,6 +126,11 @@ void InterpersonalPage::place(int W, int H) {
 // ---- the record ----------------------------------------------------------------------
 
 void InterpersonalPage::show_record(db::Database &rec, bool new_person) {
+    // Only the shown record's plan page shows the lists read anew.
+    PlanPanel *shown = shown_plan_panel();
+    for (PlanPanel *panel : plan_panels())
+        if (panel != shown)
+            panel->clear_rows();
     plans_.pending.load(stored_plans(rec, kPendingField), new_person);
     plans_.history.load(stored_plans(rec, kHistoryField), new_person);
     const bool me = showing_me();
@@ -133,7 +138,6 @@ void InterpersonalPage::show_record(db::Database &rec, bool new_person) {
         ui->我的个人数据页->show_levels(rec);
     else
         ui->交往对象评估页->show_levels(rec);
-    PlanPanel *shown = shown_plan_panel();
     if (new_person) {
         for (PlanPanel *panel : plan_panels())
             panel->reset_navigation();
@@ -196,15 +200,17 @@ void InterpersonalPage::commit_working() {
 void InterpersonalPage::restore_working() {
     plans_.pending.restore();
     plans_.history.restore();
+    for (PlanPanel *panel : plan_panels())
+        panel->refresh_rows(); // the rows never show entries the lists no longer hold
 }
 
 void InterpersonalPage::clear() {
-    plans_.pending.clear();
-    plans_.history.clear();
     for (PlanPanel *panel : plan_panels()) {
         panel->reset_navigation();
         panel->clear_rows();
     }
+    plans_.pending.clear();
+    plans_.history.clear();
     ui->社会关系能量页->clear();
     ui->我的个人数据页->clear();
     ui->交往对象评估页->clear();
