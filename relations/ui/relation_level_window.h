@@ -31,12 +31,6 @@ public:
     // 项目编号 of the chosen person (the row marked "√"); 0 before any.
     int chosen_person() const { return chosen_number_; }
 
-    // Handlers.
-    void show_relation_level_person();
-    void locate_relation_level_person();
-    void view_relation_level_person();
-    void set_star_level_from_level_window(int item);
-
 signals:
     // The person numbered item_number named name, still in the library, is
     // wanted in the main window.
@@ -45,6 +39,12 @@ signals:
     void star_level_written(int item_number, int level);
 
 private:
+    // Handlers.
+    void show_relation_level_person();
+    void locate_relation_level_person();
+    void view_relation_level_person();
+    void set_star_level_from_level_window(int item);
+
     void fill_relation_level_list(const QList<LibraryRecord> &records);
     bool row_person_present(const QTreeWidgetItem *row, bool say);
     void show_levels_of(const QTreeWidgetItem *row);

@@ -36,11 +36,6 @@ public:
     const PlanList &affairs_reminders() const { return affairs_; }
     bool has_birthday_reminders() const { return has_birthdays_; }
 
-    // Handlers.
-    void show_interaction_reminder_detail();
-    void show_affairs_reminder_detail();
-    void mark_birthday_reminder_row();
-    void set_no_auto_reminder(bool checked);
     // 选择框_显示提醒 changed: 提醒选择框 shows the opposite.
     void show_auto_remind(bool auto_remind);
 
@@ -51,6 +46,12 @@ signals:
     void auto_remind_changed(bool auto_remind);
 
 private:
+    // Handlers.
+    void show_interaction_reminder_detail();
+    void show_affairs_reminder_detail();
+    void mark_birthday_reminder_row();
+    void set_no_auto_reminder(bool checked);
+
     void fill_plan_rows(QTreeWidget *list, const PlanList &rows);
     void show_plan_detail(QTreeWidget *list, const PlanList &rows, bool affairs);
     void request_person(QTreeWidget *list);
