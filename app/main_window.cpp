@@ -227,7 +227,7 @@ void MainWindow::connect_pages() {
     connect(relation_windows_, &relations::RelationWindows::auto_remind_set, settings_page_,
             &SettingsPage::show_auto_remind);
     connect(settings_page_, &SettingsPage::auto_remind_changed, relation_windows_,
-            &relations::RelationWindows::auto_remind_changed);
+            &relations::RelationWindows::set_auto_remind);
     connect(interpersonal_page_, &relations::InterpersonalPage::relation_level_window_requested, relation_windows_,
             &relations::RelationWindows::open_relation_level_window);
     connect(relation_windows_, &relations::RelationWindows::star_level_written, this, [this](int number, int level) {
@@ -513,7 +513,7 @@ void MainWindow::apply_stored_settings() {
     settings_.window_title = title.isEmpty() ? settings::kDefaultTitle : title;
     setWindowTitle(settings_.window_title);
     settings_.show_start_window = stored(settings::kNoStartWindow).isEmpty();
-    s.auto_remind = stored(settings::kNoAutoRemind).isEmpty() ? 1 : 0;
+    relation_windows_->set_auto_remind(stored(settings::kNoAutoRemind).isEmpty());
     settings_.hide_tools_page = stored(settings::kShowToolsPage).isEmpty();
     settings_.hide_print_page = stored(settings::kShowPrintPage).isEmpty();
     settings_.hide_settings_page = stored(settings::kShowSettingsPage).isEmpty();

@@ -36,7 +36,7 @@ const QString kLibrarySuffix = QStringLiteral(".edb");
 // The dialog as both routines prepare it; nothing when it is cancelled.
 std::optional<QString> MainWindow::choose_library_file(bool create) {
     AppState &s = app_state();
-    s.development_intention = 0;
+    interpersonal_page_->reset_intention(); // even when the dialog is then cancelled
     const QString folder = settings_.initial_library_directory.isEmpty()
                                ? paths::default_library_directory(s.run_directory)
                                : settings_.initial_library_directory;

@@ -102,11 +102,10 @@ void SettingsPage::on_popup_window_box_clicked() {
 }
 
 void SettingsPage::on_remind_box_clicked() {
-    AppState &s = context().state;
+    const AppState &s = context().state;
     const bool checked = ui->选择框_显示提醒->isChecked();
     settings::write(s.run_directory, settings::kNoAutoRemind, checked ? QString() : QStringLiteral("1"));
-    s.auto_remind = checked ? 1 : 0;
-    emit auto_remind_changed();
+    emit auto_remind_changed(checked);
 }
 
 void SettingsPage::show_auto_remind(bool auto_remind) { ui->选择框_显示提醒->setChecked(auto_remind); }
@@ -281,9 +280,7 @@ QWidget *SettingsPage::page_shown(bool) {
 }
 
 void SettingsPage::show_stored_settings(const QString &stored_directory) {
-    const AppState &s = context().state;
     ui->选择框_弹出窗口->setChecked(settings_.show_start_window);
-    ui->选择框_显示提醒->setChecked(s.auto_remind == 1);
     ui->选择框_隐藏工具->setChecked(settings_.hide_tools_page);
     ui->选择框_隐藏打印->setChecked(settings_.hide_print_page);
     ui->选择框_隐藏设置->setChecked(settings_.hide_settings_page);

@@ -40,7 +40,7 @@ public:
     void set_library_usable(bool usable);
     // The start window was turned off from the start window itself.
     void uncheck_start_window_box();
-    // 选择框_显示提醒 as automatic reminding now stands (changed in the reminder window).
+    // 选择框_显示提醒 as automatic reminding now stands (read at start-up, changed in the reminder window).
     void show_auto_remind(bool auto_remind);
 
     void on_page_box_clicked(QCheckBox *box);
@@ -64,8 +64,8 @@ signals:
     // A page's hide setting changed; the page goes or comes at once unless it is current.
     void page_flag_changed(int page, bool hidden);
     void start_choice_requested();
-    // 选择框_显示提醒 changed auto_remind: the reminder window's box follows.
-    void auto_remind_changed();
+    // 选择框_显示提醒 changed automatic reminding.
+    void auto_remind_changed(bool auto_remind);
     // The default groups of new libraries and of 添加常用分组 changed ("" for the built-in ones).
     void default_groups_changed(const QString &groups);
 

@@ -168,9 +168,9 @@ int main(int argc, char **argv) {
     window.resize(1024, 768);
     window.show();
     QApplication::processEvents();
-    s.auto_remind = 1;
     s.library_password = password;
     relations::RelationWindows *windows = window.relation_windows();
+    windows->set_auto_remind(true);
 
     // 1. Open to tree view 1 shown, with ReminderWindow built.
     const double opened = best_of_three([&] {
@@ -184,9 +184,13 @@ int main(int argc, char **argv) {
         window.repaint();
     });
     relations::ReminderWindow *reminders = windows->reminder_window();
-    std::printf("reminders: %lld interaction, %lld affairs rows, birthdays %s; window %s\n",
-                qlonglong(s.interaction_reminders.size()), qlonglong(s.affairs_reminders.size()),
-                s.has_birthday_reminders ? "yes" : "none", reminders && reminders->isVisible() ? "shown" : "not shown");
+    if (reminders)
+        std::printf(
+            "reminders: %lld interaction, %lld affairs rows, birthdays %s; window %s\n",
+            qlonglong(reminders->interaction_reminders().size()), qlonglong(reminders->affairs_reminders().size()),
+            reminders->has_birthday_reminders() ? "yes" : "none", reminders->isVisible() ? "shown" : "not shown");
+    else
+        std::printf("reminders: none\n");
     report("open to tree view 1 shown with ReminderWindow built", opened, 0.5);
 
     // 2. The three lists alone: read, rules, filling.
@@ -205,9 +209,8 @@ int main(int argc, char **argv) {
     std::printf("related persons: %d\n", energy.related_person_count);
 
     // 4. The relationship-level window.
-    s.development_intention = 1;
-    report("relationship-level window built and filled", best_of_three([&] { windows->open_relation_level_window(1); }),
-           0);
+    report("relationship-level window built and filled",
+           best_of_three([&] { windows->open_relation_level_window(1, energy.my_energy); }), 0);
 
     windows->close_windows();
     window.close();

@@ -10,8 +10,9 @@ dates::DateTime now();
 // Today's date without time of day.
 dates::DateTime today();
 
-// Fixes now() to v until reset_clock() is called.
-void set_fixed_now(dates::DateTime v);
+// Fixes now() to v until reset_clock() is called; with a step, each reading
+// moves the fixed time on by step_seconds (a test's clock that runs).
+void set_fixed_now(dates::DateTime v, double step_seconds = 0);
 void reset_clock();
 
 } // namespace nexalia::clock

@@ -125,11 +125,10 @@ bool age_is_unknown(dates::DateTime birth_date) {
            || dates::date_to_yyyymmdd(birth_date) == dates::date_to_yyyymmdd(clock::today());
 }
 
-QList<BirthdayReminderRow> build_birthday_reminders(const QList<BirthdayPerson> &records) {
+QList<BirthdayReminderRow> build_birthday_reminders(const QList<BirthdayPerson> &records, dates::DateTime today) {
     constexpr int kDays = 5;
     static const char16_t *const kDayWords[kDays] = {u"今日", u"明日", u"后日", u"再过四天", u"再过五天"};
 
-    const dates::DateTime today = clock::today();
     const int today_key = dates::date_to_yyyymmdd(today);
     dates::Parts day_parts[kDays];
     lunar::LunarDate day_lunar[kDays];

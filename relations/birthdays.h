@@ -1,5 +1,6 @@
 // Birthdays: zodiac, constellation, lunar label, age, and the birthday
-// reminders. "Today" comes from the clock.
+// reminders. "Today" comes from the clock, except for the reminders, which
+// are given the day of their build.
 #pragma once
 
 #include "platform/dates.h"
@@ -61,8 +62,8 @@ struct BirthdayReminderRow {
     bool operator==(const BirthdayReminderRow &) const = default;
 };
 
-// Birthdays today and in the next days (look-ahead by star level), in the
+// Birthdays on `today` (a day without time of day) and the next days (look-ahead by star level), in the
 // order of the list: star level 3, 2, 1 today, then tomorrow, and so on.
-QList<BirthdayReminderRow> build_birthday_reminders(const QList<BirthdayPerson> &records);
+QList<BirthdayReminderRow> build_birthday_reminders(const QList<BirthdayPerson> &records, dates::DateTime today);
 
 } // namespace nexalia::relations

@@ -137,6 +137,10 @@ int sort_plan_entries_by_date(const PlanList &source, PlanList &target, int sele
     return exchange_sort(source, target, selected, true);
 }
 
+void sort_by_date(PlanSelection &list) {
+    list.selected = sort_plan_entries_by_date(list.items, list.items, list.selected);
+}
+
 int sort_reminders_by_date(const PlanList &source, PlanList &target, int selected) {
     return exchange_sort(source, target, selected, false);
 }

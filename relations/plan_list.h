@@ -2,6 +2,8 @@
 // stored in 事件提醒 and 事件历史.
 #pragma once
 
+#include "platform/selected_list.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -29,6 +31,14 @@ struct PlanEntry {
 
 // Positions in a list count from 1; 0 means no entry.
 using PlanList = QList<PlanEntry>;
+// A plan list with its selected entry, as a plan page edits it.
+using PlanSelection = SelectedList<PlanEntry>;
+
+// The shown record's two plan lists, each in its working and committed copy:
+// the pending plans (事件提醒) and the history (事件历史).
+struct PlanLists {
+    EditedList<PlanEntry> pending, history;
+};
 
 } // namespace nexalia::relations
 
@@ -67,6 +77,9 @@ bool convert_status_word(PlanEntry &entry);
 // Sets target to source sorted latest date first and returns the new position
 // of the entry at `selected` (1-based, 0 stays 0).
 int sort_plan_entries_by_date(const PlanList &source, PlanList &target, int selected);
+// Sorts a list in place, latest date first; its selection follows the entry
+// (the last step of every add, change and move on a plan page).
+void sort_by_date(PlanSelection &list);
 // The same exchange procedure earliest date first, for the reminder rows.
 int sort_reminders_by_date(const PlanList &source, PlanList &target, int selected);
 

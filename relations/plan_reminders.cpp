@@ -86,8 +86,7 @@ int has_due_plan(const PlanList &list) {
     return 0;
 }
 
-PlanList build_interaction_reminders(const QList<PlanHolder> &records) {
-    const dates::DateTime today = clock::today();
+PlanList build_interaction_reminders(const QList<PlanHolder> &records, dates::DateTime today) {
     QList<const PlanHolder *> candidates;
     for (const PlanHolder &r : records) {
         if (r.item_name != kMyItemName && is_person_image(r.image_index) && !r.pending_plans.isEmpty())
@@ -108,8 +107,7 @@ PlanList build_interaction_reminders(const QList<PlanHolder> &records) {
     return sorted_rows(rows);
 }
 
-PlanList build_affairs_reminders(const QList<PlanHolder> &records) {
-    const dates::DateTime today = clock::today();
+PlanList build_affairs_reminders(const QList<PlanHolder> &records, dates::DateTime today) {
     PlanList rows;
     for (const PlanHolder &r : records) {
         if (r.item_name == kMyItemName && is_person_image(r.image_index)) {

@@ -1,7 +1,10 @@
 // Interaction and affairs reminders: which pending plans are due today, the
-// rows of the reminder lists and their texts. "Today" comes from the clock.
+// rows of the reminder lists and their texts. The builders are given "today"
+// (a build of the reminder window reads the clock once); the single tests
+// read the clock.
 #pragma once
 
+#include "platform/dates.h"
 #include "relations/plan_list.h"
 
 #include <QList>
@@ -27,11 +30,11 @@ struct PlanHolder {
     QString pending_plans;  // 事件提醒
 };
 
-// Due plans of every person except "我" (one person per 项目编号, the first
-// record of the lowest number kept), earliest date first.
-PlanList build_interaction_reminders(const QList<PlanHolder> &records);
-// Due plans of the first person record labelled "我", earliest date first.
-PlanList build_affairs_reminders(const QList<PlanHolder> &records);
+// Plans due on `today` (a day without time of day) of every person except "我" (one person per 项目编号,
+// the first record of the lowest number kept), earliest date first.
+PlanList build_interaction_reminders(const QList<PlanHolder> &records, dates::DateTime today);
+// Plans due on `today` of the first person record labelled "我", earliest date first.
+PlanList build_affairs_reminders(const QList<PlanHolder> &records, dates::DateTime today);
 
 // Column "主题": the subject, else "纪念日" for an anniversary, else "无标题".
 QString reminder_subject_text(const PlanEntry &row);

@@ -18,4 +18,6 @@ std::optional<int> star_level_of_item(int item) {
     return 4 - item;
 }
 
+int shown_star_level(int stored) { return stored >= kMinStarLevel && stored <= kMaxStarLevel ? stored : 0; }
+
 } // namespace nexalia::relations

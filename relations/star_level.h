@@ -25,4 +25,8 @@ std::optional<int> star_level_of_item(int item);
 constexpr int kMaxStarLevel = 3;
 constexpr int kMinStarLevel = -3;
 
+// The level the star pictures show for a stored 星级: one outside -3..3 shows
+// three empty stars (else the previous person's stars would stay).
+int shown_star_level(int stored);
+
 } // namespace nexalia::relations

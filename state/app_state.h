@@ -4,7 +4,6 @@
 #pragma once
 
 #include "customers/customer_records.h"
-#include "relations/plan_list.h"
 
 #include <QImage>
 #include <QList>
@@ -16,14 +15,9 @@ namespace nexalia {
 using customers::GoodsRecord;
 using customers::OrderItemRecord;
 using customers::OrderRecord;
-using relations::PlanEntry;
 
 struct AppState {
     QString current_item_name;
-    QList<PlanEntry> history_plans_saved;
-    QList<PlanEntry> history_plans;
-    QList<PlanEntry> pending_plans_saved;
-    QList<PlanEntry> pending_plans;
     QString customer_categories_saved;
     QString customer_categories;
     QStringList customer_evaluation_saved;
@@ -38,12 +32,7 @@ struct AppState {
     QList<OrderRecord> open_orders;
     QList<OrderRecord> closed_orders_saved;
     QList<OrderRecord> closed_orders;
-    int my_energy = 0;
     int current_record_id = 0;
-    int pending_plan_selected = 0;
-    int pending_plan_selected_saved = 0;
-    int history_plan_selected = 0;
-    int history_plan_selected_saved = 0;
     int demand_goods_selected_saved = 0;
     int demand_goods_selected = 0;
     int distribution_goods_selected_saved = 0;
@@ -61,30 +50,12 @@ struct AppState {
     int order_item_selected = 0;
     QString run_directory; // "/" separators, no trailing "/"
     int library_open = 0;
-    int reminders_requested = 0;
     QString sort_library_path;
     QString library_password;
     QString library_path;
-    int development_intention = 0;
-    int related_person_count = 0;
-    int beneficial_position_count = 0;
-    int beneficial_business_count = 0;
-    int beneficial_technical_count = 0;
-    int active_interpersonal_count = 0;
-    int illegal_risk_count = 0;
-    int debt_risk_count = 0;
     int edit_mode = 0;
-    int relation_level_window_open = 0;
-    QList<PlanEntry> interaction_reminders;
-    int reminder_window_open = 0;
-    int has_affairs_reminders = 0;
-    int has_interaction_reminders = 0;
-    int has_birthday_reminders = 0;
-    int auto_remind = 0;
-    QList<PlanEntry> affairs_reminders;
     QString tools_directory;
     QString temp_library_path;
-    int level_window_person_id = 0;
 };
 
 // The state of the running program. Valid between init_global_arrays() and

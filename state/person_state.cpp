@@ -1,7 +1,6 @@
 #include "state/person_state.h"
 
 #include "customers/customer_records.h"
-#include "relations/plan_list.h"
 
 namespace nexalia::person_state {
 
@@ -12,8 +11,6 @@ int first_of(qsizetype count) { return count > 0 ? 1 : 0; }
 // Every list with its committed twin and their selections, in the order
 // the program commits and restores them.
 template <typename Fn> void for_each_list(AppState &s, Fn fn) {
-    fn(s.pending_plans, s.pending_plans_saved, s.pending_plan_selected, s.pending_plan_selected_saved);
-    fn(s.history_plans, s.history_plans_saved, s.history_plan_selected, s.history_plan_selected_saved);
     int none = 0, none_saved = 0;
     fn(s.customer_categories, s.customer_categories_saved, none, none_saved);
     fn(s.customer_evaluation, s.customer_evaluation_saved, none, none_saved);
@@ -27,15 +24,7 @@ template <typename Fn> void for_each_list(AppState &s, Fn fn) {
 
 } // namespace
 
-void reload_committed_plans(AppState &s, const db::Database &rec) {
-    s.pending_plans_saved.clear();
-    s.history_plans_saved.clear();
-    relations::parse_plan_list(rec.read_text(QStringLiteral("事件提醒")), s.pending_plans_saved);
-    relations::parse_plan_list(rec.read_text(QStringLiteral("事件历史")), s.history_plans_saved);
-}
-
 void load_person_lists(AppState &s, const db::Database &rec, bool new_person) {
-    reload_committed_plans(s, rec);
     s.customer_categories_saved = rec.read_text(QStringLiteral("客户类别"));
     s.customer_evaluation_saved = customers::parse_customer_evaluation(rec.read_text(QStringLiteral("客户评估")));
     s.demand_goods_saved = customers::parse_goods_list(rec.read_text(QStringLiteral("需求商品")));
@@ -65,9 +54,7 @@ void restore_person_lists(AppState &s) {
 }
 
 bool write_person_lists(const AppState &s, db::Database &rec) {
-    return rec.write(QStringLiteral("事件提醒"), relations::serialize_plan_list(s.pending_plans))
-           && rec.write(QStringLiteral("事件历史"), relations::serialize_plan_list(s.history_plans))
-           && rec.write(QStringLiteral("客户类别"), s.customer_categories)
+    return rec.write(QStringLiteral("客户类别"), s.customer_categories)
            && rec.write(QStringLiteral("客户评估"), customers::serialize_customer_evaluation(s.customer_evaluation))
            && rec.write(QStringLiteral("需求商品"), customers::serialize_goods_list(s.demand_goods))
            && rec.write(QStringLiteral("经销商品"), customers::serialize_goods_list(s.distribution_goods))

@@ -12,8 +12,6 @@ namespace nexalia::person_state {
 // selections start on the first entry of each list that has one (0 when
 // empty), in both copies; otherwise they stay as they were.
 void load_person_lists(AppState &s, const db::Database &rec, bool new_person);
-// Parses the two plan lists again into the committed copies only (after a cancel).
-void reload_committed_plans(AppState &s, const db::Database &rec);
 // The working lists and selections become the committed ones (a save) ...
 void commit_person_lists(AppState &s);
 // ... or go back to them (a cancel).

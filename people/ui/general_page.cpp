@@ -100,8 +100,10 @@ void GeneralPage::show_fields(const db::Database &rec) {
 void GeneralPage::show_record(db::Database &rec, bool) {
     const AppState &s = context().state;
     show_fields(rec);
+    relations::PlanList pending;
+    relations::parse_plan_list(rec.read_text(u"事件提醒"_s), pending);
     ui->联系图片框->setPixmap(
-        indicator_image(relations::has_due_plan(s.pending_plans_saved) ? Indicator::ContactDue : Indicator::Contact));
+        indicator_image(relations::has_due_plan(pending) ? Indicator::ContactDue : Indicator::Contact));
     ui->客户图片框->setPixmap(
         indicator_image(s.customer_categories_saved.isEmpty() ? Indicator::NotCustomer : Indicator::Customer));
 }

@@ -55,7 +55,6 @@ void RecordSession::redisplay_current_record() {
     db::Database *rec = find_shown_record();
     if (!rec)
         return;
-    person_state::reload_committed_plans(app_state(), *rec);
     const int record = rec->record_number();
     for (RecordPart *part : parts_) {
         open_library_db(engine_); // the shown person's record is current for each part

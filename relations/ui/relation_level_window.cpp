@@ -7,7 +7,6 @@
 #include "relations/star_level.h"
 #include "relations/ui/list_icons.h"
 #include "relations/ui/reminder_window.h"
-#include "state/app_state.h"
 
 #include <QHeaderView>
 #include <QSignalBlocker>
@@ -33,8 +32,9 @@ void show_star_cell(QTreeWidgetItem *row, int level) {
 
 } // namespace
 
-RelationLevelWindow::RelationLevelWindow(db::Engine &engine, AppState &state, QWidget *parent)
-    : QWidget(parent, Qt::Window), engine_(engine), state_(state), ui(std::make_unique<Ui::RelationLevelWindow>()) {
+RelationLevelWindow::RelationLevelWindow(db::Engine &engine, int intention, int my_energy, QWidget *parent)
+    : QWidget(parent, Qt::Window), engine_(engine), intention_(intention), my_energy_(my_energy),
+      ui(std::make_unique<Ui::RelationLevelWindow>()) {
     ui->setupUi(this);
     QTreeWidget *list = ui->交往设置超级列表框;
     list->setColumnCount(7);
@@ -52,17 +52,15 @@ RelationLevelWindow::RelationLevelWindow(db::Engine &engine, AppState &state, QW
             &RelationLevelWindow::set_star_level_from_level_window);
 }
 
-RelationLevelWindow::~RelationLevelWindow() { state_.relation_level_window_open = 0; }
+RelationLevelWindow::~RelationLevelWindow() = default;
 
 void RelationLevelWindow::init_relation_level_window(const QList<LibraryRecord> &records) {
     resize(width(), kClientHeight);
-    state_.relation_level_window_open = 1;
     static const char16_t *const kCaptions[] = {u"人员交往设置 — 我要全面发展", u"人员交往设置 — 权力方向发展",
                                                 u"人员交往设置 — 商业方向发展", u"人员交往设置 — 技术方向发展",
                                                 u"人员交往设置 — 人际方向发展"};
-    const int intention = state_.development_intention;
-    if (intention >= 1 && intention <= 5)
-        setWindowTitle(QString::fromUtf16(kCaptions[intention - 1]));
+    if (intention_ >= 1 && intention_ <= 5)
+        setWindowTitle(QString::fromUtf16(kCaptions[intention_ - 1]));
     fill_relation_level_list(records);
     ui->交往级别设置组合框->setCurrentIndex(0);
     ui->编辑框1->setFocus();
@@ -86,8 +84,6 @@ void RelationLevelWindow::fill_relation_level_list(const QList<LibraryRecord> &r
             persons << &r;
     std::stable_sort(persons.begin(), persons.end(),
                      [](const LibraryRecord *a, const LibraryRecord *b) { return a->item_number < b->item_number; });
-    const int energy = state_.my_energy;
-    const int intention = state_.development_intention;
     const LibraryRecord *previous = nullptr;
     for (const LibraryRecord *r : persons) {
         if (previous && previous->item_number == r->item_number)
@@ -98,26 +94,38 @@ void RelationLevelWindow::fill_relation_level_list(const QList<LibraryRecord> &r
         row->setIcon(0, list_icon(r->gender));
         row->setData(0, kNumberRole, r->item_number);
         show_star_cell(row, r->star_level);
-        const RelationLevelCells cells = relation_level_cells(r->levels, energy, intention, own);
+        const RelationLevelCells cells = relation_level_cells(r->levels, my_energy_, intention_, own);
         row->setText(1, cells.energy);
         row->setText(2, cells.benefit);
         row->setText(4, cells.advice);
     }
     if (list->topLevelItemCount() == 0) {
-        state_.level_window_person_id = 0; // nobody chosen in this window
+        chosen_number_ = 0; // nobody chosen in this window
         return;
     }
     list->topLevelItem(0)->setText(kMarkColumn, u"√"_s);
-    state_.level_window_person_id = list->topLevelItem(0)->data(0, kNumberRole).toInt();
-    show_levels_of(state_.level_window_person_id);
+    chosen_number_ = list->topLevelItem(0)->data(0, kNumberRole).toInt();
+    show_levels_of(list->topLevelItem(0));
 }
 
-// The nine stored level texts of the person, "未记录" for an empty one; all
-// empty when nobody holds the number.
-void RelationLevelWindow::show_levels_of(int item_number) {
+// Whether the person a row names (by 项目编号 and 姓名) still holds the
+// number; "人际库" is then current on their first record. When not, says so
+// (if asked to): the window was built before the person was deleted or renamed.
+bool RelationLevelWindow::row_person_present(const QTreeWidgetItem *row, bool say) {
+    if (check_listed_person(engine_, row->data(0, kNumberRole).toInt(), row->text(0)) == ListedPerson::Same)
+        return true;
+    if (say)
+        say_renamed(this);
+    return false;
+}
+
+// The nine stored level texts of the row's person, "未记录" for an empty
+// one; all empty (and the message) when the person is no longer there.
+void RelationLevelWindow::show_levels_of(const QTreeWidgetItem *row) {
     QLineEdit *boxes[kScaleCount] = {ui->职权编辑框, ui->商业编辑框, ui->技术编辑框, ui->人际编辑框, ui->诚信编辑框,
                                      ui->助人编辑框, ui->债务编辑框, ui->违法编辑框, ui->关系编辑框};
-    const bool found = find_person_record(engine_, item_number);
+    const bool found = row_person_present(row, true);
+    said_gone_ = found ? nullptr : row;
     for (int i = 0; i < kScaleCount; ++i) {
         const QString text = found ? engine_.read(scale_field_name(all_scales()[i])).toString() : QString();
         boxes[i]->setText(!found ? QString() : text.isEmpty() ? u"未记录"_s : text);
@@ -130,28 +138,36 @@ void RelationLevelWindow::show_relation_level_person() {
     if (r < 0)
         return;
     mark_list_row(list, r, kMarkColumn);
-    state_.level_window_person_id = list->topLevelItem(r)->data(0, kNumberRole).toInt();
-    show_levels_of(state_.level_window_person_id);
+    chosen_number_ = list->topLevelItem(r)->data(0, kNumberRole).toInt();
+    show_levels_of(list->topLevelItem(r));
     ui->交往级别设置组合框->setCurrentIndex(0);
+}
+
+// The row's person in the main window, only while they still hold the number;
+// the window is minimised once the person is really shown (RelationWindows).
+void RelationLevelWindow::request_person(const QTreeWidgetItem *row, bool say) {
+    if (row_person_present(row, say))
+        emit person_requested(row->data(0, kNumberRole).toInt(), row->text(0));
 }
 
 void RelationLevelWindow::locate_relation_level_person() {
     const QTreeWidgetItem *row = ui->交往设置超级列表框->currentItem();
     if (!row)
         return;
-    emit person_requested(row->data(0, kNumberRole).toInt(), row->text(0));
-    showMinimized();
+    // The click that made the row current has said it if its person is gone.
+    const bool said = row == said_gone_;
+    said_gone_ = nullptr;
+    request_person(row, !said);
 }
 
 void RelationLevelWindow::view_relation_level_person() {
     const int r = marked_row();
-    if (state_.level_window_person_id <= 0 || r < 0) {
+    if (chosen_number_ <= 0 || r < 0) {
         ui::show_message(this, u"请点击选择要查看的人员。"_s, u"提示"_s);
         return;
     }
-    const QTreeWidgetItem *row = ui->交往设置超级列表框->topLevelItem(r);
-    emit person_requested(row->data(0, kNumberRole).toInt(), row->text(0));
-    showMinimized();
+    said_gone_ = nullptr;
+    request_person(ui->交往设置超级列表框->topLevelItem(r), true);
 }
 
 int RelationLevelWindow::marked_row() const {
@@ -176,19 +192,16 @@ void RelationLevelWindow::set_star_level_from_level_window(int item) {
     }
     QTreeWidgetItem *row = list->topLevelItem(r);
     const int number = row->data(0, kNumberRole).toInt();
-    switch (check_listed_person(engine_, number, row->text(0))) {
-    case ListedPerson::Gone: break; // no record to write
-    case ListedPerson::Renamed: say_renamed(this); return;
-    case ListedPerson::Same:
-        if (!write_star_level(engine_, number, *level)) {
-            ui::show_message(this, u"星级未能写入人际库。"_s, u"提示"_s);
-            return;
-        }
-        break;
+    said_gone_ = nullptr;
+    if (!row_person_present(row, true))
+        return; // no record of theirs to write
+    if (!write_star_level(engine_, number, *level)) {
+        ui::show_message(this, u"星级未能写入人际库。"_s, u"提示"_s);
+        return;
     }
     show_star_cell(row, *level);
     row->setText(kChangedColumn, u"已改"_s);
-    state_.level_window_person_id = number;
+    chosen_number_ = number;
     emit star_level_written(number, *level);
     ui->编辑框1->setFocus();
 }

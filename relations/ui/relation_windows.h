@@ -40,14 +40,18 @@ public:
     ~RelationWindows() override;
 
     // Builds ReminderWindow anew (an open one closes first), writes the
-    // indicator and shows the window when it has reminders and is wanted.
-    void load_reminder_window();
-    // 交往级别设置按钮 with the intention chosen (0: none); an open window is built anew.
-    void open_relation_level_window(int intention);
+    // indicator and shows the window when it has reminders and automatic
+    // reminding is on or the window was asked for (requested).
+    void load_reminder_window(bool requested = false);
+    // 交往级别设置按钮 with the intention chosen (0: none) and the user's own
+    // energy; an open window is built anew.
+    void open_relation_level_window(int intention, int my_energy);
     // The menu 今日提醒.
     void open_todays_reminders();
-    // 选择框_显示提醒 changed automatic reminding.
-    void auto_remind_changed();
+    // Automatic reminding (the section [Remind] of "SET.DLL"): set at start-up
+    // and by either check box; 提醒选择框 and 选择框_显示提醒 follow.
+    bool auto_remind() const { return auto_remind_; }
+    void set_auto_remind(bool auto_remind);
     // Library create/open and exit.
     void close_windows();
     // The main window goes to the tray and comes back (password accepted).
@@ -58,15 +62,16 @@ public:
     RelationLevelWindow *relation_level_window() const;
 
 signals:
-    // 提醒选择框 changed automatic reminding: 选择框_显示提醒 follows.
+    // Automatic reminding changed: 选择框_显示提醒 follows.
     void auto_remind_set(bool auto_remind);
     // The level window wrote 星级 of the person numbered item_number.
     void star_level_written(int item_number, int level);
 
 private:
-    void jump_to(int item_number, const QString &name);
+    bool jump_to(int item_number, const QString &name, QWidget *dialog_parent);
 
     Context ctx_;
+    bool auto_remind_ = true;
     QPointer<ReminderWindow> reminder_;
     QPointer<RelationLevelWindow> level_;
     QList<QPointer<QWidget>> hidden_; // hidden for the tray

@@ -2,10 +2,10 @@
 
 #include "ui_reminder_window.h"
 
+#include "platform/clock.h"
 #include "platform/ui/tabs.h"
 #include "relations/star_level.h"
 #include "relations/ui/list_icons.h"
-#include "state/app_state.h"
 #include "state/settings.h"
 
 #include <QHeaderView>
@@ -39,8 +39,8 @@ void mark_list_row(QTreeWidget *list, int row, int column) {
         list->topLevelItem(i)->setText(column, i == row ? u"√"_s : QString());
 }
 
-ReminderWindow::ReminderWindow(AppState &state, QWidget *parent)
-    : QWidget(parent, Qt::Window), state_(state), ui(std::make_unique<Ui::ReminderWindow>()) {
+ReminderWindow::ReminderWindow(const QString &settings_directory, QWidget *parent)
+    : QWidget(parent, Qt::Window), settings_directory_(settings_directory), ui(std::make_unique<Ui::ReminderWindow>()) {
     ui->setupUi(this);
     resize(width(), kClientHeight);
     ui->提醒选择框->raise(); // over the end of the tab bar
@@ -59,33 +59,20 @@ ReminderWindow::ReminderWindow(AppState &state, QWidget *parent)
     connect(ui->提醒选择框, &QCheckBox::clicked, this, &ReminderWindow::set_no_auto_reminder);
 }
 
-ReminderWindow::~ReminderWindow() {
-    state_.interaction_reminders.clear();
-    state_.affairs_reminders.clear();
-    state_.reminders_requested = 0;
-    state_.reminder_window_open = 0;
-}
+ReminderWindow::~ReminderWindow() = default;
 
-bool ReminderWindow::build_reminder_window(const QList<LibraryRecord> &records) {
-    AppState &s = state_;
-    s.reminder_window_open = 1;
+bool ReminderWindow::build_reminder_window(const QList<LibraryRecord> &records, bool auto_remind) {
     for (QTextEdit *detail : {ui->交往超级编辑框, ui->事务超级编辑框})
         detail->document()->setDefaultFont(QFont(u"宋体"_s, 12));
 
+    // One day for all three lists, even when the build runs past midnight.
+    const dates::DateTime today = clock::today();
     const QList<PlanHolder> holders = plan_holders(records);
-    const PlanList interactions = build_interaction_reminders(holders);
-    if (!interactions.isEmpty()) {
-        s.interaction_reminders = interactions;
-        fill_plan_rows(ui->交往提醒超级列表框, s.interaction_reminders);
-    }
-    s.has_interaction_reminders = interactions.isEmpty() ? 0 : 1;
-    const PlanList affairs = build_affairs_reminders(holders);
-    if (!affairs.isEmpty()) {
-        s.affairs_reminders = affairs;
-        fill_plan_rows(ui->事务提醒超级列表框, s.affairs_reminders);
-    }
-    s.has_affairs_reminders = affairs.isEmpty() ? 0 : 1;
-    const QList<BirthdayReminderRow> birthdays = build_birthday_reminders(birthday_persons(records));
+    interactions_ = build_interaction_reminders(holders, today);
+    fill_plan_rows(ui->交往提醒超级列表框, interactions_);
+    affairs_ = build_affairs_reminders(holders, today);
+    fill_plan_rows(ui->事务提醒超级列表框, affairs_);
+    const QList<BirthdayReminderRow> birthdays = build_birthday_reminders(birthday_persons(records), today);
     {
         const QSignalBlocker block(ui->生日提醒超级列表框);
         for (const BirthdayReminderRow &b : birthdays) {
@@ -99,23 +86,21 @@ bool ReminderWindow::build_reminder_window(const QList<LibraryRecord> &records) 
             item->setText(2, b.birthday_text);
         }
     }
-    s.has_birthday_reminders = birthdays.isEmpty() ? 0 : 1;
+    has_birthdays_ = !birthdays.isEmpty();
 
     // Only the pages with rows; the first of them is current.
-    const int flags[3] = {s.has_interaction_reminders, s.has_affairs_reminders, s.has_birthday_reminders};
+    const bool has_rows[3] = {!interactions_.isEmpty(), !affairs_.isEmpty(), has_birthdays_};
     for (int page = 2; page >= 0; --page)
-        ui::set_tab_shown(ui->提醒高级选择夹, page, flags[page] == 1);
+        ui::set_tab_shown(ui->提醒高级选择夹, page, has_rows[page]);
     for (int page = 0; page < 3; ++page) {
-        if (flags[page] == 1) {
+        if (has_rows[page]) {
             ui->提醒高级选择夹->setCurrentIndex(page);
             break;
         }
     }
-    ui->提醒选择框->setChecked(s.auto_remind != 1);
-    return flags[0] == 1 || flags[1] == 1 || flags[2] == 1;
+    ui->提醒选择框->setChecked(!auto_remind);
+    return has_rows[0] || has_rows[1] || has_rows[2];
 }
-
-bool ReminderWindow::wanted() const { return state_.auto_remind == 1 || state_.reminders_requested == 1; }
 
 void ReminderWindow::fill_plan_rows(QTreeWidget *list, const PlanList &rows) {
     const QSignalBlocker block(list);
@@ -144,12 +129,10 @@ void ReminderWindow::show_plan_detail(QTreeWidget *list, const PlanList &rows, b
 }
 
 void ReminderWindow::show_interaction_reminder_detail() {
-    show_plan_detail(ui->交往提醒超级列表框, state_.interaction_reminders, false);
+    show_plan_detail(ui->交往提醒超级列表框, interactions_, false);
 }
 
-void ReminderWindow::show_affairs_reminder_detail() {
-    show_plan_detail(ui->事务提醒超级列表框, state_.affairs_reminders, true);
-}
+void ReminderWindow::show_affairs_reminder_detail() { show_plan_detail(ui->事务提醒超级列表框, affairs_, true); }
 
 void ReminderWindow::mark_birthday_reminder_row() {
     QTreeWidget *list = ui->生日提醒超级列表框;
@@ -166,11 +149,10 @@ void ReminderWindow::request_person(QTreeWidget *list) {
 }
 
 void ReminderWindow::set_no_auto_reminder(bool checked) {
-    settings::write(state_.run_directory, settings::kNoAutoRemind, checked ? u"1"_s : QString());
-    state_.auto_remind = checked ? 0 : 1;
-    emit auto_remind_changed(state_.auto_remind == 1);
+    settings::write(settings_directory_, settings::kNoAutoRemind, checked ? u"1"_s : QString());
+    emit auto_remind_changed(!checked);
 }
 
-void ReminderWindow::show_auto_remind() { ui->提醒选择框->setChecked(state_.auto_remind == 0); }
+void ReminderWindow::show_auto_remind(bool auto_remind) { ui->提醒选择框->setChecked(!auto_remind); }
 
 } // namespace nexalia::relations

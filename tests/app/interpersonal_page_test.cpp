@@ -12,6 +12,8 @@
 #include "platform/ui/date_box.h"
 #include "platform/ui/file_dialogs.h"
 #include "relations/plan_list.h"
+#include "relations/ui/energy_panel.h"
+#include "relations/ui/interpersonal_page.h"
 #include "tests/support/library_builder.h"
 
 #include <QCheckBox>
@@ -22,7 +24,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace nexalia::app::testing {
 namespace {
@@ -53,13 +55,21 @@ protected:
         return list;
     }
     QStringList row(const char16_t *list, int r) {
-        QTreeWidgetItem *item = c<QTreeWidget>(list)->topLevelItem(r);
+        const QAbstractItemModel *model = c<QTreeView>(list)->model();
         QStringList cells;
-        for (int col = 0; item && col < 6; ++col)
-            cells << item->text(col);
+        for (int col = 0; r < model->rowCount() && col < 6; ++col)
+            cells << model->index(r, col).data().toString();
         return cells;
     }
-    int rows(const char16_t *list) { return c<QTreeWidget>(list)->topLevelItemCount(); }
+    int rows(const char16_t *list) { return c<QTreeView>(list)->model()->rowCount(); }
+    // The user picks a row of a plan list.
+    void choose_row(const char16_t *list, int r) {
+        QTreeView *view = c<QTreeView>(list);
+        view->setCurrentIndex(view->model()->index(r, 0));
+    }
+    relations::InterpersonalPage *page() { return window->findChild<relations::InterpersonalPage *>(); }
+    const relations::PlanSelection &pending() { return page()->pending_plans(); }
+    relations::MyRelationEnergy &energy() { return page()->energy_panel()->energy(); }
     // Fills the entry boxes of the interaction page.
     void enter_plan(QDate date, const QString &subject, const QString &content, bool anniversary = false) {
         c<ui::DateBox>(u"交往日期框")->set_value(QDateTime(date, QTime(0, 0)));
@@ -86,7 +96,7 @@ TEST_F(InterpersonalPageTest, PlansAreAddedSortedDeletedMovedAndSaved) {
     // View mode: the list works, the buttons and the entry boxes do not.
     EXPECT_FALSE(c<QPushButton>(u"交往新增按钮")->isEnabled());
     EXPECT_FALSE(c<QLineEdit>(u"交往主题编辑框")->isEnabled());
-    EXPECT_TRUE(c<QTreeWidget>(u"交往超级列表框")->isEnabled());
+    EXPECT_TRUE(c<QTreeView>(u"交往超级列表框")->isEnabled());
     EXPECT_TRUE(c<QRadioButton>(u"历史交往单选框")->isEnabled());
     c<QPushButton>(u"开始修改4")->click();
     ASSERT_EQ(c<QPushButton>(u"开始修改4")->text(), u"保存"_s);
@@ -98,7 +108,7 @@ TEST_F(InterpersonalPageTest, PlansAreAddedSortedDeletedMovedAndSaved) {
     ASSERT_EQ(rows(u"交往超级列表框"), 1);
     EXPECT_EQ(row(u"交往超级列表框", 0),
               (QStringList{u"√"_s, u"生日"_s, u"2012年3月1日"_s, u"3"_s, u"1"_s, u"待执行"_s}));
-    EXPECT_EQ(app_state().pending_plan_selected, 1);
+    EXPECT_EQ(pending().selected, 1);
 
     // An earlier date goes last and stays selected.
     enter_plan(QDate(2011, 5, 1), u"旧事"_s, u"回顾"_s);
@@ -106,14 +116,13 @@ TEST_F(InterpersonalPageTest, PlansAreAddedSortedDeletedMovedAndSaved) {
     ASSERT_EQ(rows(u"交往超级列表框"), 2);
     EXPECT_EQ(row(u"交往超级列表框", 1).mid(0, 2), (QStringList{u"√"_s, u"旧事"_s}));
     EXPECT_EQ(row(u"交往超级列表框", 0)[0], QString());
-    EXPECT_EQ(app_state().pending_plan_selected, 2);
+    EXPECT_EQ(pending().selected, 2);
 
     // Choosing a row loads it; modify with the row's changes re-sorts.
-    QTreeWidget *list = c<QTreeWidget>(u"交往超级列表框");
-    list->setCurrentItem(list->topLevelItem(0));
+    choose_row(u"交往超级列表框", 0);
     EXPECT_EQ(c<QLineEdit>(u"交往主题编辑框")->text(), u"生日"_s);
     EXPECT_EQ(row(u"交往超级列表框", 0)[0], u"√"_s);
-    EXPECT_EQ(app_state().pending_plan_selected, 1);
+    EXPECT_EQ(pending().selected, 1);
 
     // Delete: Cancel keeps the entry, OK removes it and selects the first row.
     answer = ui::kCancel;
@@ -132,7 +141,7 @@ TEST_F(InterpersonalPageTest, PlansAreAddedSortedDeletedMovedAndSaved) {
     // Moving the only entry empties the current list; the history shows it selected.
     c<QPushButton>(u"交往转换按钮")->click();
     EXPECT_EQ(rows(u"交往超级列表框"), 0);
-    EXPECT_EQ(app_state().pending_plan_selected, 0);
+    EXPECT_EQ(pending().selected, 0);
     EXPECT_TRUE(c<QLineEdit>(u"交往主题编辑框")->text().isEmpty());
     c<QRadioButton>(u"历史交往单选框")->click();
     EXPECT_EQ(c<QPushButton>(u"交往转换按钮")->text(), u"当前"_s);
@@ -167,12 +176,12 @@ TEST_F(InterpersonalPageTest, CancelBringsBackTheStoredListsAndModifyNeedsAnEntr
     c<QPushButton>(u"开始修改4")->click();
     enter_plan(QDate(2012, 3, 1), u"新计划"_s, u"内容"_s);
     c<QPushButton>(u"交往修改按钮")->click(); // nothing selected: nothing happens
-    EXPECT_TRUE(app_state().pending_plans.isEmpty());
+    EXPECT_TRUE(pending().items.isEmpty());
     c<QPushButton>(u"交往新增按钮")->click();
     c<QPushButton>(u"取消4")->click();
     EXPECT_EQ(app_state().edit_mode, 0);
     EXPECT_EQ(rows(u"交往超级列表框"), 0);
-    EXPECT_TRUE(app_state().pending_plans.isEmpty());
+    EXPECT_TRUE(pending().items.isEmpty());
     EXPECT_TRUE(stored(5, u"事件提醒"_s).toString().isEmpty());
 }
 
@@ -201,15 +210,48 @@ TEST_F(StoredPlansTest, AStatusWordInTheAdvanceDaysShowsAsTheStatusOnceSelected)
     // Not yet selected: the stored status; an entry without "★" has no title.
     EXPECT_EQ(row(u"交往超级列表框", 1),
               (QStringList{QString(), u"无标题"_s, u"2012年4月1日"_s, u"已取消"_s, u"2"_s, u"待执行"_s}));
-    QTreeWidget *list = c<QTreeWidget>(u"交往超级列表框");
-    list->setCurrentItem(list->topLevelItem(1));
+    choose_row(u"交往超级列表框", 1);
     EXPECT_EQ(c<QTextEdit>(u"交往内容编辑框")->toPlainText(), u"旧式内容"_s);
     EXPECT_TRUE(c<QLineEdit>(u"交往主题编辑框")->text().isEmpty());
-    EXPECT_EQ(app_state().pending_plan_selected, 2);
+    EXPECT_EQ(pending().selected, 2);
     // A double click empties a box in edit mode only.
     QLineEdit *advance = c<QLineEdit>(u"交往提前编辑框");
     QTest::mouseDClick(advance, Qt::LeftButton);
     EXPECT_EQ(advance->text(), u"已取消"_s);
+}
+
+class OlderPlanTextTest : public InterpersonalPageTest {
+protected:
+    // An entry of an older version: five fields, no completion.
+    static QString older_text() { return u"2012年5月1日■旧式内容■■1■2■◎"_s; }
+    QList<QPair<int, Fields>> extra_fields() const override {
+        return {{6, {{u"事件提醒"_s, older_text()}, {u"事件历史"_s, older_text()}}}};
+    }
+};
+
+TEST_F(OlderPlanTextTest, ASaveWritesOnlyTheListsThatChangedAndAClearLeavesNoPlans) {
+    click(5);
+    window->tabs()->setCurrentIndex(kInterpersonalPage);
+    ASSERT_EQ(rows(u"交往超级列表框"), 1);
+    c<QPushButton>(u"开始修改4")->click();
+    c<QPushButton>(u"开始修改4")->click(); // saves without a change
+    EXPECT_EQ(stored(5, u"事件提醒"_s).toString(), older_text());
+    EXPECT_EQ(stored(5, u"事件历史"_s).toString(), older_text());
+
+    // A changed list is written whole; the other keeps its text.
+    c<QPushButton>(u"开始修改4")->click();
+    enter_plan(QDate(2012, 6, 1), u"新"_s, u"内容"_s);
+    c<QPushButton>(u"交往新增按钮")->click();
+    c<QPushButton>(u"开始修改4")->click();
+    EXPECT_EQ(stored_plans(5, u"事件提醒"_s).size(), 2);
+    EXPECT_EQ(stored_plans(5, u"事件提醒"_s)[1].completion, u"0"_s);
+    EXPECT_EQ(stored(5, u"事件历史"_s).toString(), older_text());
+
+    // Another library: nothing of the person stays with the page.
+    open();
+    EXPECT_TRUE(pending().items.isEmpty());
+    EXPECT_TRUE(page()->history_plans().items.isEmpty());
+    EXPECT_EQ(rows(u"交往超级列表框"), 0);
 }
 
 class LevelsTest : public InterpersonalPageTest {
@@ -234,7 +276,7 @@ class LevelsTest : public InterpersonalPageTest {
 };
 
 TEST_F(LevelsTest, LevelsSelectJudgeCancelAndSave) {
-    app_state().my_energy = 300;
+    energy().my_energy = 300;
     click(5);
     EXPECT_EQ(label(u"此人能量级别透明标签"), u"此人能量级别：能人280"_s);
     EXPECT_EQ(label(u"目前交往受益透明标签"), u"目前交往受益：14.4%"_s);
@@ -286,14 +328,14 @@ TEST_F(LevelsTest, TheOwnEnergyPanelComputesShowsAndHides) {
     QPushButton *toggle = c<QPushButton>(u"关系能量按钮");
     toggle->click();
     EXPECT_EQ(toggle->text(), u"隐藏我的关系能量"_s);
-    EXPECT_EQ(app_state().my_energy, 50 + 90 + 120);
-    EXPECT_EQ(app_state().related_person_count, 1); // 李四 only: 王五 has no relation
+    EXPECT_EQ(energy().my_energy, 50 + 90 + 120);
+    EXPECT_EQ(energy().related_person_count, 1); // 李四 only: 王五 has no relation
     EXPECT_EQ(label(u"目前趋向透明标签"), u"目前交往趋向：已进行交往对象评估人员中有关系的人数量过少"_s);
     EXPECT_FALSE(c<QComboBox>(u"意向组合框")->isHidden());
     QComboBox *intention = c<QComboBox>(u"意向组合框");
     intention->setCurrentIndex(3);
     emit intention->activated(3);
-    EXPECT_EQ(app_state().development_intention, 3);
+    EXPECT_EQ(page()->energy_panel()->development_intention(), 3);
     QTextEdit *advice = c<QTextEdit>(u"建议超级编辑框");
     EXPECT_TRUE(advice->toPlainText().startsWith(u"已进行交往对象评估的人员中对您有益的商业高人偏少"_s));
     EXPECT_EQ(advice->document()->defaultFont().family(), u"宋体"_s);
@@ -331,8 +373,8 @@ TEST_F(SixAcquaintancesTest, PersonsInTwoGroupsCountOnceAndAcquaintancesAreNever
     click(0);
     window->tabs()->setCurrentIndex(kInterpersonalPage);
     c<QPushButton>(u"关系能量按钮")->click();
-    EXPECT_EQ(app_state().related_person_count, 6);
-    EXPECT_EQ(app_state().beneficial_position_count, 0);
+    EXPECT_EQ(energy().related_person_count, 6);
+    EXPECT_EQ(energy().beneficial_position_count, 0);
     EXPECT_EQ(label(u"目前趋向透明标签"), u"目前交往趋向：权力=商业=技术=人际"_s);
 }
 
@@ -455,7 +497,7 @@ TEST_F(AdviceBandsTest, TheBusinessAdviceChangesBandAbove20UsefulPersons) {
     ASSERT_TRUE(db::engine().replace([](db::Database &d) { return d.read_int(people::field::kNumber) == 22; },
                                      {{u"关系级别"_s, u"相互认识"_s}}));
     EXPECT_EQ(advise(), u"已进行交往对象评估的商业高人数量对商业发展有利，宜加深有益人员的交往。"_s);
-    EXPECT_EQ(app_state().beneficial_business_count, 20);
+    EXPECT_EQ(window->findChild<relations::EnergyPanel *>()->energy().beneficial_business_count, 20);
 }
 
 } // namespace

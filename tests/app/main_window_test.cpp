@@ -6,6 +6,7 @@
 #include "platform/ini_file.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/file_dialogs.h"
+#include "relations/ui/relation_windows.h"
 #include "state/settings.h"
 
 #include <QApplication>
@@ -65,7 +66,7 @@ TEST_F(MainWindowTest, FirstStartWithoutSettings) {
     for (int page = 5; page <= 10; ++page)
         EXPECT_FALSE(tab_visible(w, page)) << page;
     EXPECT_TRUE(w.shell_settings().show_start_window);
-    EXPECT_EQ(s.auto_remind, 1);
+    EXPECT_TRUE(w.relation_windows()->auto_remind());
     ASSERT_TRUE(w.start_choice_window());
     EXPECT_TRUE(w.start_choice_window()->isVisible());
     EXPECT_FALSE(control<QCheckBox>(*w.start_choice_window(), u"不要登录窗选择框"_s)->isChecked());
@@ -169,14 +170,13 @@ TEST_F(MainWindowTest, SettingsWrittenByThePageReadBackAfterRestart) {
     EXPECT_NE(skin, 0);
 
     MainWindow &again = restart();
-    const AppState &s = app_state();
     for (int page = 5; page <= 9; ++page)
         EXPECT_TRUE(tab_visible(again, page)) << page;
     EXPECT_FALSE(tab_visible(again, 4));
     EXPECT_TRUE(again.shell_settings().hide_interpersonal_page);
     EXPECT_FALSE(again.shell_settings().show_start_window);
     EXPECT_FALSE(again.start_choice_window());
-    EXPECT_EQ(s.auto_remind, 0);
+    EXPECT_FALSE(again.relation_windows()->auto_remind());
     EXPECT_FALSE(control<QCheckBox>(again, u"选择框_显示提醒"_s)->isChecked());
     EXPECT_EQ(again.windowTitle(), QStringLiteral("我的人脉"));
     EXPECT_EQ(again.shell_settings().custom_default_groups, QStringLiteral("家人、同学、老师"));

@@ -5,6 +5,7 @@
 
 #include "people/ui/star_widget.h"
 #include "platform/dates.h"
+#include "platform/ui/file_dialogs.h"
 #include "relations/ui/relation_level_window.h"
 #include "relations/ui/relation_windows.h"
 
@@ -79,7 +80,26 @@ protected:
         box->setCurrentIndex(item);
         emit box->activated(item);
     }
+    void choose_row(int r) { list()->setCurrentItem(list()->topLevelItem(r)); }
+    void double_click_row(int r) {
+        choose_row(r);
+        emit list()->itemDoubleClicked(list()->topLevelItem(r), 0);
+    }
+    QStringList level_boxes() {
+        QStringList texts;
+        for (const char16_t *name : {u"职权编辑框", u"商业编辑框", u"技术编辑框", u"人际编辑框", u"诚信编辑框",
+                                     u"助人编辑框", u"债务编辑框", u"违法编辑框", u"关系编辑框"})
+            texts << in_window<QLineEdit>(name)->text();
+        return texts;
+    }
+    static bool holds_number(db::Database &d, int number) { return d.read_int(field::kNumber) == number; }
+    void delete_person(int number) {
+        ASSERT_TRUE(db::engine().delete_records([number](db::Database &d) { return holds_number(d, number); }));
+        ASSERT_TRUE(db::engine().purge());
+    }
 };
+
+const QString kGone = u"此人已删除或已更名，请重新打开本窗口。"_s;
 
 TEST_F(RelationLevelWindowTest, RowsByNumberWithTheirJudgementStarsAndTheChosenPersonsLevels) {
     start_with(kPeople, kFields);
@@ -92,7 +112,6 @@ TEST_F(RelationLevelWindowTest, RowsByNumberWithTheirJudgementStarsAndTheChosenP
     ASSERT_NE(level_window(), nullptr);
     EXPECT_EQ(level_window()->windowTitle(), u"人员交往设置 — 我要全面发展"_s);
     EXPECT_EQ(level_window()->height(), 496);
-    EXPECT_EQ(app_state().relation_level_window_open, 1);
     ASSERT_EQ(list()->topLevelItemCount(), 3); // 张三 once
     // Ascending 项目编号; a level outside -3..3 shows no star; all levels empty: no data.
     EXPECT_EQ(row(0), (QStringList{u"王五"_s, u"弱势0"_s, u"无害"_s, QString(), u"一般交往"_s, u"√"_s, QString()}));
@@ -101,7 +120,7 @@ TEST_F(RelationLevelWindowTest, RowsByNumberWithTheirJudgementStarsAndTheChosenP
                                    QString()}));
     EXPECT_EQ(in_window<QLineEdit>(u"关系编辑框")->text(), u"相互认识"_s);
     EXPECT_EQ(in_window<QLineEdit>(u"职权编辑框")->text(), u"未记录"_s);
-    EXPECT_EQ(app_state().level_window_person_id, 5);
+    EXPECT_EQ(level_window()->chosen_person(), 5);
 
     // Another row: the mark moves, its levels show, the combo box returns to 请选择.
     in_window<QComboBox>(u"交往级别设置组合框")->setCurrentIndex(3);
@@ -141,7 +160,6 @@ TEST_F(RelationLevelWindowTest, RowsByNumberWithTheirJudgementStarsAndTheChosenP
     // Another library closes it.
     open();
     EXPECT_EQ(level_window(), nullptr);
-    EXPECT_EQ(app_state().relation_level_window_open, 0);
 }
 
 TEST_F(RelationLevelWindowTest, ARowWhoseNumberNowNamesAnotherOrNobodyWritesNothing) {
@@ -168,6 +186,91 @@ TEST_F(RelationLevelWindowTest, ARowWhoseNumberNowNamesAnotherOrNobodyWritesNoth
     EXPECT_EQ(in_window<QLineEdit>(u"关系编辑框")->text(), QString());
 }
 
+TEST_F(RelationLevelWindowTest, AStaleRowShowsNobodysLevelsAndGoesNowhere) {
+    start_with(kPeople, kFields);
+    open_window(1);
+    ASSERT_NE(level_window(), nullptr);
+    click(6); // 王五 shown in the main window
+    ASSERT_EQ(app_state().current_record_id, 5);
+    // 张三 (7) deleted, then 赵六 added, who takes the number 7.
+    delete_person(7);
+    ASSERT_NE(people::open_library_db(db::engine()), nullptr);
+    ASSERT_TRUE(nexalia::testing::add_nodes(db::engine(), {{u"赵六", 7, 3, 7}}));
+    ASSERT_TRUE(db::engine().replace([](db::Database &d) { return holds_number(d, 7); },
+                                     {{u"姓名"_s, u"赵六"_s}, {u"职权级别"_s, u"办事员"_s}}));
+    messages.clear();
+    choose_row(2); // 张三's row
+    EXPECT_EQ(level_boxes(), QStringList(9, QString()));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, kGone);
+    // The double click on the row says it no second time and shows nobody.
+    double_click_row(2);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(app_state().current_record_id, 5);
+
+    // 李四 (6) deleted while nobody took the number: no levels, and no jump to "我" without a word.
+    delete_person(6);
+    choose_row(1);
+    EXPECT_EQ(level_boxes(), QStringList(9, QString()));
+    ASSERT_EQ(messages.size(), 2u);
+    in_window<QPushButton>(u"按钮1")->click();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[2].text, kGone);
+    EXPECT_EQ(app_state().current_record_id, 5);
+    choose_level(1);
+    EXPECT_EQ(messages.size(), 4u);
+    EXPECT_EQ(row(1)[6], QString()); // nothing was written, nothing is marked changed
+}
+
+TEST_F(RelationLevelWindowTest, ARefusedJumpLeavesTheWindowAsItWas) {
+    start_with(kPeople, kFields);
+    open_window(1);
+    ASSERT_NE(level_window(), nullptr);
+    click(5); // 李四 shown, in edit mode
+    control<QPushButton>(*window, u"开始修改1"_s)->click();
+    ASSERT_EQ(app_state().edit_mode, 1);
+
+    // Cancel of the save question: the edits and the shown person stay.
+    answer = ui::kCancel;
+    double_click_row(2);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().text, u"是否保存对当前资料的修改？"_s);
+    EXPECT_EQ(app_state().edit_mode, 1);
+    EXPECT_EQ(app_state().current_record_id, 6);
+    EXPECT_FALSE(level_window()->isMinimized());
+
+    // A row whose number now names another person: the message, no question.
+    ASSERT_TRUE(db::engine().replace([](db::Database &d) { return holds_number(d, 5); }, {{u"姓名"_s, u"赵六"_s}}));
+    messages.clear();
+    choose_row(0);
+    in_window<QPushButton>(u"按钮1")->click();
+    ASSERT_EQ(messages.size(), 2u); // the row's levels, then the jump
+    EXPECT_EQ(messages[1].text, kGone);
+    EXPECT_EQ(app_state().edit_mode, 1);
+    EXPECT_FALSE(level_window()->isMinimized());
+
+    // The jump that shows the person minimises the window.
+    answer = ui::kNo;
+    double_click_row(2);
+    EXPECT_EQ(app_state().current_record_id, 7);
+    EXPECT_TRUE(level_window()->isMinimized());
+}
+
+TEST_F(RelationLevelWindowTest, ACancelledFileDialogLeavesNoIntentionChosen) {
+    start_with(kPeople, kFields);
+    open_window(3);
+    QPointer<relations::RelationLevelWindow> first = level_window();
+    ASSERT_FALSE(first.isNull());
+    ui::set_file_dialog_handler([](const ui::FileDialogRequest &) { return QStringList(); });
+    window->toolbar_action(2)->trigger(); // 打开, and the dialog cancelled
+    EXPECT_EQ(control<QComboBox>(*window, u"意向组合框"_s)->currentIndex(), 0);
+    messages.clear();
+    control<QPushButton>(*window, u"交往级别设置按钮"_s)->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, u"请先选择您的发展意向再进行设置。"_s);
+    EXPECT_EQ(level_window(), first.data()); // not built anew without an intention
+}
+
 TEST_F(RelationLevelWindowTest, AnEmptyListChoosesNobody) {
     start_with({{u"我", 0, -1, 1}}, {});
     open_window(1);
@@ -184,8 +287,7 @@ TEST_F(RelationLevelWindowTest, WithoutAMePersonTheOwnWeightsAreZero) {
                {{7, {{u"姓名"_s, u"张三"_s}, {u"职权级别"_s, u"办事员"_s}, {u"关系级别"_s, u"亲密无间"_s}}},
                 {8, {{u"姓名"_s, u"钱七"_s}, {u"职权级别"_s, u"国家级正职"_s}}}});
     click(2); // 钱七 shown
-    app_state().development_intention = 2;
-    window->relation_windows()->open_relation_level_window(2);
+    window->relation_windows()->open_relation_level_window(2, 0);
     ASSERT_NE(level_window(), nullptr);
     ASSERT_EQ(list()->topLevelItemCount(), 2);
     EXPECT_EQ(row(0)[4], u"密切交往"_s); // 办事员 (50) above the own weight 0

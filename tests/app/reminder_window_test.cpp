@@ -59,15 +59,15 @@ protected:
         clock::set_fixed_now(dates::from_ymd_hms(2012, 5, 2, 9, 0, 0));
         ui::set_password_box_handler([] { return std::optional<QString>(QString()); });
     }
-    void make_due() {
-        make(kPeople, {{5, zhang_plans()},
-                       {6,
-                        {{u"姓名"_s, u"李四"_s},
-                         {u"性别"_s, 2},
-                         {u"星级"_s, 1},
-                         {u"生日准确"_s, true},
-                         {u"出生日"_s, dates::from_ymd(1980, 5, 3)}}}});
+    // 李四's birthday is on 3 May.
+    static Fields li_birthday() {
+        return {{u"姓名"_s, u"李四"_s},
+                {u"性别"_s, 2},
+                {u"星级"_s, 1},
+                {u"生日准确"_s, true},
+                {u"出生日"_s, dates::from_ymd(1980, 5, 3)}};
     }
+    void make_due() { make(kPeople, {{5, zhang_plans()}, {6, li_birthday()}}); }
     relations::ReminderWindow *reminders() { return window->relation_windows()->reminder_window(); }
     template <class T> T *in_window(const char16_t *name) {
         return reminders() ? control<T>(*reminders(), QString::fromUtf16(name)) : nullptr;
@@ -123,7 +123,7 @@ TEST_F(ReminderWindowTest, AfterOpeningTheDueRowsShowInOrderOnTheirPagesOnly) {
     QTextEdit *detail = in_window<QTextEdit>(u"交往超级编辑框");
     EXPECT_EQ(detail->toPlainText(), u"[交往主题]：\n[交往内容]：内容三\n[策略方法]：策略"_s);
     EXPECT_EQ(detail->document()->defaultFont().family(), u"宋体"_s);
-    EXPECT_EQ(app_state().interaction_reminders.size(), 3);
+    EXPECT_EQ(reminders()->interaction_reminders().size(), 3);
 
     // Another row: its detail, the mark moves.
     QTreeWidget *list = in_window<QTreeWidget>(u"交往提醒超级列表框");
@@ -139,11 +139,9 @@ TEST_F(ReminderWindowTest, AfterOpeningTheDueRowsShowInOrderOnTheirPagesOnly) {
 
     // Another library closes the window and empties its rows.
     open();
-    EXPECT_EQ(app_state().interaction_reminders.size(), 3); // built anew for the library opened
+    EXPECT_EQ(reminders()->interaction_reminders().size(), 3); // built anew for the library opened
     window->relation_windows()->close_windows();
-    EXPECT_EQ(reminders(), nullptr);
-    EXPECT_TRUE(app_state().interaction_reminders.isEmpty());
-    EXPECT_EQ(app_state().reminder_window_open, 0);
+    EXPECT_EQ(reminders(), nullptr); // its rows went with it
 }
 
 TEST_F(ReminderWindowTest, NothingDueGivesNoWindowAndTheMenuSaysSo) {
@@ -176,7 +174,7 @@ TEST_F(ReminderWindowTest, WithAutomaticRemindingOffTheMenuShowsTheWindowAndBoth
     QCheckBox *show_box = control<QCheckBox>(*window, u"选择框_显示提醒"_s);
     no_auto->click(); // now unchecked: reminding on
     EXPECT_EQ(settings::read(program_dir, settings::kNoAutoRemind), QString());
-    EXPECT_EQ(app_state().auto_remind, 1);
+    EXPECT_TRUE(window->relation_windows()->auto_remind());
     EXPECT_TRUE(show_box->isChecked());
     show_box->click(); // off again from the settings page
     EXPECT_EQ(settings::read(program_dir, settings::kNoAutoRemind), u"1"_s);
@@ -187,7 +185,7 @@ TEST_F(ReminderWindowTest, WithAutomaticRemindingOffTheMenuShowsTheWindowAndBoth
     todays_reminders()->trigger();
     EXPECT_TRUE(first.isNull());
     ASSERT_NE(reminders(), nullptr);
-    EXPECT_EQ(app_state().interaction_reminders.size(), 3);
+    EXPECT_EQ(reminders()->interaction_reminders().size(), 3);
 }
 
 // A damaged library, or one another tool wrote, may hold any real number as
@@ -277,6 +275,25 @@ TEST_F(ReminderWindowTest, ARowShowsItsPersonAfterTheEditsAndNotAnotherWithItsNu
     EXPECT_EQ(app_state().current_record_id, 1);
 }
 
+TEST_F(ReminderWindowTest, ABuildAcrossMidnightTakesOneDayForAllItsLists) {
+    // 张三's plan of 2 May is due on that day only.
+    const PlanList today_only{
+        plan(u"2012年5月2日"_s, relations::make_plan_content(u"内容"_s, u"当天"_s, false), u"0"_s, u"0"_s)};
+    make(kPeople, {{5, {{u"姓名"_s, u"张三"_s}, {u"事件提醒"_s, relations::serialize_plan_list(today_only)}}},
+                   {6, li_birthday()}});
+    clock::set_fixed_now(dates::from_ymd_hms(2012, 5, 2, 23, 59, 59));
+    start();
+    open();
+    ASSERT_EQ(indicator()->text(), u"有提醒"_s);
+    // From here on each reading of the clock is a second later than the one before.
+    clock::set_fixed_now(dates::from_ymd_hms(2012, 5, 2, 23, 59, 59), 1);
+    todays_reminders()->trigger();
+    ASSERT_NE(reminders(), nullptr);
+    EXPECT_EQ(row(u"交往提醒超级列表框", 0),
+              (QStringList{u"张三"_s, u"当天"_s, u"今日任务"_s, u"2012年5月2日"_s, u"√"_s}));
+    EXPECT_EQ(row(u"生日提醒超级列表框", 0, 3), (QStringList{u"李四"_s, u"×1"_s, u"明日32岁公历生日"_s}));
+}
+
 TEST_F(ReminderWindowTest, TheTrayHidesTheWindowUntilThePasswordIsAccepted) {
     make_due();
     start();
@@ -303,16 +320,15 @@ TEST_F(ReminderWindowTest, AMenuRequestQueuedDuringABuildAndAnExitFindNothingHal
     QTimer::singleShot(0, todays_reminders(), &QAction::trigger);
     open(); // builds without processing events: the timer fires afterwards
     ASSERT_NE(reminders(), nullptr);
-    EXPECT_EQ(app_state().affairs_reminders.size(), 500);
+    EXPECT_EQ(reminders()->affairs_reminders().size(), 500);
     QCoreApplication::processEvents();
     ASSERT_NE(reminders(), nullptr);
     EXPECT_EQ(in_window<QTreeWidget>(u"事务提醒超级列表框")->topLevelItemCount(), 500);
-    EXPECT_EQ(app_state().affairs_reminders.size(), 500);
+    EXPECT_EQ(reminders()->affairs_reminders().size(), 500);
     QTimer::singleShot(0, window.get(), &MainWindow::on_file_menu_exit);
     window->relation_windows()->load_reminder_window();
     QCoreApplication::processEvents();
-    EXPECT_EQ(reminders(), nullptr);
-    EXPECT_TRUE(app_state().affairs_reminders.isEmpty());
+    EXPECT_EQ(reminders(), nullptr); // its rows went with it
 }
 
 } // namespace

@@ -113,7 +113,7 @@ TEST_F(Birthdays, LookAheadByStarLevelAndDayWords) {
         QStringLiteral("人23:后日30岁公历生日"),     QStringLiteral("人22:后日30岁公历生日"),
         QStringLiteral("人33:再过四天29岁公历生日"), QStringLiteral("人43:再过五天28岁公历生日"),
     };
-    EXPECT_EQ(texts(build_birthday_reminders(people)), expected);
+    EXPECT_EQ(texts(build_birthday_reminders(people, clock::today())), expected);
 }
 
 TEST_F(Birthdays, CandidatesAndDuplicates) {
@@ -139,7 +139,7 @@ TEST_F(Birthdays, CandidatesAndDuplicates) {
         person(9, 2, dates::from_ymd(2011, 5, 3)),
         person(10, 3, dates::from_ymd(2013, 5, 2)), // a future date gives a negative age
     };
-    const QList<BirthdayReminderRow> rows = build_birthday_reminders(people);
+    const QList<BirthdayReminderRow> rows = build_birthday_reminders(people, clock::today());
     EXPECT_EQ(texts(rows), QStringList({QStringLiteral("人10:今日-1岁公历生日"), QStringLiteral("人3:今日32岁公历生日"),
                                         QStringLiteral("人9:明日1岁公历生日")}));
     EXPECT_EQ(rows[1].person_gender, 2);
@@ -150,27 +150,28 @@ TEST_F(Birthdays, CandidatesAndDuplicates) {
 TEST_F(Birthdays, StarOneToday_BeforeStarThreeTomorrow) {
     set_today(2012, 5, 2);
     const QStringList got = texts(build_birthday_reminders(
-        {person(1, 3, dates::from_ymd(1980, 5, 3)), person(2, 1, dates::from_ymd(1980, 5, 2))}));
+        {person(1, 3, dates::from_ymd(1980, 5, 3)), person(2, 1, dates::from_ymd(1980, 5, 2))}, clock::today()));
     EXPECT_EQ(got, QStringList({QStringLiteral("人2:今日32岁公历生日"), QStringLiteral("人1:明日32岁公历生日")}));
 }
 
 TEST_F(Birthdays, TwentyNinthOfFebruary) {
     const QList<BirthdayPerson> people = {person(1, 3, dates::from_ymd(1988, 2, 29))};
     set_today(2013, 2, 26);
-    EXPECT_TRUE(build_birthday_reminders(people).isEmpty());
+    EXPECT_TRUE(build_birthday_reminders(people, clock::today()).isEmpty());
     set_today(2012, 2, 26);
-    EXPECT_EQ(texts(build_birthday_reminders(people)), QStringList({QStringLiteral("人1:再过四天24岁公历生日")}));
+    EXPECT_EQ(texts(build_birthday_reminders(people, clock::today())),
+              QStringList({QStringLiteral("人1:再过四天24岁公历生日")}));
 }
 
 TEST_F(Birthdays, LunarBirthdays) {
     // Born 1990-02-04, lunar 1990-1-9; in 2012 lunar 1-9 is 31 January.
     set_today(2012, 1, 30);
-    EXPECT_EQ(texts(build_birthday_reminders({person(1, 2, dates::from_ymd(1990, 2, 4), true)})),
+    EXPECT_EQ(texts(build_birthday_reminders({person(1, 2, dates::from_ymd(1990, 2, 4), true)}, clock::today())),
               QStringList({QStringLiteral("人1:明日22岁农历生日")}));
     // Born in the leap fourth month of 2020 (2020-05-23 is leap 4-1); 2021-05-12 is 4-1.
     set_today(2021, 5, 12);
-    EXPECT_EQ(texts(build_birthday_reminders({person(2, 1, dates::from_ymd(2020, 5, 23), true)})),
+    EXPECT_EQ(texts(build_birthday_reminders({person(2, 1, dates::from_ymd(2020, 5, 23), true)}, clock::today())),
               QStringList({QStringLiteral("人2:今日1岁农历生日")}));
     // A birth date without a lunar date never matches.
-    EXPECT_TRUE(build_birthday_reminders({person(3, 3, dates::from_ymd(1850, 1, 1), true)}).isEmpty());
+    EXPECT_TRUE(build_birthday_reminders({person(3, 3, dates::from_ymd(1850, 1, 1), true)}, clock::today()).isEmpty());
 }

@@ -103,7 +103,7 @@ TEST_F(PlanReminders, InteractionRowsOnePerPersonEarliestFirst) {
         {10, QStringLiteral("朋友"), 4, QStringLiteral("朋友"), 0, text}, // a group
         {11, QStringLiteral("王五"), 0, QStringLiteral("王五"), 0, QString()},
     };
-    const PlanList rows = build_interaction_reminders(records);
+    const PlanList rows = build_interaction_reminders(records, clock::today());
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[0].plan_date, QStringLiteral("1990年5月2日"));
     EXPECT_EQ(rows[0].reminder_kind, QStringLiteral("今日任务"));
@@ -130,12 +130,16 @@ TEST_F(PlanReminders, AffairsRowsFromTheFirstRecordOfMe) {
         {3, QStringLiteral("我"), 0, QStringLiteral("另一个"), 1, mine},
         {4, QStringLiteral("张三"), 0, QStringLiteral("张三"), 1, mine},
     };
-    const PlanList rows = build_affairs_reminders(records);
+    const PlanList rows = build_affairs_reminders(records, clock::today());
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].person_name, QStringLiteral("本人"));
     EXPECT_EQ(rows[0].person_item_number, 2);
-    EXPECT_TRUE(build_affairs_reminders({{1, QStringLiteral("我"), 0, QStringLiteral("我"), 0, QString()}}).isEmpty());
-    EXPECT_TRUE(build_interaction_reminders({{1, QStringLiteral("我"), 0, QStringLiteral("我"), 0, mine}}).isEmpty());
+    EXPECT_TRUE(
+        build_affairs_reminders({{1, QStringLiteral("我"), 0, QStringLiteral("我"), 0, QString()}}, clock::today())
+            .isEmpty());
+    EXPECT_TRUE(
+        build_interaction_reminders({{1, QStringLiteral("我"), 0, QStringLiteral("我"), 0, mine}}, clock::today())
+            .isEmpty());
 }
 
 TEST_F(PlanReminders, ColumnAndDetailTexts) {
