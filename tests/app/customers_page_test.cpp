@@ -17,6 +17,7 @@
 #include "state/settings.h"
 #include "tests/support/library_builder.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -30,7 +31,6 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QTreeWidget>
 
 #include <sys/stat.h>
 
@@ -115,20 +115,22 @@ protected:
     void save() { c<QPushButton>(u"开始修改5")->click(); }
     void cancel() { c<QPushButton>(u"取消5")->click(); }
     void click(const char16_t *button) { c<QAbstractButton>(button)->click(); }
+    QAbstractItemView *list(const char16_t *name) { return c<QAbstractItemView>(name); }
+    int rows(const char16_t *list_name) { return list(list_name)->model()->rowCount(); }
     // A left click on a row of a list (-1: below the last row).
     void click_row(const char16_t *list_name, int row) {
-        QTreeWidget *list = c<QTreeWidget>(list_name);
-        list->window()->activateWindow();
-        const QPoint at = row >= 0 ? list->visualItemRect(list->topLevelItem(row)).center()
-                                   : QPoint(10, list->viewport()->height() - 3);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QAbstractItemView *view = list(list_name);
+        view->window()->activateWindow();
+        const QPoint at = row >= 0 ? view->visualRect(view->model()->index(row, 0)).center()
+                                   : QPoint(10, view->viewport()->height() - 3);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     }
     // Column c of every row, with the mark column first.
     QStringList column(const char16_t *list_name, int col) {
         QStringList out;
-        QTreeWidget *list = c<QTreeWidget>(list_name);
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            out << list->topLevelItem(i)->text(col);
+        const QAbstractItemModel *model = list(list_name)->model();
+        for (int i = 0; i < model->rowCount(); ++i)
+            out << model->index(i, col).data().toString();
         return out;
     }
     QString stored(int position, const QString &name) {
@@ -183,7 +185,7 @@ TEST_F(CustomersPageTest, APersonShowsItsCategoriesChartAndTheFirstListsWithEntr
     // 丙: nothing; the empty 需求 list, no order page 1, today in the date box, no ticks.
     person(3);
     EXPECT_TRUE(c<QRadioButton>(u"需求商品单选框")->isChecked());
-    EXPECT_EQ(c<QTreeWidget>(u"商品超级列表框")->topLevelItemCount(), 0);
+    EXPECT_EQ(rows(u"商品超级列表框"), 0);
     EXPECT_TRUE(box(u"商品编号编辑框")->text().isEmpty());
     EXPECT_TRUE(c<QRadioButton>(u"未结订单单选框")->isChecked());
     EXPECT_FALSE(c<QTabWidget>(u"订单编辑高级选择夹")->isTabVisible(1));
@@ -351,7 +353,7 @@ TEST_F(CustomersPageTest, GoodsAddModifyMoveDeleteAndTheSave) {
     // A click below the rows changes nothing; keyboard moves load nothing.
     click_row(u"商品超级列表框", -1);
     EXPECT_EQ(app_state().demand_goods_selected, 2);
-    QTest::keyClick(c<QTreeWidget>(u"商品超级列表框"), Qt::Key_Up);
+    QTest::keyClick(list(u"商品超级列表框"), Qt::Key_Up);
     EXPECT_EQ(box(u"商品编号编辑框")->text(), u"G2"_s);
 
     // Modify with kind 供货 moves the entry: 需求 selects its first, 供货 the moved one.
@@ -409,7 +411,7 @@ TEST_F(CustomersPageTest, CancelRestoresListsItemsTicksAndSelections) {
     EXPECT_EQ(app_state().closed_orders.size(), 1);
     EXPECT_TRUE(c<QRadioButton>(u"已结订单单选框")->isChecked()); // the list shown stays the shown one
     click(u"未结订单单选框");
-    EXPECT_EQ(c<QTreeWidget>(u"订单详情超级列表框")->topLevelItemCount(), 2);
+    EXPECT_EQ(rows(u"订单详情超级列表框"), 2);
     EXPECT_EQ(stored(1, u"未结订单"_s), customers::serialize_order_list(app_state().open_orders_saved));
 }
 
@@ -440,7 +442,7 @@ TEST_F(CustomersPageTest, OrdersSortMoveWithTheirItemsAndDelete) {
         box(u"订单商品名称编辑框")->setText(name);
         click(u"订单商品新增按钮");
     }
-    c<QTreeWidget>(u"订单详情超级列表框")->setCurrentItem(nullptr);
+    list(u"订单详情超级列表框")->setCurrentIndex(QModelIndex());
     click_row(u"订单详情超级列表框", 1);
     EXPECT_EQ(box(u"订单商品名称编辑框")->text(), u"乙◆"_s);
     click(u"订单商品删除按钮");
@@ -455,9 +457,9 @@ TEST_F(CustomersPageTest, OrdersSortMoveWithTheirItemsAndDelete) {
     };
     auto *edit_tabs = c<QTabWidget>(u"订单编辑高级选择夹");
     edit_tabs->setCurrentIndex(0);
-    focus_in(c<QTreeWidget>(u"订单详情超级列表框"));
+    focus_in(list(u"订单详情超级列表框"));
     EXPECT_EQ(edit_tabs->currentIndex(), 1);
-    focus_in(c<QTreeWidget>(u"订单超级列表框"));
+    focus_in(list(u"订单超级列表框"));
     EXPECT_EQ(edit_tabs->currentIndex(), 0);
 
     // Modify into the closed list: the order goes with its items; the closed list shows.
@@ -467,7 +469,7 @@ TEST_F(CustomersPageTest, OrdersSortMoveWithTheirItemsAndDelete) {
     EXPECT_EQ(app_state().open_orders.size(), 2);
     EXPECT_EQ(app_state().open_order_selected, 1);
     EXPECT_EQ(column(u"订单超级列表框", 1), QStringList{u"2日○"_s});
-    EXPECT_EQ(c<QTreeWidget>(u"订单详情超级列表框")->topLevelItemCount(), 2);
+    EXPECT_EQ(rows(u"订单详情超级列表框"), 2);
 
     // Deleting the only closed order empties the boxes, hides page 1, and today returns.
     click(u"订单删除按钮");
@@ -477,7 +479,7 @@ TEST_F(CustomersPageTest, OrdersSortMoveWithTheirItemsAndDelete) {
     EXPECT_TRUE(box(u"订单商品名称编辑框")->text().isEmpty());
     EXPECT_EQ(c<QDateEdit>(u"订单时间日期框")->date(), QDate(2012, 5, 6));
     EXPECT_TRUE(app_state().order_items.isEmpty());
-    focus_in(c<QTreeWidget>(u"订单详情超级列表框")); // page 1 hidden: the summary page stays
+    focus_in(list(u"订单详情超级列表框")); // page 1 hidden: the summary page stays
     EXPECT_EQ(edit_tabs->currentIndex(), 0);
     click(u"订单删除按钮");
     EXPECT_EQ(app_state().closed_order_selected, 0);
@@ -565,9 +567,9 @@ TEST_F(CustomersPageTest, TheCustomerIconOpensTheHiddenPageAndClearingEmptiesIt)
     for (const char16_t *ticked : {u"需求选择框", u"潜在经销选择框"})
         EXPECT_FALSE(c<QCheckBox>(ticked)->isChecked());
     EXPECT_EQ(c<customers::EvaluationChart>(u"客户评估柱状图控件")->bar(7), 0);
-    EXPECT_EQ(c<QTreeWidget>(u"商品超级列表框")->topLevelItemCount(), 0);
-    EXPECT_EQ(c<QTreeWidget>(u"订单超级列表框")->topLevelItemCount(), 0);
-    EXPECT_EQ(c<QTreeWidget>(u"订单详情超级列表框")->topLevelItemCount(), 0);
+    EXPECT_EQ(rows(u"商品超级列表框"), 0);
+    EXPECT_EQ(rows(u"订单超级列表框"), 0);
+    EXPECT_EQ(rows(u"订单详情超级列表框"), 0);
     EXPECT_EQ(c<QComboBox>(u"商品属性组合框")->currentIndex(), -1);
     EXPECT_TRUE(box(u"商品编号编辑框")->text().isEmpty());
     EXPECT_TRUE(box(u"订单商品名称编辑框")->text().isEmpty());
