@@ -3,7 +3,6 @@
 // list state of the shown person, contact edits, window flags and the mail run.
 #pragma once
 
-#include "customers/customer_records.h"
 #include "relations/plan_list.h"
 
 #include <QImage>
@@ -20,9 +19,6 @@ struct MailRecipient {
     bool operator==(const MailRecipient &) const = default;
 };
 
-using customers::GoodsRecord;
-using customers::OrderItemRecord;
-using customers::OrderRecord;
 using relations::PlanEntry;
 
 struct AppState {
@@ -33,42 +29,15 @@ struct AppState {
     QList<PlanEntry> history_plans;
     QList<PlanEntry> pending_plans_saved;
     QList<PlanEntry> pending_plans;
-    QString customer_categories_saved;
-    QString customer_categories;
-    QStringList customer_evaluation_saved;
-    QStringList customer_evaluation;
-    QList<GoodsRecord> demand_goods_saved;
-    QList<GoodsRecord> demand_goods;
-    QList<GoodsRecord> distribution_goods_saved;
-    QList<GoodsRecord> distribution_goods;
-    QList<GoodsRecord> supply_goods_saved;
-    QList<GoodsRecord> supply_goods;
-    QList<OrderRecord> open_orders_saved;
-    QList<OrderRecord> open_orders;
-    QList<OrderRecord> closed_orders_saved;
-    QList<OrderRecord> closed_orders;
     int my_energy = 0;
     int current_record_id = 0;
     int pending_plan_selected = 0;
     int pending_plan_selected_saved = 0;
     int history_plan_selected = 0;
     int history_plan_selected_saved = 0;
-    int demand_goods_selected_saved = 0;
-    int demand_goods_selected = 0;
-    int distribution_goods_selected_saved = 0;
-    int distribution_goods_selected = 0;
-    int supply_goods_selected_saved = 0;
-    int supply_goods_selected = 0;
-    int open_order_selected_saved = 0;
-    int open_order_selected = 0;
-    int closed_order_selected_saved = 0;
-    int closed_order_selected = 0;
     int materials_load_abort = 0;
     QString current_person_path;
     QString program_drive; // mount point of the program directory's file system
-    QString order_items_text;
-    QList<OrderItemRecord> order_items;
-    int order_item_selected = 0;
     int tree_rebuilding = 0;
     QString initial_library_directory;
     QString run_directory; // "/" separators, no trailing "/"
@@ -164,8 +133,7 @@ struct AppState {
 // free_globals_at_exit(); tests may call both again to start afresh.
 AppState &app_state();
 
-// Creates the state empty: texts empty, numbers 0, arrays without elements
-// except the two customer-evaluation arrays, which hold eight empty texts.
+// Creates the state empty: texts empty, numbers 0, arrays without elements.
 void init_global_arrays();
 
 // Releases the whole state.

@@ -101,7 +101,7 @@ void GeneralPage::show_record(db::Database &rec, bool) {
     ui->联系图片框->setPixmap(
         indicator_image(relations::has_due_plan(s.pending_plans_saved) ? Indicator::ContactDue : Indicator::Contact));
     ui->客户图片框->setPixmap(
-        indicator_image(s.customer_categories_saved.isEmpty() ? Indicator::NotCustomer : Indicator::Customer));
+        indicator_image(rec.read_text(u"客户类别"_s).isEmpty() ? Indicator::NotCustomer : Indicator::Customer));
 }
 
 void GeneralPage::redisplay() {

@@ -5,6 +5,7 @@
 
 #include "customers/customer_records.h"
 #include "customers/ui/colour_picker.h"
+#include "customers/ui/customers_page.h"
 #include "customers/ui/evaluation_chart.h"
 #include "library/person_schema.h"
 #include "people/tree_store.h"
@@ -133,6 +134,14 @@ protected:
             out << model->index(i, col).data().toString();
         return out;
     }
+    const customers::CustomerFields &fields() const {
+        return window->findChild<customers::CustomersPage *>()->fields();
+    }
+    const SelectedList<GoodsRecord> &goods(int kind) const { return fields().goods[kind].working; }
+    const SelectedList<OrderRecord> &orders(customers::OrderList which) const { return fields().orders(which).working; }
+    const customers::ShownOrderItems &order_items() const {
+        return window->findChild<customers::CustomersPage *>()->order_items();
+    }
     QString stored(int position, const QString &name) {
         return people::go_to_position(db::engine(), position) ? db::engine().read(name).toString() : u"<none>"_s;
     }
@@ -168,7 +177,7 @@ TEST_F(CustomersPageTest, APersonShowsItsCategoriesChartAndTheFirstListsWithEntr
     EXPECT_EQ(column(u"订单详情超级列表框", 0), (QStringList{u"√"_s, u""_s}));
     EXPECT_EQ(box(u"订单商品名称编辑框")->text(), u"毛巾"_s);
     EXPECT_TRUE(c<QTabWidget>(u"订单编辑高级选择夹")->isTabVisible(1));
-    EXPECT_EQ(app_state().order_item_selected, 1);
+    EXPECT_EQ(order_items().list.selected, 1);
 
     // 乙: the 经销 list and the closed orders.
     c<QTabWidget>(u"客户选择夹")->setCurrentIndex(2);
@@ -180,7 +189,7 @@ TEST_F(CustomersPageTest, APersonShowsItsCategoriesChartAndTheFirstListsWithEntr
     EXPECT_TRUE(c<QRadioButton>(u"已结订单单选框")->isChecked());
     EXPECT_TRUE(c<QRadioButton>(u"已结订单编辑单选框")->isChecked());
     EXPECT_EQ(column(u"订单超级列表框", 1), QStringList{u"C1"_s});
-    EXPECT_TRUE(app_state().order_items_text.isEmpty());
+    EXPECT_TRUE(order_items().text.isEmpty());
 
     // 丙: nothing; the empty 需求 list, no order page 1, today in the date box, no ticks.
     person(3);
@@ -234,11 +243,11 @@ TEST_F(CustomersPageTest, CategoryTicksLiveInTheWorkingTextUntilSaveOrCancel) {
     edit();
     click(u"合作选择框");
     click(u"需求选择框");
-    EXPECT_EQ(app_state().customer_categories, u"80"_s);
+    EXPECT_EQ(fields().categories.working, u"80"_s);
     click(u"合作选择框");
-    EXPECT_EQ(app_state().customer_categories, u"0"_s);
+    EXPECT_EQ(fields().categories.working, u"0"_s);
     cancel();
-    EXPECT_TRUE(app_state().customer_categories.isEmpty());
+    EXPECT_TRUE(fields().categories.working.isEmpty());
     EXPECT_FALSE(c<QCheckBox>(u"需求选择框")->isChecked());
     EXPECT_TRUE(stored(3, u"客户类别"_s).isEmpty());
     edit();
@@ -249,12 +258,13 @@ TEST_F(CustomersPageTest, CategoryTicksLiveInTheWorkingTextUntilSaveOrCancel) {
     EXPECT_EQ(stored(3, u"客户概况"_s), u"新客户"_s);
     EXPECT_TRUE(c<QCheckBox>(u"供货选择框")->isChecked());
     // A stored full-width digit unticks with its box.
+    ASSERT_TRUE(people::go_to_position(db::engine(), 1));
+    ASSERT_TRUE(db::engine().write(u"客户类别"_s, u"０3"_s));
     person(1);
     edit();
-    app_state().customer_categories = u"０3"_s;
-    c<QCheckBox>(u"需求选择框")->setChecked(true);
+    EXPECT_TRUE(c<QCheckBox>(u"需求选择框")->isChecked());
     click(u"需求选择框");
-    EXPECT_EQ(app_state().customer_categories, u"3"_s);
+    EXPECT_EQ(fields().categories.working, u"3"_s);
 }
 
 TEST_F(CustomersPageTest, ChartClicksSetValuesOnlyInEditModeAndTheLegendPicksTheColour) {
@@ -267,11 +277,11 @@ TEST_F(CustomersPageTest, ChartClicksSetValuesOnlyInEditModeAndTheLegendPicksThe
     EXPECT_EQ(chart->bar(1), 0); // view mode
     edit();
     QTest::mouseClick(chart, Qt::LeftButton, {}, slot1);
-    EXPECT_EQ(app_state().customer_evaluation.value(1), u"50"_s);
+    EXPECT_EQ(fields().evaluation.working.value(1), u"50"_s);
     QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(int(36 + d * 0.5), 10));
-    EXPECT_EQ(app_state().customer_evaluation.value(0), u"106"_s);
+    EXPECT_EQ(fields().evaluation.working.value(0), u"106"_s);
     QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(36, 100)); // on a slot bound: nothing
-    EXPECT_EQ(app_state().customer_evaluation.value(0), u"106"_s);
+    EXPECT_EQ(fields().evaluation.working.value(0), u"106"_s);
     // The value box: digits only from every path, at most ten.
     QLineEdit *value = box(u"客户评估数值编辑框");
     QTest::keyClicks(value, u"7a"_s);
@@ -328,7 +338,7 @@ TEST_F(CustomersPageTest, GoodsAddModifyMoveDeleteAndTheSave) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, u" 请选择商品属性"_s);
     EXPECT_EQ(messages[0].title, u"提示："_s);
-    EXPECT_EQ(app_state().demand_goods.size(), 2);
+    EXPECT_EQ(goods(customers::kDemandGoods).items.size(), 2);
 
     // Add to 经销 with separators typed: the list switches and shows what is stored.
     box(u"商品编号编辑框")->setText(u"N◎1"_s);
@@ -338,7 +348,7 @@ TEST_F(CustomersPageTest, GoodsAddModifyMoveDeleteAndTheSave) {
     EXPECT_TRUE(c<QRadioButton>(u"经销商品单选框")->isChecked());
     EXPECT_EQ(column(u"商品超级列表框", 1), QStringList{u"N○1"_s});
     EXPECT_EQ(column(u"商品超级列表框", 2), QStringList{u"伞□大"_s});
-    EXPECT_EQ(app_state().distribution_goods_selected, 1);
+    EXPECT_EQ(goods(customers::kDistributionGoods).selected, 1);
 
     // Back to 需求; a click on the second row loads it; modify in place.
     click(u"需求商品单选框");
@@ -348,11 +358,11 @@ TEST_F(CustomersPageTest, GoodsAddModifyMoveDeleteAndTheSave) {
     EXPECT_EQ(box(u"商品编号编辑框")->text(), u"G2"_s);
     box(u"商品报价编辑框")->setText(u"9"_s);
     click(u"商品修改按钮");
-    EXPECT_EQ(app_state().demand_goods[1].price, u"9"_s);
-    EXPECT_EQ(app_state().demand_goods_selected, 2);
+    EXPECT_EQ(goods(customers::kDemandGoods).items[1].price, u"9"_s);
+    EXPECT_EQ(goods(customers::kDemandGoods).selected, 2);
     // A click below the rows changes nothing; keyboard moves load nothing.
     click_row(u"商品超级列表框", -1);
-    EXPECT_EQ(app_state().demand_goods_selected, 2);
+    EXPECT_EQ(goods(customers::kDemandGoods).selected, 2);
     QTest::keyClick(list(u"商品超级列表框"), Qt::Key_Up);
     EXPECT_EQ(box(u"商品编号编辑框")->text(), u"G2"_s);
 
@@ -360,21 +370,21 @@ TEST_F(CustomersPageTest, GoodsAddModifyMoveDeleteAndTheSave) {
     c<QComboBox>(u"商品属性组合框")->setCurrentIndex(2);
     click(u"商品修改按钮");
     EXPECT_TRUE(c<QRadioButton>(u"供货商品单选框")->isChecked());
-    EXPECT_EQ(app_state().demand_goods.size(), 1);
-    EXPECT_EQ(app_state().demand_goods_selected, 1);
-    EXPECT_EQ(app_state().supply_goods.size(), 2);
-    EXPECT_EQ(app_state().supply_goods_selected, 2);
+    EXPECT_EQ(goods(customers::kDemandGoods).items.size(), 1);
+    EXPECT_EQ(goods(customers::kDemandGoods).selected, 1);
+    EXPECT_EQ(goods(customers::kSupplyGoods).items.size(), 2);
+    EXPECT_EQ(goods(customers::kSupplyGoods).selected, 2);
     EXPECT_EQ(column(u"商品超级列表框", 0), (QStringList{u""_s, u"√"_s}));
     EXPECT_EQ(c<QComboBox>(u"商品属性组合框")->currentIndex(), 2);
 
     // Delete selects the first; deleting the last clears the edit group.
     click(u"商品删除按钮");
-    EXPECT_EQ(app_state().supply_goods_selected, 1);
+    EXPECT_EQ(goods(customers::kSupplyGoods).selected, 1);
     click(u"商品删除按钮");
-    EXPECT_EQ(app_state().supply_goods_selected, 0);
+    EXPECT_EQ(goods(customers::kSupplyGoods).selected, 0);
     EXPECT_TRUE(box(u"商品编号编辑框")->text().isEmpty());
     click(u"商品删除按钮"); // nothing selected: nothing happens
-    EXPECT_TRUE(app_state().supply_goods.isEmpty());
+    EXPECT_TRUE(goods(customers::kSupplyGoods).items.isEmpty());
 
     // Double clicks empty boxes in edit mode only.
     box(u"商品单位编辑框")->setText(u"个"_s);
@@ -402,17 +412,17 @@ TEST_F(CustomersPageTest, CancelRestoresListsItemsTicksAndSelections) {
     c<QTabWidget>(u"客户选择夹")->setCurrentIndex(2);
     c<QRadioButton>(u"已结订单编辑单选框")->setChecked(true);
     click(u"订单修改按钮"); // the open order moves to the closed list
-    EXPECT_TRUE(app_state().open_orders.isEmpty());
+    EXPECT_TRUE(orders(customers::OrderList::Open).items.isEmpty());
     cancel();
     EXPECT_FALSE(c<QCheckBox>(u"潜在合作选择框")->isChecked());
-    EXPECT_EQ(app_state().demand_goods.size(), 2);
+    EXPECT_EQ(goods(customers::kDemandGoods).items.size(), 2);
     EXPECT_EQ(column(u"商品超级列表框", 1), (QStringList{u"G1"_s, u"G2"_s}));
-    EXPECT_EQ(app_state().open_orders.size(), 1);
-    EXPECT_EQ(app_state().closed_orders.size(), 1);
+    EXPECT_EQ(orders(customers::OrderList::Open).items.size(), 1);
+    EXPECT_EQ(orders(customers::OrderList::Closed).items.size(), 1);
     EXPECT_TRUE(c<QRadioButton>(u"已结订单单选框")->isChecked()); // the list shown stays the shown one
     click(u"未结订单单选框");
     EXPECT_EQ(rows(u"订单详情超级列表框"), 2);
-    EXPECT_EQ(stored(1, u"未结订单"_s), customers::serialize_order_list(app_state().open_orders_saved));
+    EXPECT_EQ(stored(1, u"未结订单"_s), customers::serialize_order_list(fields().open_orders.committed.items));
 }
 
 TEST_F(CustomersPageTest, OrdersSortMoveWithTheirItemsAndDelete) {
@@ -424,7 +434,7 @@ TEST_F(CustomersPageTest, OrdersSortMoveWithTheirItemsAndDelete) {
     c<QRadioButton>(u"未结订单编辑单选框")->setChecked(false);
     c<QRadioButton>(u"未结订单编辑单选框")->setAutoExclusive(true);
     click(u"订单新增按钮");
-    EXPECT_TRUE(app_state().open_orders.isEmpty());
+    EXPECT_TRUE(orders(customers::OrderList::Open).items.isEmpty());
     click(u"未结订单单选框");
     EXPECT_TRUE(c<QRadioButton>(u"未结订单编辑单选框")->isChecked());
     for (int day : {3, 1, 2}) {
@@ -448,7 +458,7 @@ TEST_F(CustomersPageTest, OrdersSortMoveWithTheirItemsAndDelete) {
     click(u"订单商品删除按钮");
     EXPECT_EQ(column(u"订单详情超级列表框", 2), (QStringList{u"甲"_s, u"丙"_s}));
     EXPECT_EQ(box(u"订单商品名称编辑框")->text(), u"甲"_s);
-    EXPECT_EQ(app_state().open_orders[1].items_text, u"□甲□□□□□□⊙□丙□□□□□□⊙"_s);
+    EXPECT_EQ(orders(customers::OrderList::Open).items[1].items_text, u"□甲□□□□□□⊙□丙□□□□□□⊙"_s);
 
     // The item list taking the focus brings its edit page up; a page change sends the focus to the sink.
     auto focus_in = [](QWidget *w) {
@@ -466,26 +476,26 @@ TEST_F(CustomersPageTest, OrdersSortMoveWithTheirItemsAndDelete) {
     c<QRadioButton>(u"已结订单编辑单选框")->setChecked(true);
     click(u"订单修改按钮");
     EXPECT_TRUE(c<QRadioButton>(u"已结订单单选框")->isChecked());
-    EXPECT_EQ(app_state().open_orders.size(), 2);
-    EXPECT_EQ(app_state().open_order_selected, 1);
+    EXPECT_EQ(orders(customers::OrderList::Open).items.size(), 2);
+    EXPECT_EQ(orders(customers::OrderList::Open).selected, 1);
     EXPECT_EQ(column(u"订单超级列表框", 1), QStringList{u"2日○"_s});
     EXPECT_EQ(rows(u"订单详情超级列表框"), 2);
 
     // Deleting the only closed order empties the boxes, hides page 1, and today returns.
     click(u"订单删除按钮");
-    EXPECT_EQ(app_state().closed_order_selected, 0);
+    EXPECT_EQ(orders(customers::OrderList::Closed).selected, 0);
     EXPECT_FALSE(c<QTabWidget>(u"订单编辑高级选择夹")->isTabVisible(1));
     EXPECT_TRUE(box(u"订单编号编辑框")->text().isEmpty());
     EXPECT_TRUE(box(u"订单商品名称编辑框")->text().isEmpty());
     EXPECT_EQ(c<QDateEdit>(u"订单时间日期框")->date(), QDate(2012, 5, 6));
-    EXPECT_TRUE(app_state().order_items.isEmpty());
+    EXPECT_TRUE(order_items().list.items.isEmpty());
     focus_in(list(u"订单详情超级列表框")); // page 1 hidden: the summary page stays
     EXPECT_EQ(edit_tabs->currentIndex(), 0);
     click(u"订单删除按钮");
-    EXPECT_EQ(app_state().closed_order_selected, 0);
+    EXPECT_EQ(orders(customers::OrderList::Closed).selected, 0);
     // A click on the empty list: selection 0, page 1 hidden.
     click_row(u"订单超级列表框", -1);
-    EXPECT_EQ(app_state().closed_order_selected, 0);
+    EXPECT_EQ(orders(customers::OrderList::Closed).selected, 0);
 
     save();
     const QList<OrderRecord> open = customers::parse_order_list(stored(3, u"未结订单"_s));
@@ -574,6 +584,33 @@ TEST_F(CustomersPageTest, TheCustomerIconOpensTheHiddenPageAndClearingEmptiesIt)
     EXPECT_TRUE(box(u"商品编号编辑框")->text().isEmpty());
     EXPECT_TRUE(box(u"订单商品名称编辑框")->text().isEmpty());
     EXPECT_EQ(c<QDateEdit>(u"订单时间日期框")->date(), QDate(2012, 5, 6));
+}
+
+// Once the pages are cleared (the shown person deleted, another library failed
+// to open), no radio brings back a list of the person who is gone.
+TEST_F(CustomersPageTest, ClearedPagesListNothingOfTheGonePerson) {
+    person(1);
+    window->session()->clear_record_pages();
+    // Both copies of every list are empty, and so are the items of the order that was on display.
+    auto empty = [](const auto &copies) { return copies.working.items.isEmpty() && copies.committed.items.isEmpty(); };
+    for (int kind = 0; kind < customers::kGoodsKindCount; ++kind)
+        EXPECT_TRUE(empty(fields().goods[kind])) << kind;
+    EXPECT_TRUE(empty(fields().open_orders) && empty(fields().closed_orders));
+    EXPECT_TRUE(fields().categories.committed.isEmpty() && fields().evaluation.committed.isEmpty());
+    EXPECT_TRUE(order_items().list.items.isEmpty() && order_items().text.isEmpty());
+    for (const char16_t *radio : {u"需求商品单选框", u"经销商品单选框", u"供货商品单选框"}) {
+        click(radio);
+        EXPECT_EQ(rows(u"商品超级列表框"), 0) << QString::fromUtf16(radio).toStdString();
+        EXPECT_TRUE(box(u"商品编号编辑框")->text().isEmpty());
+    }
+    for (const char16_t *radio : {u"未结订单单选框", u"已结订单单选框"}) {
+        click(radio);
+        EXPECT_EQ(rows(u"订单超级列表框"), 0) << QString::fromUtf16(radio).toStdString();
+        EXPECT_EQ(rows(u"订单详情超级列表框"), 0);
+        EXPECT_TRUE(box(u"订单编号编辑框")->text().isEmpty());
+        EXPECT_TRUE(box(u"订单商品名称编辑框")->text().isEmpty());
+        EXPECT_FALSE(c<QTabWidget>(u"订单编辑高级选择夹")->isTabVisible(1));
+    }
 }
 
 } // namespace
