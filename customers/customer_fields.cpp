@@ -24,10 +24,10 @@ template <class Fields, class Fn> void for_each_field(Fields &f, Fn fn) {
     fn(f.closed_orders);
 }
 
-// Writes the working copy in its stored form.
+// Writes the working copy in its stored form, only when the user changed it.
 template <class Copies, class TextOf>
-bool write_field(db::Database &rec, const QString &field, const Copies &copies, TextOf text_of) {
-    return rec.write(field, text_of(copies.working));
+bool write_changed(db::Database &rec, const QString &field, const Copies &copies, TextOf text_of) {
+    return !copies.changed() || rec.write(field, text_of(copies.working));
 }
 
 QString goods_text(const SelectedList<GoodsRecord> &goods) { return serialize_goods_list(goods.items); }
@@ -45,12 +45,12 @@ void CustomerFields::load(const db::Database &rec, bool new_person) {
 }
 
 bool CustomerFields::write(db::Database &rec) const {
-    bool ok = write_field(rec, kCategoriesField, categories, [](const QString &text) { return text; })
-              && write_field(rec, kEvaluationField, evaluation, serialize_customer_evaluation);
+    bool ok = write_changed(rec, kCategoriesField, categories, [](const QString &text) { return text; })
+              && write_changed(rec, kEvaluationField, evaluation, serialize_customer_evaluation);
     for (int k = 0; k < kGoodsKindCount; ++k)
-        ok = ok && write_field(rec, kGoodsFields[k], goods[k], goods_text);
-    return ok && write_field(rec, kOpenOrdersField, open_orders, orders_text)
-           && write_field(rec, kClosedOrdersField, closed_orders, orders_text);
+        ok = ok && write_changed(rec, kGoodsFields[k], goods[k], goods_text);
+    return ok && write_changed(rec, kOpenOrdersField, open_orders, orders_text)
+           && write_changed(rec, kClosedOrdersField, closed_orders, orders_text);
 }
 
 void CustomerFields::commit() {

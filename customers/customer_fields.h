@@ -46,8 +46,10 @@ struct CustomerFields {
     // Both copies from the current record of rec; a new person's lists start
     // on their first entry, the same person's keep their selections.
     void load(const db::Database &rec, bool new_person);
-    // Writes the working copies into the current record of rec. False when
-    // a write failed.
+    // Writes the working copy of every field the user changed into the
+    // current record of rec; a field nobody changed keeps its stored bytes
+    // (the page would not always write them back as they were read). False
+    // when a write failed.
     bool write(db::Database &rec) const;
     void commit();
     void restore();

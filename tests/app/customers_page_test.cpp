@@ -613,5 +613,32 @@ TEST_F(CustomersPageTest, ClearedPagesListNothingOfTheGonePerson) {
     }
 }
 
+// A save writes what the user changed: the fields nobody touched keep their
+// stored bytes, also where the page would write them otherwise.
+TEST_F(CustomersPageTest, ASaveWithoutEditsKeepsTheStoredBytesOfUntouchedFields) {
+    const QList<QPair<QString, QString>> stored_texts = {
+        {u"客户评估"_s, u""_s},                          // read as eight 0
+        {u"需求商品"_s, u"G9■纸■■■■■■■"_s},              // no closing ◎
+        {u"经销商品"_s, u"J1■笔◎"_s},                    // a short record
+        {u"未结订单"_s, u"D1■■2012年1月1日■■■■■□⊙◎◎"_s}, // and an empty piece
+    };
+    ASSERT_TRUE(people::go_to_position(db::engine(), 3));
+    for (const auto &[name, text] : stored_texts)
+        ASSERT_TRUE(db::engine().write(name, text));
+    person(3);
+    edit();
+    save();
+    ASSERT_EQ(app_state().edit_mode, 0);
+    for (const auto &[name, text] : stored_texts)
+        EXPECT_EQ(stored(3, name), text) << name.toStdString();
+    // A field the user changed is written, the others still not.
+    edit();
+    click(u"合作选择框");
+    save();
+    EXPECT_EQ(stored(3, u"客户类别"_s), u"8"_s);
+    for (const auto &[name, text] : stored_texts)
+        EXPECT_EQ(stored(3, name), text) << name.toStdString();
+}
+
 } // namespace
 } // namespace nexalia::app::testing

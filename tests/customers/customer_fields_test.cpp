@@ -65,6 +65,30 @@ TEST_F(CustomerFieldsTest, LoadSetsBothCopiesAndANewPersonStartsOnTheFirstEntrie
     EXPECT_EQ(f.goods[kDemandGoods].working.selected, 2);
 }
 
+TEST_F(CustomerFieldsTest, AWriteStoresOnlyWhatTheUserChanged) {
+    CustomerFields f;
+    f.load(rec(), true);
+    // Nothing changed: every field keeps its bytes. A selection alone is no change.
+    f.goods[kDemandGoods].working.selected = 2;
+    ASSERT_TRUE(f.write(rec()));
+    for (const auto &[name, text] : kStored)
+        EXPECT_EQ(stored(name), text) << name.toStdString();
+
+    // Changed fields are written; a value set back to what it was is no change.
+    f.evaluation.working[7] = u"5"_s;
+    f.goods[kSupplyGoods].working.append({u"S2"_s});
+    f.categories.working += u"8"_s;
+    f.categories.working.chop(1);
+    ASSERT_TRUE(f.write(rec()));
+    EXPECT_EQ(stored(u"客户评估"_s), u"0◎0◎0◎0◎0◎0◎0◎5◎"_s);
+    EXPECT_EQ(stored(u"供货商品"_s), u"S1■纸■■■■■■■◎S2■■■■■■■■◎"_s);
+    for (const auto &[name, text] : kStored) {
+        if (name != u"客户评估"_s && name != u"供货商品"_s) {
+            EXPECT_EQ(stored(name), text) << name.toStdString();
+        }
+    }
+}
+
 TEST_F(CustomerFieldsTest, CommitRestoreAndClearMoveBothCopies) {
     CustomerFields f;
     f.load(rec(), true);
