@@ -53,7 +53,8 @@ GoodsRecord goods_from_boxes(const GoodsRecord &typed);
 // Fields 1, 2 and 4–7 through list_field_from_box; the date and items as they are.
 OrderRecord order_from_boxes(const OrderRecord &typed);
 OrderItemRecord item_from_boxes(const OrderItemRecord &typed);
-// A picture path that holds a list separator cannot be stored.
+// A picture path that holds a list separator cannot be stored (see also
+// goods_picture_reads_back).
 bool picture_path_storable(const QString &path);
 
 // ---- orders ------------------------------------------------------------------------

@@ -272,6 +272,10 @@ void GoodsPanel::view_or_choose_goods_picture() {
         ui::show_message(window(), u"图片路径中不能含有“■”或“◎”，请更换图片。"_s, kHint);
         return;
     }
+    if (!goods_picture_reads_back(path, s.program_drive)) {
+        ui::show_message(window(), u"以下文件的路径中含有“\\”，无法记录：\n"_s + path, kHint);
+        return;
+    }
     set_goods_picture(read_picture_file(path));
     ui->商品图片按钮->setProperty(kPictureTag, goods_picture_to_stored(path, s.program_drive));
     ui->商品图片按钮->setText(u"更换图片"_s);

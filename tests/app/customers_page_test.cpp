@@ -640,5 +640,23 @@ TEST_F(CustomersPageTest, ASaveWithoutEditsKeepsTheStoredBytesOfUntouchedFields)
         EXPECT_EQ(stored(3, name), text) << name.toStdString();
 }
 
+// A picture path that would not read back as itself (a stored "\" reads as
+// "/") is refused as the materials page refuses one: nothing is stored.
+TEST_F(CustomersPageTest, AGoodsPictureNamedWithABackslashIsRefused) {
+    person(1);
+    edit();
+    picture = path(u"a\\b.png"_s);
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::green);
+    ASSERT_TRUE(img.save(picture, "PNG"));
+    click(u"商品图片按钮");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, u"以下文件的路径中含有“\\”，无法记录：\n"_s + picture);
+    EXPECT_EQ(messages[0].title, u"提示："_s);
+    EXPECT_TRUE(c<QPushButton>(u"商品图片按钮")->property("tag_text").toString().isEmpty());
+    EXPECT_TRUE(c<QLabel>(u"商品图片框")->pixmap().isNull());
+    EXPECT_EQ(c<QPushButton>(u"商品图片按钮")->text(), u"导入图片"_s);
+}
+
 } // namespace
 } // namespace nexalia::app::testing
