@@ -26,7 +26,7 @@ void reset_tree_state(db::Engine &engine) {
 }
 
 void finish_program(AppState &state, db::Engine &engine) {
-    if (state.library_open == 1)
+    if (state.library_open)
         reset_tree_state(engine);
     engine.close_all();
     library::delete_scratch_library_files(state.run_directory);

@@ -641,7 +641,7 @@ void MainWindow::on_main_tab_changed() {
     } else {
         show_tree_one();
     }
-    QWidget *focus = page >= 0 ? pages_[page]->page_shown(app_state().edit_mode == 1) : nullptr;
+    QWidget *focus = page >= 0 ? pages_[page]->page_shown(app_state().edit_mode) : nullptr;
     (focus ? focus : ui->焦点框)->setFocus(Qt::OtherFocusReason);
 }
 
@@ -675,7 +675,7 @@ void MainWindow::restore_from_tray() {
     restoring_ = true;
     const AppState &s = app_state();
     bool allowed = true;
-    if (s.library_open == 1)
+    if (s.library_open)
         allowed = ui::ask_password(this).value_or(QString()) == s.library_password;
     if (allowed) {
         hidden_to_tray_ = false;
@@ -734,7 +734,7 @@ void MainWindow::run_exit_sequence(bool from_tray) {
     AppState &s = app_state();
     library_tree_->finish_label_edit(); // a name being typed is kept
     // Every way out asks, so that no typed change vanishes with the window.
-    if (s.library_open == 1 && s.edit_mode == 1
+    if (s.library_open && s.edit_mode
         && ui::ask_yes_no(this, QStringLiteral("是否保存对当前资料的修改？"), QStringLiteral("询问")))
         session_->toggle_edit_mode();
     if (from_tray && tray_)

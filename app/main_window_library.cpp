@@ -68,7 +68,7 @@ void MainWindow::reset_for_library(const QString &path) {
     db::engine().close(library::kLibraryAlias);
     session_->clear_record_pages();
     s.current_record_id = 0;
-    s.library_open = 0;
+    s.library_open = false;
     export_page()->clear_export_selection();
     tabs()->setCurrentIndex(kGeneralPage);
     status_part(0)->clear();
@@ -87,7 +87,7 @@ void MainWindow::reset_for_library(const QString &path) {
 // A failed creation or opening: no library is open, the start choice comes back.
 void MainWindow::library_failed(const QString &message) {
     AppState &s = app_state();
-    s.library_open = 0;
+    s.library_open = false;
     if (start_choice_window())
         start_choice_->show();
     if (!message.isEmpty())
@@ -115,7 +115,7 @@ void MainWindow::create_new_library() {
     }
     // A clipboard filled before belongs to another library: its records get new numbers.
     library_tree_->forget_clipboard_library();
-    s.library_open = 1;
+    s.library_open = true;
     s.library_password.clear();
     show_loaded_library();
     NewLibraryPasswordWindow password(this);
@@ -157,7 +157,7 @@ void MainWindow::open_library() {
     }
     if (start_choice_window())
         start_choice_->close();
-    s.library_open = 1;
+    s.library_open = true;
     show_loaded_library();
     loading->close();
     if (unsorted)

@@ -9,6 +9,7 @@
 #include "bench/sample_library.h"
 #include "bench/window_library.h"
 #include "customers/customer_records.h"
+#include "customers/ui/customers_page.h"
 #include "library/person_schema.h"
 #include "people/library_files.h"
 #include "people/tree_store.h"
@@ -25,7 +26,6 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
 
 #include <cstdio>
 
@@ -142,9 +142,11 @@ int main(int argc, char **argv) {
             window.repaint();
             select = std::min(select, seconds(t));
         }
-        const AppState &s = app_state();
-        std::printf("%lld goods, %lld open and %lld closed orders shown\n", (long long)s.demand_goods.size(),
-                    (long long)s.open_orders.size(), (long long)s.closed_orders.size());
+        const customers::CustomerFields &shown = window.findChild<customers::CustomersPage *>()->fields();
+        std::printf("%lld goods, %lld open and %lld closed orders shown\n",
+                    (long long)shown.goods[customers::kDemandGoods].working.items.size(),
+                    (long long)shown.open_orders.working.items.size(),
+                    (long long)shown.closed_orders.working.items.size());
         report("select the customer until the customer page is filled", select, 0.2);
 
         window.session()->toggle_edit_mode();
@@ -170,7 +172,7 @@ int main(int argc, char **argv) {
         window.session()->toggle_edit_mode();
         window.repaint();
         report("保存 of the customer", seconds(t), 0.3);
-        if (s.edit_mode != 0)
+        if (app_state().edit_mode)
             all_ok = false;
         window.close();
     }

@@ -17,7 +17,7 @@ bool open_in_window(app::MainWindow &window, const QString &path, const QString 
         return false;
     }
     AppState &s = app_state();
-    s.library_open = 1;
+    s.library_open = true;
     s.library_path = path;
     s.library_password = password;
     window.library_tree()->rebuild_tree();

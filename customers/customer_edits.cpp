@@ -98,30 +98,27 @@ bool picture_path_storable(const QString &path) {
     return !path.contains(kListFieldSep) && !path.contains(kListRecordSep);
 }
 
-int sort_orders_by_date(QList<OrderRecord> &orders, int selected, OrderList which) {
+void sort_orders_by_date(SelectedList<OrderRecord> &orders, OrderList which) {
     QList<int> keys;
-    keys.reserve(orders.size());
-    for (const OrderRecord &o : orders)
+    keys.reserve(orders.items.size());
+    for (const OrderRecord &o : orders.items)
         keys.append(dates::date_to_yyyymmdd(dates::text_to_date(o.date_text)));
     const QList<int> order = sorting::exchange_sort_keys(
-        keys, which == OrderList::Open ? sorting::Exchange::WhenLess : sorting::Exchange::WhenGreater, selected);
-    orders = sorting::permuted(orders, order);
-    return selected;
+        keys, which == OrderList::Open ? sorting::Exchange::WhenLess : sorting::Exchange::WhenGreater, orders.selected);
+    orders.items = sorting::permuted(orders.items, order);
 }
 
-int sort_open_orders_by_date(QList<OrderRecord> &orders, int selected) {
-    return sort_orders_by_date(orders, selected, OrderList::Open);
-}
-
-int sort_closed_orders_by_date(QList<OrderRecord> &orders, int selected) {
-    return sort_orders_by_date(orders, selected, OrderList::Closed);
-}
-
-bool store_order_items(QList<OrderRecord> &orders, int selected, const QString &items_text) {
-    if (selected < 1 || selected > orders.size())
+bool store_order_items(SelectedList<OrderRecord> &orders, const QString &items_text) {
+    if (!orders.has_selection())
         return false;
-    orders[selected - 1].items_text = items_text;
+    orders.items[orders.selected - 1].items_text = items_text;
     return true;
+}
+
+void ShownOrderItems::load(const QString &items_text) {
+    text = items_text;
+    list.items = parse_order_items(text);
+    list.select_first();
 }
 
 } // namespace nexalia::customers

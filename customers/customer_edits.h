@@ -1,11 +1,11 @@
 // The rules of the customer page that need no widgets: category toggles, the
 // evaluation chart's hit areas and values, records built from typed box texts
 // (separators replaced so that no typed text can break a packed list), the
-// list operations with their 1-based selection numbers (0 = none), and the
-// date sorts of the order lists.
+// date sorts of the order lists and the items of the order on display.
 #pragma once
 
 #include "customers/customer_records.h"
+#include "platform/selected_list.h"
 
 #include <QList>
 #include <QString>
@@ -53,68 +53,31 @@ GoodsRecord goods_from_boxes(const GoodsRecord &typed);
 // Fields 1, 2 and 4–7 through list_field_from_box; the date and items as they are.
 OrderRecord order_from_boxes(const OrderRecord &typed);
 OrderItemRecord item_from_boxes(const OrderItemRecord &typed);
-// A picture path that holds a list separator cannot be stored.
+// A picture path that holds a list separator cannot be stored (see also
+// goods_picture_reads_back).
 bool picture_path_storable(const QString &path);
-
-// ---- list operations ------------------------------------------------------------
-
-inline int first_selection(qsizetype count) { return count > 0 ? 1 : 0; }
-
-// Appends and selects the new last entry.
-template <class T> void append_selected(QList<T> &list, int &selected, const T &record) {
-    list.append(record);
-    selected = int(list.size());
-}
-
-// An empty list gets the record as its first entry (selected); otherwise the
-// selected entry is replaced. False, and nothing changed, when the selection
-// names no entry.
-template <class T> bool replace_selected(QList<T> &list, int &selected, const T &record) {
-    if (list.isEmpty()) {
-        append_selected(list, selected, record);
-        return true;
-    }
-    if (selected < 1 || selected > list.size())
-        return false;
-    list[selected - 1] = record;
-    return true;
-}
-
-// Removes the selected entry (nothing when the selection is 0 or beyond the
-// list); the first entry becomes selected, 0 when none remains. False when
-// the selection was 0 (nothing to do).
-template <class T> bool remove_selected(QList<T> &list, int &selected) {
-    if (selected <= 0)
-        return false;
-    if (selected <= list.size())
-        list.removeAt(selected - 1);
-    selected = first_selection(list.size());
-    return true;
-}
-
-// Moves an entry between lists: the selected entry of `from` is removed (none
-// when its selection is 0), its selection becomes its first entry or 0, and
-// the record is appended to `to` and selected there.
-template <class T>
-void move_selected(QList<T> &from, int &from_selected, QList<T> &to, int &to_selected, const T &record) {
-    if (from_selected >= 1 && from_selected <= from.size())
-        from.removeAt(from_selected - 1);
-    from_selected = first_selection(from.size());
-    append_selected(to, to_selected, record);
-}
 
 // ---- orders ------------------------------------------------------------------------
 
 enum class OrderList { Open, Closed };
 
 // Sorts by the order dates (open: earliest first, closed: latest first) with
-// the program's exchange sequence; returns the selection, which follows its order.
-int sort_orders_by_date(QList<OrderRecord> &orders, int selected, OrderList which);
-int sort_open_orders_by_date(QList<OrderRecord> &orders, int selected);
-int sort_closed_orders_by_date(QList<OrderRecord> &orders, int selected);
+// the program's exchange sequence; the selection follows its order.
+void sort_orders_by_date(SelectedList<OrderRecord> &orders, OrderList which);
 
 // Stores items_text as field 8 of the selected order; false (nothing
-// written) when the selection names no order.
-bool store_order_items(QList<OrderRecord> &orders, int selected, const QString &items_text);
+// written) when no order is selected.
+bool store_order_items(SelectedList<OrderRecord> &orders, const QString &items_text);
+
+// The items of the order on display: its field 8 as the order holds it, and
+// the items parsed from it, which the user edits.
+struct ShownOrderItems {
+    QString text;
+    SelectedList<OrderItemRecord> list;
+
+    // The items of an order, the first selected.
+    void load(const QString &items_text);
+    void clear() { *this = {}; }
+};
 
 } // namespace nexalia::customers

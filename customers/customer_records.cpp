@@ -101,4 +101,8 @@ QString goods_picture_from_stored(const QString &stored, const QString &program_
     return portable_path::from_stored(stored, program_drive, kProgramDriveMark);
 }
 
+bool goods_picture_reads_back(const QString &path, const QString &program_drive) {
+    return portable_path::reads_back(path, program_drive, kProgramDriveMark);
+}
+
 } // namespace nexalia::customers

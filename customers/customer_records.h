@@ -96,5 +96,8 @@ QString serialize_order_items(const QList<OrderItemRecord> &items);
 QString goods_picture_to_stored(const QString &path, const QString &program_drive);
 // The stored path with a leading "⊙" replaced by program_drive and "\" made "/".
 QString goods_picture_from_stored(const QString &stored, const QString &program_drive);
+// True when a chosen path reads back as itself once stored: a "\" in a file
+// name would read back as "/", naming another file.
+bool goods_picture_reads_back(const QString &path, const QString &program_drive);
 
 } // namespace nexalia::customers

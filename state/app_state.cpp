@@ -17,11 +17,7 @@ AppState &app_state() {
     return *state();
 }
 
-void init_global_arrays() {
-    state() = std::make_unique<AppState>();
-    state()->customer_evaluation_saved = QStringList(customers::kCustomerEvaluationCount, QString());
-    state()->customer_evaluation = QStringList(customers::kCustomerEvaluationCount, QString());
-}
+void init_global_arrays() { state() = std::make_unique<AppState>(); }
 
 void free_globals_at_exit() { state().reset(); }
 

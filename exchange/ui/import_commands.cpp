@@ -27,7 +27,7 @@ namespace {
 // for instead) or the dialog was cancelled.
 QString choose_import_file(const people::PageContext &context, QWidget *parent, const QString &title,
                            const QString &filter) {
-    if (context.state.library_open != 1) {
+    if (!context.state.library_open) {
         context.session.request_start_choice();
         return QString();
     }

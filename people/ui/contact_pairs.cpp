@@ -63,7 +63,7 @@ void ContactPairs::on_button_clicked(Pair p) {
 
 QString ContactPairs::variant_text(Variant v) {
     AppState &s = app_state();
-    if (s.edit_mode == 1)
+    if (s.edit_mode)
         return edits_.variant(v);
     const int number = s.current_record_id;
     if (number == 0 || !open_library_db(engine_)
@@ -98,7 +98,7 @@ void ContactPairs::on_box_text_changed(Pair p) {
 
 void ContactPairs::on_box_text_edited(Pair p) {
     AppState &s = app_state();
-    if (s.edit_mode != 1 || !box(p))
+    if (!s.edit_mode || !box(p))
         return;
     if (const std::optional<Variant> v = recognised_variant(p, button(p)->text()))
         edits_.variant(*v) = box(p)->text();

@@ -98,14 +98,13 @@ void GeneralPage::show_fields(const db::Database &rec) {
 }
 
 void GeneralPage::show_record(db::Database &rec, bool) {
-    const AppState &s = context().state;
     show_fields(rec);
     relations::PlanList pending;
     relations::parse_plan_list(rec.read_text(u"事件提醒"_s), pending);
     ui->联系图片框->setPixmap(
         indicator_image(relations::has_due_plan(pending) ? Indicator::ContactDue : Indicator::Contact));
     ui->客户图片框->setPixmap(
-        indicator_image(s.customer_categories_saved.isEmpty() ? Indicator::NotCustomer : Indicator::Customer));
+        indicator_image(rec.read_text(u"客户类别"_s).isEmpty() ? Indicator::NotCustomer : Indicator::Customer));
 }
 
 void GeneralPage::redisplay() {
@@ -140,7 +139,7 @@ void GeneralPage::on_age_text_changed(const QString &text) {
 }
 
 void GeneralPage::on_age_spinner_pressed(bool up) {
-    if (context().state.edit_mode != 1)
+    if (!context().state.edit_mode)
         return;
     ui->未知岁标签->hide();
     const double age = text::text_to_number(ui->年龄编辑框->text());
@@ -164,7 +163,7 @@ void GeneralPage::set_photo(const QByteArray &bytes) {
 void GeneralPage::on_photo_button_clicked() {
     const AppState &s = context().state;
     const QString start = s.program_drive.isEmpty() ? s.run_directory : s.program_drive;
-    if (s.edit_mode == 1) {
+    if (s.edit_mode) {
         const QStringList chosen =
             ui::run_file_dialog(window(), {ui::FileDialogKind::Open, u"导入图片"_s, start, kPictureFilter});
         if (chosen.isEmpty())
@@ -194,7 +193,7 @@ void GeneralPage::on_photo_button_clicked() {
 }
 
 void GeneralPage::on_photo_double_clicked() {
-    if (context().state.edit_mode != 1)
+    if (!context().state.edit_mode)
         return;
     set_photo(QByteArray());
     ui->头像操作按钮->setText(u"导入图片"_s);
@@ -202,7 +201,7 @@ void GeneralPage::on_photo_double_clicked() {
 
 void GeneralPage::show_path_hint() {
     const AppState &s = context().state;
-    context().hint->setText(s.library_open == 1 ? u" 当前资料人物路径："_s + s.current_person_path : QString());
+    context().hint->setText(s.library_open ? u" 当前资料人物路径："_s + s.current_person_path : QString());
 }
 
 void GeneralPage::set_edit_mode(bool editing) {

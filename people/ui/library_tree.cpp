@@ -230,7 +230,7 @@ void LibraryTree::on_tree1_item_collapsed(int n) {
 bool LibraryTree::begin_add(int parent_index, NodeKind kind, const QString &code) {
     AppState &s = app_state();
     PersonTreeWidget *tree = tree_;
-    if (s.library_open != 1)
+    if (!s.library_open)
         return false;
     QTreeWidgetItem *parent = tree->item_at(parent_index);
     if (parent_index >= 0 && !parent)
@@ -465,7 +465,7 @@ void LibraryTree::on_tree1_right_click(const QPoint &global_pos) {
 void LibraryTree::on_tree1_right_released(const QPoint &global_pos) {
     if (tree_->topLevelItemCount() != 0)
         return;
-    if (app_state().library_open == 1)
+    if (app_state().library_open)
         empty_menu_->popup(global_pos);
     else
         session_.request_start_choice();

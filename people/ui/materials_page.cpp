@@ -81,7 +81,7 @@ int MaterialsPage::kind() const { return ui->相关资料组合框->currentIndex
 
 QWidget *MaterialsPage::page_shown(bool) {
     ui->相关资料组合框->setCurrentIndex(0);
-    if (context().state.library_open == 1)
+    if (context().state.library_open)
         load_later();
     else
         ui->等候透明标签->hide();
@@ -99,7 +99,7 @@ void MaterialsPage::show_record(db::Database &, bool) {
 // never from inside the handler of a click or a page change.
 void MaterialsPage::load_later() {
     QTimer::singleShot(0, this, [this] {
-        if (isVisible() && context().state.library_open == 1)
+        if (isVisible() && context().state.library_open)
             load_related_materials();
     });
 }
@@ -186,7 +186,7 @@ void MaterialsPage::fill_rows() {
 }
 
 void MaterialsPage::on_kind_chosen() {
-    if (context().state.library_open == 1)
+    if (context().state.library_open)
         load_related_materials();
     else
         ui->等候透明标签->hide();
@@ -218,7 +218,7 @@ bool MaterialsPage::store_paths(const QStringList &paths) {
 
 void MaterialsPage::on_add_clicked() {
     AppState &s = context().state;
-    if (s.library_open != 1) {
+    if (!s.library_open) {
         context().session.request_start_choice();
         return;
     }

@@ -119,7 +119,7 @@ void PersonalPage::show_birth_date(double birth_date) { ui->生日日期框->set
 void PersonalPage::show_birthday_calendar(bool show_lunar, double birth_date) {
     const relations::BirthdayCalendarTexts t = relations::birthday_calendar_texts(show_lunar, birth_date);
     birthday_known_ = t.known;
-    ui->公历农历调节器->setVisible(t.known && context().state.edit_mode != 1);
+    ui->公历农历调节器->setVisible(t.known && !context().state.edit_mode);
     ui->准确生日选择框->setEnabled(t.known);
     if (!t.known)
         ui->准确生日选择框->setChecked(false);
@@ -144,7 +144,7 @@ void PersonalPage::on_birth_date_changed() {
 void PersonalPage::move_birth_date_to_age(const QString &age_text) {
     const double moved = relations::birth_date_for_age(date_value(ui->生日日期框->dateTime()), age_text);
     ui->生日日期框->set_value(dates::to_qdatetime(moved));
-    if (context().state.edit_mode == 1)
+    if (context().state.edit_mode)
         show_lunar_date_label();
 }
 
@@ -189,7 +189,7 @@ void PersonalPage::on_exact_box_clicked() {
 }
 
 void PersonalPage::on_zodiac_mask_pressed() {
-    if (context().state.edit_mode == 1)
+    if (context().state.edit_mode)
         ui::show_message(window(), u"请通过修改出生日来设置生肖和星座。"_s, u"提示"_s);
 }
 
@@ -206,7 +206,7 @@ void PersonalPage::on_alias_spinner_pressed(bool up) {
         return;
     const QString next = kAliases[(i + (up ? 1 : 2)) % 3];
     ui->英文名标签->setText(next);
-    if (context().state.edit_mode == 1) {
+    if (context().state.edit_mode) {
         ui->英文名编辑框->setText(*alias_member(next));
         return;
     }
@@ -218,7 +218,7 @@ void PersonalPage::on_alias_spinner_pressed(bool up) {
 }
 
 void PersonalPage::on_alias_edited(const QString &text) {
-    if (context().state.edit_mode != 1)
+    if (!context().state.edit_mode)
         return;
     if (QString *member = alias_member(ui->英文名标签->text()))
         *member = text;

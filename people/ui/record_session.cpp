@@ -5,7 +5,6 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/wait_cursor.h"
 #include "state/app_state.h"
-#include "state/person_state.h"
 
 #include <QApplication>
 
@@ -19,7 +18,7 @@ const QString kMe = QStringLiteral("我");
 
 RecordSession::RecordSession(db::Engine &engine, QObject *parent) : QObject(parent), engine_(engine) {}
 
-bool RecordSession::editing() const { return app_state().edit_mode == 1; }
+bool RecordSession::editing() const { return app_state().edit_mode; }
 
 void RecordSession::show_person_record(int n) {
     AppState &s = app_state();
@@ -29,7 +28,6 @@ void RecordSession::show_person_record(int n) {
         const int number = rec.read_int(field::kNumber);
         s.current_item_name = rec.read_text(field::kLabel);
         new_person = number != s.current_record_id;
-        person_state::load_person_lists(s, rec, new_person);
         s.current_record_id = number;
         const int record = rec.record_number();
         for (RecordPart *part : parts_) {
@@ -64,7 +62,7 @@ void RecordSession::redisplay_current_record() {
 }
 
 void RecordSession::set_edit_mode(bool editing) {
-    app_state().edit_mode = editing ? 1 : 0;
+    app_state().edit_mode = editing;
     for (RecordPart *part : parts_)
         part->set_edit_mode(editing);
     emit edit_mode_changed(editing);
@@ -72,7 +70,7 @@ void RecordSession::set_edit_mode(bool editing) {
 
 void RecordSession::toggle_edit_mode() {
     AppState &s = app_state();
-    if (s.library_open != 1) {
+    if (!s.library_open) {
         emit start_choice_requested();
         return;
     }
@@ -97,7 +95,6 @@ void RecordSession::cancel_editing() {
     if (!editing())
         return;
     ui::WaitCursor wait;
-    person_state::restore_person_lists(app_state());
     for (RecordPart *part : parts_)
         part->restore_working();
     set_edit_mode(false);
@@ -122,7 +119,7 @@ bool RecordSession::save_current_record() {
             if (rec->read_int(field::kNumber) != number)
                 continue;
             positions << rec->read_int(field::kPosition);
-            written = person_state::write_person_lists(s, *rec) && contact_edits_.write(*rec);
+            written = contact_edits_.write(*rec);
             for (RecordPart *part : parts_)
                 written = written && part->write_record(*rec, is_me);
         }
@@ -132,7 +129,6 @@ bool RecordSession::save_current_record() {
         ui::show_message(dialog_parent_, QStringLiteral("资料未能保存，人际库未作任何改动。"), QStringLiteral("提示"));
         return false;
     }
-    person_state::commit_person_lists(s);
     for (RecordPart *part : parts_)
         part->commit_working();
     emit person_saved(number, positions);

@@ -1,11 +1,11 @@
 #include "platform/ui/list_filters.h"
 
+#include <QAbstractItemView>
 #include <QMouseEvent>
-#include <QTreeWidget>
 
 namespace nexalia::ui {
 
-ListClickFilter::ListClickFilter(QTreeWidget *list, std::function<void(int)> on_click)
+ListClickFilter::ListClickFilter(QAbstractItemView *list, std::function<void(int)> on_click)
     : QObject(list), list_(list), on_click_(std::move(on_click)) {
     list->viewport()->installEventFilter(this);
 }
@@ -16,12 +16,12 @@ bool ListClickFilter::eventFilter(QObject *, QEvent *event) {
     auto *mouse = static_cast<QMouseEvent *>(event);
     if (mouse->button() != Qt::LeftButton)
         return false;
-    QTreeWidgetItem *item = list_->itemAt(mouse->position().toPoint());
+    const QModelIndex index = list_->indexAt(mouse->position().toPoint());
     list_->setFocus(Qt::MouseFocusReason);
-    list_->setCurrentItem(item); // empty space: no current row
-    if (!item)
+    list_->setCurrentIndex(index); // empty space: no current row
+    if (!index.isValid())
         list_->clearSelection();
-    on_click_(item ? list_->indexOfTopLevelItem(item) : -1);
+    on_click_(index.isValid() ? index.row() : -1);
     return true;
 }
 

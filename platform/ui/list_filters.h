@@ -9,19 +9,19 @@
 
 #include <functional>
 
-class QTreeWidget;
+class QAbstractItemView;
 class QWidget;
 
 namespace nexalia::ui {
 
 class ListClickFilter : public QObject {
 public:
-    // on_click receives the clicked row (top-level index), -1 for empty space.
-    ListClickFilter(QTreeWidget *list, std::function<void(int row)> on_click);
+    // on_click receives the clicked row, -1 for empty space.
+    ListClickFilter(QAbstractItemView *list, std::function<void(int row)> on_click);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QTreeWidget *list_;
+    QAbstractItemView *list_;
     std::function<void(int)> on_click_;
 };
 

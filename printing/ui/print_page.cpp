@@ -118,7 +118,7 @@ QWidget *PrintPage::page_shown(bool edit_mode) {
 }
 
 void PrintPage::refill_grids() {
-    if (context().state.library_open != 1)
+    if (!context().state.library_open)
         return;
     if (filling_) {
         refill_pending_ = true;
@@ -251,7 +251,7 @@ void PrintPage::show_all_print_fields() { switch_field_listing(true); }
 void PrintPage::show_nonempty_print_fields() { switch_field_listing(false); }
 
 void PrintPage::switch_field_listing(bool all) {
-    if (context().state.library_open != 1 || selection_.print_all_fields == all)
+    if (!context().state.library_open || selection_.print_all_fields == all)
         return;
     selection_.print_all_fields = all;
     ui->资料全选选择框->setChecked(false);
@@ -351,14 +351,14 @@ void PrintPage::save_print_picture_checks() {
 }
 
 void PrintPage::exclude_print_pictures() {
-    if (context().state.library_open != 1 || !selection_.print_pictures)
+    if (!context().state.library_open || !selection_.print_pictures)
         return;
     selection_.print_pictures = false;
     fill_print_picture_grid();
 }
 
 void PrintPage::include_print_pictures() {
-    if (context().state.library_open != 1 || selection_.print_pictures)
+    if (!context().state.library_open || selection_.print_pictures)
         return;
     selection_.print_pictures = true;
     selection_.print_picture_checks_saved = false;
@@ -416,7 +416,7 @@ std::optional<PersonPrintSheet> PrintPage::build_print_sheet(int kind) {
 }
 
 bool PrintPage::library_ready() {
-    if (context().state.library_open == 1 && context().engine.database(QStringLiteral("人际库")))
+    if (context().state.library_open && context().engine.database(QStringLiteral("人际库")))
         return true;
     ui::show_message(this, kOpenLibraryFirst, kTip);
     return false;

@@ -106,13 +106,13 @@ int AssessmentPanel::read_star_level() const { return (general_stars_ ? general_
 
 void AssessmentPanel::step_star_level(int step) {
     const AppState &s = context_->state;
-    if (s.library_open != 1 || s.current_record_id == 0)
+    if (!s.library_open || s.current_record_id == 0)
         return;
     const int level = read_star_level() + step;
     if (level > kMaxStarLevel || level < kMinStarLevel)
         return;
     show_star_level(level);
-    if (s.edit_mode == 1)
+    if (s.edit_mode)
         return; // the save stores it
     // Every record of the person, in every group, at once.
     if (!write_star_level(context_->engine, s.current_record_id, level)) {

@@ -76,7 +76,7 @@ void PlanPanel::attach(const people::PageContext &context, PlanLists *lists) {
     // A double click empties an entry box, in edit mode only.
     auto clearing = [this](QWidget *target, auto clear_box) {
         new ui::DoubleClickFilter(target, [this, clear_box] {
-            if (context_->state.edit_mode == 1)
+            if (context_->state.edit_mode)
                 clear_box();
         });
     };

@@ -70,7 +70,7 @@ void RelationWindows::load_reminder_window(bool requested) {
 }
 
 void RelationWindows::open_todays_reminders() {
-    if (ctx_.state.library_open != 1)
+    if (!ctx_.state.library_open)
         return;
     if (ctx_.indicator->text() == kHasReminders) {
         load_reminder_window(true);

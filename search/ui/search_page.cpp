@@ -114,7 +114,7 @@ SearchScope SearchPage::scope() const {
 void SearchPage::search_persons() {
     clear_search_results();
     AppState &s = context().state;
-    if (s.library_open != 1) {
+    if (!s.library_open) {
         ui::show_message(this, QStringLiteral("请先打开数据库"), kTip);
         return;
     }
@@ -167,8 +167,7 @@ void SearchPage::open_search_hit() {
     // The row holds what it held at the search: the person may have moved,
     // been deleted or renamed since, or another library may be open now.
     auto locate = [&] {
-        return s.library_open == 1 && s.library_path == hit.library_path ? locate_search_hit(context().engine, hit.hit)
-                                                                         : -1;
+        return s.library_open && s.library_path == hit.library_path ? locate_search_hit(context().engine, hit.hit) : -1;
     };
     auto refuse = [this] { ui::show_message(this, QStringLiteral("此人已删除或已更名，请重新搜索。"), kTip); };
     if (locate() < 0) {

@@ -5,6 +5,7 @@
 
 #include "customers/customer_records.h"
 #include "customers/ui/colour_picker.h"
+#include "customers/ui/customers_page.h"
 #include "customers/ui/evaluation_chart.h"
 #include "library/person_schema.h"
 #include "people/tree_store.h"
@@ -17,6 +18,7 @@
 #include "state/settings.h"
 #include "tests/support/library_builder.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -30,7 +32,6 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QTreeWidget>
 
 #include <sys/stat.h>
 
@@ -91,7 +92,7 @@ protected:
         });
         start();
         window->toolbar_action(2)->trigger();
-        ASSERT_EQ(app_state().library_open, 1);
+        ASSERT_TRUE(app_state().library_open);
         window->tabs()->setTabVisible(kCustomersPage, true);
     }
     void TearDown() override {
@@ -110,26 +111,36 @@ protected:
     QLineEdit *box(const char16_t *name) { return c<QLineEdit>(name); }
     void edit() {
         c<QPushButton>(u"开始修改5")->click();
-        ASSERT_EQ(app_state().edit_mode, 1);
+        ASSERT_TRUE(app_state().edit_mode);
     }
     void save() { c<QPushButton>(u"开始修改5")->click(); }
     void cancel() { c<QPushButton>(u"取消5")->click(); }
     void click(const char16_t *button) { c<QAbstractButton>(button)->click(); }
+    QAbstractItemView *list(const char16_t *name) { return c<QAbstractItemView>(name); }
+    int rows(const char16_t *list_name) { return list(list_name)->model()->rowCount(); }
     // A left click on a row of a list (-1: below the last row).
     void click_row(const char16_t *list_name, int row) {
-        QTreeWidget *list = c<QTreeWidget>(list_name);
-        list->window()->activateWindow();
-        const QPoint at = row >= 0 ? list->visualItemRect(list->topLevelItem(row)).center()
-                                   : QPoint(10, list->viewport()->height() - 3);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QAbstractItemView *view = list(list_name);
+        view->window()->activateWindow();
+        const QPoint at = row >= 0 ? view->visualRect(view->model()->index(row, 0)).center()
+                                   : QPoint(10, view->viewport()->height() - 3);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     }
     // Column c of every row, with the mark column first.
     QStringList column(const char16_t *list_name, int col) {
         QStringList out;
-        QTreeWidget *list = c<QTreeWidget>(list_name);
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            out << list->topLevelItem(i)->text(col);
+        const QAbstractItemModel *model = list(list_name)->model();
+        for (int i = 0; i < model->rowCount(); ++i)
+            out << model->index(i, col).data().toString();
         return out;
+    }
+    const customers::CustomerFields &fields() const {
+        return window->findChild<customers::CustomersPage *>()->fields();
+    }
+    const SelectedList<GoodsRecord> &goods(int kind) const { return fields().goods[kind].working; }
+    const SelectedList<OrderRecord> &orders(customers::OrderList which) const { return fields().orders(which).working; }
+    const customers::ShownOrderItems &order_items() const {
+        return window->findChild<customers::CustomersPage *>()->order_items();
     }
     QString stored(int position, const QString &name) {
         return people::go_to_position(db::engine(), position) ? db::engine().read(name).toString() : u"<none>"_s;
@@ -166,7 +177,7 @@ TEST_F(CustomersPageTest, APersonShowsItsCategoriesChartAndTheFirstListsWithEntr
     EXPECT_EQ(column(u"订单详情超级列表框", 0), (QStringList{u"√"_s, u""_s}));
     EXPECT_EQ(box(u"订单商品名称编辑框")->text(), u"毛巾"_s);
     EXPECT_TRUE(c<QTabWidget>(u"订单编辑高级选择夹")->isTabVisible(1));
-    EXPECT_EQ(app_state().order_item_selected, 1);
+    EXPECT_EQ(order_items().list.selected, 1);
 
     // 乙: the 经销 list and the closed orders.
     c<QTabWidget>(u"客户选择夹")->setCurrentIndex(2);
@@ -178,12 +189,12 @@ TEST_F(CustomersPageTest, APersonShowsItsCategoriesChartAndTheFirstListsWithEntr
     EXPECT_TRUE(c<QRadioButton>(u"已结订单单选框")->isChecked());
     EXPECT_TRUE(c<QRadioButton>(u"已结订单编辑单选框")->isChecked());
     EXPECT_EQ(column(u"订单超级列表框", 1), QStringList{u"C1"_s});
-    EXPECT_TRUE(app_state().order_items_text.isEmpty());
+    EXPECT_TRUE(order_items().text.isEmpty());
 
     // 丙: nothing; the empty 需求 list, no order page 1, today in the date box, no ticks.
     person(3);
     EXPECT_TRUE(c<QRadioButton>(u"需求商品单选框")->isChecked());
-    EXPECT_EQ(c<QTreeWidget>(u"商品超级列表框")->topLevelItemCount(), 0);
+    EXPECT_EQ(rows(u"商品超级列表框"), 0);
     EXPECT_TRUE(box(u"商品编号编辑框")->text().isEmpty());
     EXPECT_TRUE(c<QRadioButton>(u"未结订单单选框")->isChecked());
     EXPECT_FALSE(c<QTabWidget>(u"订单编辑高级选择夹")->isTabVisible(1));
@@ -207,7 +218,7 @@ TEST_F(CustomersPageTest, EditModeSwitchesButtonsCoversAndEvaluationControls) {
     for (bool editing : {false, true, false}) {
         if (editing)
             edit();
-        else if (app_state().edit_mode == 1)
+        else if (app_state().edit_mode)
             cancel();
         for (const char16_t *b : buttons)
             EXPECT_EQ(c<QPushButton>(b)->isEnabled(), editing) << QString::fromUtf16(b).toStdString();
@@ -232,11 +243,11 @@ TEST_F(CustomersPageTest, CategoryTicksLiveInTheWorkingTextUntilSaveOrCancel) {
     edit();
     click(u"合作选择框");
     click(u"需求选择框");
-    EXPECT_EQ(app_state().customer_categories, u"80"_s);
+    EXPECT_EQ(fields().categories.working, u"80"_s);
     click(u"合作选择框");
-    EXPECT_EQ(app_state().customer_categories, u"0"_s);
+    EXPECT_EQ(fields().categories.working, u"0"_s);
     cancel();
-    EXPECT_TRUE(app_state().customer_categories.isEmpty());
+    EXPECT_TRUE(fields().categories.working.isEmpty());
     EXPECT_FALSE(c<QCheckBox>(u"需求选择框")->isChecked());
     EXPECT_TRUE(stored(3, u"客户类别"_s).isEmpty());
     edit();
@@ -247,12 +258,13 @@ TEST_F(CustomersPageTest, CategoryTicksLiveInTheWorkingTextUntilSaveOrCancel) {
     EXPECT_EQ(stored(3, u"客户概况"_s), u"新客户"_s);
     EXPECT_TRUE(c<QCheckBox>(u"供货选择框")->isChecked());
     // A stored full-width digit unticks with its box.
+    ASSERT_TRUE(people::go_to_position(db::engine(), 1));
+    ASSERT_TRUE(db::engine().write(u"客户类别"_s, u"０3"_s));
     person(1);
     edit();
-    app_state().customer_categories = u"０3"_s;
-    c<QCheckBox>(u"需求选择框")->setChecked(true);
+    EXPECT_TRUE(c<QCheckBox>(u"需求选择框")->isChecked());
     click(u"需求选择框");
-    EXPECT_EQ(app_state().customer_categories, u"3"_s);
+    EXPECT_EQ(fields().categories.working, u"3"_s);
 }
 
 TEST_F(CustomersPageTest, ChartClicksSetValuesOnlyInEditModeAndTheLegendPicksTheColour) {
@@ -265,11 +277,11 @@ TEST_F(CustomersPageTest, ChartClicksSetValuesOnlyInEditModeAndTheLegendPicksThe
     EXPECT_EQ(chart->bar(1), 0); // view mode
     edit();
     QTest::mouseClick(chart, Qt::LeftButton, {}, slot1);
-    EXPECT_EQ(app_state().customer_evaluation.value(1), u"50"_s);
+    EXPECT_EQ(fields().evaluation.working.value(1), u"50"_s);
     QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(int(36 + d * 0.5), 10));
-    EXPECT_EQ(app_state().customer_evaluation.value(0), u"106"_s);
+    EXPECT_EQ(fields().evaluation.working.value(0), u"106"_s);
     QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(36, 100)); // on a slot bound: nothing
-    EXPECT_EQ(app_state().customer_evaluation.value(0), u"106"_s);
+    EXPECT_EQ(fields().evaluation.working.value(0), u"106"_s);
     // The value box: digits only from every path, at most ten.
     QLineEdit *value = box(u"客户评估数值编辑框");
     QTest::keyClicks(value, u"7a"_s);
@@ -326,7 +338,7 @@ TEST_F(CustomersPageTest, GoodsAddModifyMoveDeleteAndTheSave) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, u" 请选择商品属性"_s);
     EXPECT_EQ(messages[0].title, u"提示："_s);
-    EXPECT_EQ(app_state().demand_goods.size(), 2);
+    EXPECT_EQ(goods(customers::kDemandGoods).items.size(), 2);
 
     // Add to 经销 with separators typed: the list switches and shows what is stored.
     box(u"商品编号编辑框")->setText(u"N◎1"_s);
@@ -336,7 +348,7 @@ TEST_F(CustomersPageTest, GoodsAddModifyMoveDeleteAndTheSave) {
     EXPECT_TRUE(c<QRadioButton>(u"经销商品单选框")->isChecked());
     EXPECT_EQ(column(u"商品超级列表框", 1), QStringList{u"N○1"_s});
     EXPECT_EQ(column(u"商品超级列表框", 2), QStringList{u"伞□大"_s});
-    EXPECT_EQ(app_state().distribution_goods_selected, 1);
+    EXPECT_EQ(goods(customers::kDistributionGoods).selected, 1);
 
     // Back to 需求; a click on the second row loads it; modify in place.
     click(u"需求商品单选框");
@@ -346,33 +358,33 @@ TEST_F(CustomersPageTest, GoodsAddModifyMoveDeleteAndTheSave) {
     EXPECT_EQ(box(u"商品编号编辑框")->text(), u"G2"_s);
     box(u"商品报价编辑框")->setText(u"9"_s);
     click(u"商品修改按钮");
-    EXPECT_EQ(app_state().demand_goods[1].price, u"9"_s);
-    EXPECT_EQ(app_state().demand_goods_selected, 2);
+    EXPECT_EQ(goods(customers::kDemandGoods).items[1].price, u"9"_s);
+    EXPECT_EQ(goods(customers::kDemandGoods).selected, 2);
     // A click below the rows changes nothing; keyboard moves load nothing.
     click_row(u"商品超级列表框", -1);
-    EXPECT_EQ(app_state().demand_goods_selected, 2);
-    QTest::keyClick(c<QTreeWidget>(u"商品超级列表框"), Qt::Key_Up);
+    EXPECT_EQ(goods(customers::kDemandGoods).selected, 2);
+    QTest::keyClick(list(u"商品超级列表框"), Qt::Key_Up);
     EXPECT_EQ(box(u"商品编号编辑框")->text(), u"G2"_s);
 
     // Modify with kind 供货 moves the entry: 需求 selects its first, 供货 the moved one.
     c<QComboBox>(u"商品属性组合框")->setCurrentIndex(2);
     click(u"商品修改按钮");
     EXPECT_TRUE(c<QRadioButton>(u"供货商品单选框")->isChecked());
-    EXPECT_EQ(app_state().demand_goods.size(), 1);
-    EXPECT_EQ(app_state().demand_goods_selected, 1);
-    EXPECT_EQ(app_state().supply_goods.size(), 2);
-    EXPECT_EQ(app_state().supply_goods_selected, 2);
+    EXPECT_EQ(goods(customers::kDemandGoods).items.size(), 1);
+    EXPECT_EQ(goods(customers::kDemandGoods).selected, 1);
+    EXPECT_EQ(goods(customers::kSupplyGoods).items.size(), 2);
+    EXPECT_EQ(goods(customers::kSupplyGoods).selected, 2);
     EXPECT_EQ(column(u"商品超级列表框", 0), (QStringList{u""_s, u"√"_s}));
     EXPECT_EQ(c<QComboBox>(u"商品属性组合框")->currentIndex(), 2);
 
     // Delete selects the first; deleting the last clears the edit group.
     click(u"商品删除按钮");
-    EXPECT_EQ(app_state().supply_goods_selected, 1);
+    EXPECT_EQ(goods(customers::kSupplyGoods).selected, 1);
     click(u"商品删除按钮");
-    EXPECT_EQ(app_state().supply_goods_selected, 0);
+    EXPECT_EQ(goods(customers::kSupplyGoods).selected, 0);
     EXPECT_TRUE(box(u"商品编号编辑框")->text().isEmpty());
     click(u"商品删除按钮"); // nothing selected: nothing happens
-    EXPECT_TRUE(app_state().supply_goods.isEmpty());
+    EXPECT_TRUE(goods(customers::kSupplyGoods).items.isEmpty());
 
     // Double clicks empty boxes in edit mode only.
     box(u"商品单位编辑框")->setText(u"个"_s);
@@ -400,17 +412,17 @@ TEST_F(CustomersPageTest, CancelRestoresListsItemsTicksAndSelections) {
     c<QTabWidget>(u"客户选择夹")->setCurrentIndex(2);
     c<QRadioButton>(u"已结订单编辑单选框")->setChecked(true);
     click(u"订单修改按钮"); // the open order moves to the closed list
-    EXPECT_TRUE(app_state().open_orders.isEmpty());
+    EXPECT_TRUE(orders(customers::OrderList::Open).items.isEmpty());
     cancel();
     EXPECT_FALSE(c<QCheckBox>(u"潜在合作选择框")->isChecked());
-    EXPECT_EQ(app_state().demand_goods.size(), 2);
+    EXPECT_EQ(goods(customers::kDemandGoods).items.size(), 2);
     EXPECT_EQ(column(u"商品超级列表框", 1), (QStringList{u"G1"_s, u"G2"_s}));
-    EXPECT_EQ(app_state().open_orders.size(), 1);
-    EXPECT_EQ(app_state().closed_orders.size(), 1);
+    EXPECT_EQ(orders(customers::OrderList::Open).items.size(), 1);
+    EXPECT_EQ(orders(customers::OrderList::Closed).items.size(), 1);
     EXPECT_TRUE(c<QRadioButton>(u"已结订单单选框")->isChecked()); // the list shown stays the shown one
     click(u"未结订单单选框");
-    EXPECT_EQ(c<QTreeWidget>(u"订单详情超级列表框")->topLevelItemCount(), 2);
-    EXPECT_EQ(stored(1, u"未结订单"_s), customers::serialize_order_list(app_state().open_orders_saved));
+    EXPECT_EQ(rows(u"订单详情超级列表框"), 2);
+    EXPECT_EQ(stored(1, u"未结订单"_s), customers::serialize_order_list(fields().open_orders.committed.items));
 }
 
 TEST_F(CustomersPageTest, OrdersSortMoveWithTheirItemsAndDelete) {
@@ -422,7 +434,7 @@ TEST_F(CustomersPageTest, OrdersSortMoveWithTheirItemsAndDelete) {
     c<QRadioButton>(u"未结订单编辑单选框")->setChecked(false);
     c<QRadioButton>(u"未结订单编辑单选框")->setAutoExclusive(true);
     click(u"订单新增按钮");
-    EXPECT_TRUE(app_state().open_orders.isEmpty());
+    EXPECT_TRUE(orders(customers::OrderList::Open).items.isEmpty());
     click(u"未结订单单选框");
     EXPECT_TRUE(c<QRadioButton>(u"未结订单编辑单选框")->isChecked());
     for (int day : {3, 1, 2}) {
@@ -440,13 +452,13 @@ TEST_F(CustomersPageTest, OrdersSortMoveWithTheirItemsAndDelete) {
         box(u"订单商品名称编辑框")->setText(name);
         click(u"订单商品新增按钮");
     }
-    c<QTreeWidget>(u"订单详情超级列表框")->setCurrentItem(nullptr);
+    list(u"订单详情超级列表框")->setCurrentIndex(QModelIndex());
     click_row(u"订单详情超级列表框", 1);
     EXPECT_EQ(box(u"订单商品名称编辑框")->text(), u"乙◆"_s);
     click(u"订单商品删除按钮");
     EXPECT_EQ(column(u"订单详情超级列表框", 2), (QStringList{u"甲"_s, u"丙"_s}));
     EXPECT_EQ(box(u"订单商品名称编辑框")->text(), u"甲"_s);
-    EXPECT_EQ(app_state().open_orders[1].items_text, u"□甲□□□□□□⊙□丙□□□□□□⊙"_s);
+    EXPECT_EQ(orders(customers::OrderList::Open).items[1].items_text, u"□甲□□□□□□⊙□丙□□□□□□⊙"_s);
 
     // The item list taking the focus brings its edit page up; a page change sends the focus to the sink.
     auto focus_in = [](QWidget *w) {
@@ -455,35 +467,35 @@ TEST_F(CustomersPageTest, OrdersSortMoveWithTheirItemsAndDelete) {
     };
     auto *edit_tabs = c<QTabWidget>(u"订单编辑高级选择夹");
     edit_tabs->setCurrentIndex(0);
-    focus_in(c<QTreeWidget>(u"订单详情超级列表框"));
+    focus_in(list(u"订单详情超级列表框"));
     EXPECT_EQ(edit_tabs->currentIndex(), 1);
-    focus_in(c<QTreeWidget>(u"订单超级列表框"));
+    focus_in(list(u"订单超级列表框"));
     EXPECT_EQ(edit_tabs->currentIndex(), 0);
 
     // Modify into the closed list: the order goes with its items; the closed list shows.
     c<QRadioButton>(u"已结订单编辑单选框")->setChecked(true);
     click(u"订单修改按钮");
     EXPECT_TRUE(c<QRadioButton>(u"已结订单单选框")->isChecked());
-    EXPECT_EQ(app_state().open_orders.size(), 2);
-    EXPECT_EQ(app_state().open_order_selected, 1);
+    EXPECT_EQ(orders(customers::OrderList::Open).items.size(), 2);
+    EXPECT_EQ(orders(customers::OrderList::Open).selected, 1);
     EXPECT_EQ(column(u"订单超级列表框", 1), QStringList{u"2日○"_s});
-    EXPECT_EQ(c<QTreeWidget>(u"订单详情超级列表框")->topLevelItemCount(), 2);
+    EXPECT_EQ(rows(u"订单详情超级列表框"), 2);
 
     // Deleting the only closed order empties the boxes, hides page 1, and today returns.
     click(u"订单删除按钮");
-    EXPECT_EQ(app_state().closed_order_selected, 0);
+    EXPECT_EQ(orders(customers::OrderList::Closed).selected, 0);
     EXPECT_FALSE(c<QTabWidget>(u"订单编辑高级选择夹")->isTabVisible(1));
     EXPECT_TRUE(box(u"订单编号编辑框")->text().isEmpty());
     EXPECT_TRUE(box(u"订单商品名称编辑框")->text().isEmpty());
     EXPECT_EQ(c<QDateEdit>(u"订单时间日期框")->date(), QDate(2012, 5, 6));
-    EXPECT_TRUE(app_state().order_items.isEmpty());
-    focus_in(c<QTreeWidget>(u"订单详情超级列表框")); // page 1 hidden: the summary page stays
+    EXPECT_TRUE(order_items().list.items.isEmpty());
+    focus_in(list(u"订单详情超级列表框")); // page 1 hidden: the summary page stays
     EXPECT_EQ(edit_tabs->currentIndex(), 0);
     click(u"订单删除按钮");
-    EXPECT_EQ(app_state().closed_order_selected, 0);
+    EXPECT_EQ(orders(customers::OrderList::Closed).selected, 0);
     // A click on the empty list: selection 0, page 1 hidden.
     click_row(u"订单超级列表框", -1);
-    EXPECT_EQ(app_state().closed_order_selected, 0);
+    EXPECT_EQ(orders(customers::OrderList::Closed).selected, 0);
 
     save();
     const QList<OrderRecord> open = customers::parse_order_list(stored(3, u"未结订单"_s));
@@ -565,13 +577,85 @@ TEST_F(CustomersPageTest, TheCustomerIconOpensTheHiddenPageAndClearingEmptiesIt)
     for (const char16_t *ticked : {u"需求选择框", u"潜在经销选择框"})
         EXPECT_FALSE(c<QCheckBox>(ticked)->isChecked());
     EXPECT_EQ(c<customers::EvaluationChart>(u"客户评估柱状图控件")->bar(7), 0);
-    EXPECT_EQ(c<QTreeWidget>(u"商品超级列表框")->topLevelItemCount(), 0);
-    EXPECT_EQ(c<QTreeWidget>(u"订单超级列表框")->topLevelItemCount(), 0);
-    EXPECT_EQ(c<QTreeWidget>(u"订单详情超级列表框")->topLevelItemCount(), 0);
+    EXPECT_EQ(rows(u"商品超级列表框"), 0);
+    EXPECT_EQ(rows(u"订单超级列表框"), 0);
+    EXPECT_EQ(rows(u"订单详情超级列表框"), 0);
     EXPECT_EQ(c<QComboBox>(u"商品属性组合框")->currentIndex(), -1);
     EXPECT_TRUE(box(u"商品编号编辑框")->text().isEmpty());
     EXPECT_TRUE(box(u"订单商品名称编辑框")->text().isEmpty());
     EXPECT_EQ(c<QDateEdit>(u"订单时间日期框")->date(), QDate(2012, 5, 6));
+}
+
+// Once the pages are cleared (the shown person deleted, another library failed
+// to open), no radio brings back a list of the person who is gone.
+TEST_F(CustomersPageTest, ClearedPagesListNothingOfTheGonePerson) {
+    person(1);
+    window->session()->clear_record_pages();
+    // Both copies of every list are empty, and so are the items of the order that was on display.
+    auto empty = [](const auto &copies) { return copies.working.items.isEmpty() && copies.committed.items.isEmpty(); };
+    for (int kind = 0; kind < customers::kGoodsKindCount; ++kind)
+        EXPECT_TRUE(empty(fields().goods[kind])) << kind;
+    EXPECT_TRUE(empty(fields().open_orders) && empty(fields().closed_orders));
+    EXPECT_TRUE(fields().categories.committed.isEmpty() && fields().evaluation.committed.isEmpty());
+    EXPECT_TRUE(order_items().list.items.isEmpty() && order_items().text.isEmpty());
+    for (const char16_t *radio : {u"需求商品单选框", u"经销商品单选框", u"供货商品单选框"}) {
+        click(radio);
+        EXPECT_EQ(rows(u"商品超级列表框"), 0) << QString::fromUtf16(radio).toStdString();
+        EXPECT_TRUE(box(u"商品编号编辑框")->text().isEmpty());
+    }
+    for (const char16_t *radio : {u"未结订单单选框", u"已结订单单选框"}) {
+        click(radio);
+        EXPECT_EQ(rows(u"订单超级列表框"), 0) << QString::fromUtf16(radio).toStdString();
+        EXPECT_EQ(rows(u"订单详情超级列表框"), 0);
+        EXPECT_TRUE(box(u"订单编号编辑框")->text().isEmpty());
+        EXPECT_TRUE(box(u"订单商品名称编辑框")->text().isEmpty());
+        EXPECT_FALSE(c<QTabWidget>(u"订单编辑高级选择夹")->isTabVisible(1));
+    }
+}
+
+// A save writes what the user changed: the fields nobody touched keep their
+// stored bytes, also where the page would write them otherwise.
+TEST_F(CustomersPageTest, ASaveWithoutEditsKeepsTheStoredBytesOfUntouchedFields) {
+    const QList<QPair<QString, QString>> stored_texts = {
+        {u"客户评估"_s, u""_s},                          // read as eight 0
+        {u"需求商品"_s, u"G9■纸■■■■■■■"_s},              // no closing ◎
+        {u"经销商品"_s, u"J1■笔◎"_s},                    // a short record
+        {u"未结订单"_s, u"D1■■2012年1月1日■■■■■□⊙◎◎"_s}, // and an empty piece
+    };
+    ASSERT_TRUE(people::go_to_position(db::engine(), 3));
+    for (const auto &[name, text] : stored_texts)
+        ASSERT_TRUE(db::engine().write(name, text));
+    person(3);
+    edit();
+    save();
+    ASSERT_FALSE(app_state().edit_mode);
+    for (const auto &[name, text] : stored_texts)
+        EXPECT_EQ(stored(3, name), text) << name.toStdString();
+    // A field the user changed is written, the others still not.
+    edit();
+    click(u"合作选择框");
+    save();
+    EXPECT_EQ(stored(3, u"客户类别"_s), u"8"_s);
+    for (const auto &[name, text] : stored_texts)
+        EXPECT_EQ(stored(3, name), text) << name.toStdString();
+}
+
+// A picture path that would not read back as itself (a stored "\" reads as
+// "/") is refused as the materials page refuses one: nothing is stored.
+TEST_F(CustomersPageTest, AGoodsPictureNamedWithABackslashIsRefused) {
+    person(1);
+    edit();
+    picture = path(u"a\\b.png"_s);
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::green);
+    ASSERT_TRUE(img.save(picture, "PNG"));
+    click(u"商品图片按钮");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, u"以下文件的路径中含有“\\”，无法记录：\n"_s + picture);
+    EXPECT_EQ(messages[0].title, u"提示："_s);
+    EXPECT_TRUE(c<QPushButton>(u"商品图片按钮")->property("tag_text").toString().isEmpty());
+    EXPECT_TRUE(c<QLabel>(u"商品图片框")->pixmap().isNull());
+    EXPECT_EQ(c<QPushButton>(u"商品图片按钮")->text(), u"导入图片"_s);
 }
 
 } // namespace

@@ -35,7 +35,7 @@ TEST(ExitSequence, ResetsTreeStateExceptRootClosesAndDeletesScratchFiles) {
     ASSERT_TRUE(library::create_library_file(engine, sort));
     AppState state;
     state.run_directory = run;
-    state.library_open = 1;
+    state.library_open = true;
 
     finish_program(state, engine);
 
@@ -68,7 +68,7 @@ TEST(ExitSequence, WithoutALibraryOnlyDeletesScratchFiles) {
     ASSERT_TRUE(engine.open(other, library::kLibraryAlias));
     AppState state;
     state.run_directory = dir.path();
-    state.library_open = 0;
+    state.library_open = false;
     finish_program(state, engine);
     ASSERT_TRUE(engine.open(other, library::kLibraryAlias));
     ASSERT_TRUE(engine.go_first());

@@ -157,7 +157,7 @@ TEST_F(InterpersonalPageTest, PlansAreAddedSortedDeletedMovedAndSaved) {
     EXPECT_TRUE(c<QCheckBox>(u"交往纪念日选择框")->isChecked());
 
     c<QPushButton>(u"开始修改4")->click(); // saves
-    EXPECT_EQ(app_state().edit_mode, 0);
+    EXPECT_FALSE(app_state().edit_mode);
     const PlanList pending = stored_plans(5, u"事件提醒"_s);
     ASSERT_EQ(pending.size(), 1);
     const relations::PlanContent content = relations::read_plan_content(pending[0].plan_content);
@@ -179,7 +179,7 @@ TEST_F(InterpersonalPageTest, CancelBringsBackTheStoredListsAndModifyNeedsAnEntr
     EXPECT_TRUE(pending().items.isEmpty());
     c<QPushButton>(u"交往新增按钮")->click();
     c<QPushButton>(u"取消4")->click();
-    EXPECT_EQ(app_state().edit_mode, 0);
+    EXPECT_FALSE(app_state().edit_mode);
     EXPECT_EQ(rows(u"交往超级列表框"), 0);
     EXPECT_TRUE(pending().items.isEmpty());
     EXPECT_TRUE(stored(5, u"事件提醒"_s).toString().isEmpty());

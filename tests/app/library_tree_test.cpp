@@ -180,7 +180,7 @@ TEST_F(LibraryTreeTest, NewLibraryFromEveryPlaceHasTheRootAndTheDefaultGroups) {
         EXPECT_EQ(tree(), kDefaultTree);
         EXPECT_EQ(at(0, field::kImage).toInt(), 0);
         EXPECT_EQ(at(0, field::kSelectedImage).toInt(), 1);
-        EXPECT_EQ(s.library_open, 1);
+        EXPECT_TRUE(s.library_open);
         EXPECT_EQ(s.library_path, chosen);
         EXPECT_TRUE(s.library_password.isEmpty());
         EXPECT_EQ(control<QLabel>(*window, u"数据库全路径标签"_s)->text(), chosen);
@@ -203,7 +203,7 @@ TEST_F(LibraryTreeTest, CancelledDialogKeepsTheOpenLibraryAndTheSuffixIsAddedWit
     window->toolbar_action(2)->trigger();
     EXPECT_EQ(app_state().library_path, path(QStringLiteral("first.edb")));
     EXPECT_EQ(window->status_part(0)->text(), QStringLiteral(" 默认目录：") + path(QStringLiteral("Nexalia数据库/")));
-    EXPECT_EQ(app_state().library_open, 1);
+    EXPECT_TRUE(app_state().library_open);
     EXPECT_EQ(window->tree1()->topLevelItemCount(), 1);
 
     // A name without ".edb" gets it; replacing a file of that name is asked first.
@@ -213,7 +213,7 @@ TEST_F(LibraryTreeTest, CancelledDialogKeepsTheOpenLibraryAndTheSuffixIsAddedWit
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, ui::MessageKind::QuestionYesNo);
     EXPECT_EQ(app_state().library_path, path(QStringLiteral("first.edb")));
-    EXPECT_EQ(app_state().library_open, 1);
+    EXPECT_TRUE(app_state().library_open);
     chosen = path(QStringLiteral("second"));
     when_password_window([](NewLibraryPasswordWindow *w) { control<QPushButton>(*w, u"按钮1"_s)->click(); });
     window->toolbar_action(1)->trigger();
@@ -257,7 +257,7 @@ TEST_F(LibraryTreeTest, NewLibraryPasswordMustBeTypedTwiceAlike) {
     // Reopened: the password box asks, and the right password opens it.
     ui::set_password_box_handler([] { return std::optional<QString>(QStringLiteral("甲1")); });
     open(chosen);
-    EXPECT_EQ(app_state().library_open, 1);
+    EXPECT_TRUE(app_state().library_open);
     EXPECT_EQ(records(), kDefaultTree);
 }
 
@@ -291,7 +291,7 @@ TEST_F(LibraryTreeTest, FailedOpeningsLeaveNoLibraryAndSayWhyExceptACancelledPas
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file.toStdString());
         open(plain); // a library is open before each attempt
-        ASSERT_EQ(app_state().library_open, 1);
+        ASSERT_TRUE(app_state().library_open);
         window->load_start_choice_window();
         if (c.held_elsewhere) {
             db::engine().close(library::kLibraryAlias);
@@ -302,7 +302,7 @@ TEST_F(LibraryTreeTest, FailedOpeningsLeaveNoLibraryAndSayWhyExceptACancelledPas
         open(c.file);
         if (c.held_elsewhere)
             db::engine().close(QStringLiteral("别处"));
-        EXPECT_EQ(app_state().library_open, 0);
+        EXPECT_FALSE(app_state().library_open);
         EXPECT_FALSE(db::engine().is_open(library::kLibraryAlias));
         EXPECT_EQ(window->tree1()->topLevelItemCount(), 0);
         EXPECT_FALSE(control<QLabel>(*window, u"数据库加密透明标签"_s)->isHidden());
@@ -351,7 +351,7 @@ TEST_F(LibraryTreeTest, OldSchemaLibraryOpensUpgradedWithItsPassword) {
     start();
     ui::set_password_box_handler([] { return std::optional<QString>(QStringLiteral("旧密码")); });
     open(file);
-    ASSERT_EQ(app_state().library_open, 1);
+    ASSERT_TRUE(app_state().library_open);
     EXPECT_TRUE(messages.empty());
     db::Database *db = db::engine().database(library::kLibraryAlias);
     EXPECT_EQ(db->fields().size(), 96);
@@ -572,7 +572,7 @@ TEST_F(LibraryTreeTest, TheClipboardOfAnEncryptedLibraryHoldsNothingInClear) {
     start();
     ui::set_password_box_handler([] { return std::optional<QString>(QStringLiteral("口令")); });
     open(file);
-    ASSERT_EQ(app_state().library_open, 1);
+    ASSERT_TRUE(app_state().library_open);
     const QString clipboard = path(QStringLiteral("临时库.edb"));
     auto clipboard_in_clear = [&] {
         QFile f(clipboard);

@@ -325,7 +325,7 @@ protected:
         if (!password.isEmpty()) {
             ASSERT_TRUE(engine.set_password(password));
         }
-        app_state().library_open = 1;
+        app_state().library_open = true;
         app_state().library_path = lib;
         app_state().library_password = password;
         control<QLabel>(*window, u"数据库全路径标签"_s)->setText(lib);
@@ -434,7 +434,7 @@ TEST_F(WithLibrary, ClosingTheWindowResetsTreeStateAndDeletesScratchFiles) {
 TEST_F(WithLibrary, TrayExitAsksToSaveOnlyInEditMode) {
     start();
     open_library_file();
-    app_state().edit_mode = 1;
+    app_state().edit_mode = true;
     answer = false;
     window->on_tray_menu_exit();
     ASSERT_EQ(messages.size(), 1u);
@@ -464,7 +464,7 @@ TEST_F(ExitPaths, EveryWayOutAsksToSaveTheEditsOfTheShownPerson) {
             open();
             click(1);
             control<QPushButton>(*window, u"开始修改1"_s)->click();
-            ASSERT_EQ(app_state().edit_mode, 1);
+            ASSERT_TRUE(app_state().edit_mode);
             control<QLineEdit>(*window, u"称呼称谓编辑框"_s)->setText(u"张老师"_s);
             messages.clear();
             answer = save;

@@ -75,7 +75,7 @@ protected:
         ui::set_file_dialog_handler([this](const ui::FileDialogRequest &) { return QStringList{file}; });
         start();
         window->toolbar_action(2)->trigger();
-        ASSERT_EQ(app_state().library_open, 1);
+        ASSERT_TRUE(app_state().library_open);
     }
     void TearDown() override {
         ui::set_file_dialog_handler({});
@@ -180,7 +180,7 @@ TEST_F(RecordPagesTest, EditModeUnlocksSavesEveryCopyAndCancelWritesNothing) {
     window->tabs()->setCurrentIndex(kGeneralPage);
     QPushButton *start = c<QPushButton>(u"开始修改1");
     start->click();
-    ASSERT_EQ(app_state().edit_mode, 1);
+    ASSERT_TRUE(app_state().edit_mode);
     EXPECT_EQ(start->text(), u"保存"_s);
     EXPECT_EQ(c<QPushButton>(u"开始修改2")->text(), u"保存"_s);
     EXPECT_FALSE(window->tree1()->isEnabled());
@@ -200,7 +200,7 @@ TEST_F(RecordPagesTest, EditModeUnlocksSavesEveryCopyAndCancelWritesNothing) {
     c<QLineEdit>(u"称呼称谓编辑框")->setText(u"张老师"_s);
     c<QComboBox>(u"性别组合框1")->setCurrentIndex(2);
     start->click(); // saves
-    EXPECT_EQ(app_state().edit_mode, 0);
+    EXPECT_FALSE(app_state().edit_mode);
     EXPECT_EQ(start->text(), u"开始修改"_s);
     EXPECT_TRUE(window->tree1()->isEnabled());
     EXPECT_TRUE(ui::is_view_locked(c<QWidget>(u"姓名编辑框1")));
@@ -218,7 +218,7 @@ TEST_F(RecordPagesTest, EditModeUnlocksSavesEveryCopyAndCancelWritesNothing) {
     start->click();
     name->setText(u"不该保存"_s);
     c<QPushButton>(u"取消1")->click();
-    EXPECT_EQ(app_state().edit_mode, 0);
+    EXPECT_FALSE(app_state().edit_mode);
     EXPECT_EQ(name->text(), u"张三丰"_s);
     EXPECT_EQ(stored(2, u"姓名"_s).toString(), u"张三丰"_s);
 }
@@ -312,7 +312,7 @@ TEST_F(RecordPagesTest, OpeningALibraryInEditModeAsksAboutTheEditsFirst) {
         window->toolbar_action(2)->trigger();
         ASSERT_FALSE(messages.empty());
         EXPECT_EQ(messages.front().text, u"是否保存对当前资料的修改？"_s);
-        EXPECT_EQ(app_state().edit_mode == 1, k.still_editing);
+        EXPECT_EQ(app_state().edit_mode, k.still_editing);
         EXPECT_EQ(dialogs > 0, k.dialog);
         EXPECT_EQ(stored(2, u"称呼称谓"_s).toString(), QString::fromUtf16(k.stored));
     }

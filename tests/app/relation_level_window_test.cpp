@@ -228,14 +228,14 @@ TEST_F(RelationLevelWindowTest, ARefusedJumpLeavesTheWindowAsItWas) {
     ASSERT_NE(level_window(), nullptr);
     click(5); // 李四 shown, in edit mode
     control<QPushButton>(*window, u"开始修改1"_s)->click();
-    ASSERT_EQ(app_state().edit_mode, 1);
+    ASSERT_TRUE(app_state().edit_mode);
 
     // Cancel of the save question: the edits and the shown person stay.
     answer = ui::kCancel;
     double_click_row(2);
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back().text, u"是否保存对当前资料的修改？"_s);
-    EXPECT_EQ(app_state().edit_mode, 1);
+    EXPECT_TRUE(app_state().edit_mode);
     EXPECT_EQ(app_state().current_record_id, 6);
     EXPECT_FALSE(level_window()->isMinimized());
 
@@ -246,7 +246,7 @@ TEST_F(RelationLevelWindowTest, ARefusedJumpLeavesTheWindowAsItWas) {
     in_window<QPushButton>(u"按钮1")->click();
     ASSERT_EQ(messages.size(), 2u); // the row's levels, then the jump
     EXPECT_EQ(messages[1].text, kGone);
-    EXPECT_EQ(app_state().edit_mode, 1);
+    EXPECT_TRUE(app_state().edit_mode);
     EXPECT_FALSE(level_window()->isMinimized());
 
     // The jump that shows the person minimises the window.

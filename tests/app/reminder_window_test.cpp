@@ -245,10 +245,10 @@ TEST_F(ReminderWindowTest, ARowShowsItsPersonAfterTheEditsAndNotAnotherWithItsNu
     ASSERT_NE(reminders(), nullptr);
     // In edit mode the question comes first; No drops the edits and moves.
     control<QPushButton>(*window, u"开始修改1"_s)->click();
-    ASSERT_EQ(app_state().edit_mode, 1);
+    ASSERT_TRUE(app_state().edit_mode);
     answer = ui::kNo;
     double_click_row(u"交往提醒超级列表框", 1);
-    EXPECT_EQ(app_state().edit_mode, 0);
+    EXPECT_FALSE(app_state().edit_mode);
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back().text, u"是否保存对当前资料的修改？"_s);
     EXPECT_EQ(app_state().current_record_id, 5);

@@ -1,11 +1,12 @@
 // The customer page's rules without widgets: category toggles, the chart's
-// hit areas, records built from box texts, list operations and the order sorts.
+// hit areas, records built from box texts, the order sorts and the items of an order.
 #include "customers/customer_edits.h"
 #include "platform/portable_path.h"
 
 #include <gtest/gtest.h>
 
 using namespace nexalia::customers;
+using nexalia::SelectedList;
 
 namespace {
 
@@ -85,64 +86,22 @@ TEST(RecordsFromBoxes, SeparatorsReplacedTrailingBlanksRemoved) {
     EXPECT_FALSE(picture_path_storable(u("/a◎/b.jpg")));
 }
 
-TEST(ListOperations, SelectionsAfterAddReplaceRemoveAndMove) {
-    QList<int> list{10, 20, 30};
-    int sel = 2;
-    append_selected(list, sel, 40);
-    EXPECT_EQ(list, (QList<int>{10, 20, 30, 40}));
-    EXPECT_EQ(sel, 4);
-    // Deleting any entry selects the first, not the neighbour.
-    EXPECT_TRUE(remove_selected(list, sel));
-    EXPECT_EQ(list, (QList<int>{10, 20, 30}));
-    EXPECT_EQ(sel, 1);
-    sel = 0;
-    EXPECT_FALSE(remove_selected(list, sel));
-    EXPECT_EQ(list.size(), 3);
-    // A selection beyond the list removes nothing.
-    sel = 7;
-    EXPECT_TRUE(remove_selected(list, sel));
-    EXPECT_EQ(list, (QList<int>{10, 20, 30}));
-    EXPECT_EQ(sel, 1);
-    QList<int> one{5};
-    sel = 1;
-    EXPECT_TRUE(remove_selected(one, sel));
-    EXPECT_TRUE(one.isEmpty());
-    EXPECT_EQ(sel, 0);
-
-    // Replace: an empty list gets the first entry; a stray selection writes nothing.
-    QList<int> empty;
-    sel = 0;
-    EXPECT_TRUE(replace_selected(empty, sel, 9));
-    EXPECT_EQ(empty, QList<int>{9});
-    EXPECT_EQ(sel, 1);
-    sel = 4;
-    EXPECT_FALSE(replace_selected(list, sel, 99));
-    EXPECT_EQ(list, (QList<int>{10, 20, 30}));
-    sel = 3;
-    EXPECT_TRUE(replace_selected(list, sel, 99));
-    EXPECT_EQ(list, (QList<int>{10, 20, 99}));
-
-    // Move: the source selects its first entry (or none), the target the moved one.
-    QList<int> from{1, 2}, to{7};
-    int from_sel = 2, to_sel = 1;
-    move_selected(from, from_sel, to, to_sel, 22);
-    EXPECT_EQ(from, QList<int>{1});
-    EXPECT_EQ(from_sel, 1);
-    EXPECT_EQ(to, (QList<int>{7, 22}));
-    EXPECT_EQ(to_sel, 2);
-    move_selected(from, from_sel, to, to_sel, 11);
-    EXPECT_TRUE(from.isEmpty());
-    EXPECT_EQ(from_sel, 0);
-    EXPECT_EQ(to_sel, 3);
-    // From an empty list nothing is removed; the record still arrives.
-    move_selected(from, from_sel, to, to_sel, 0);
-    EXPECT_EQ(to.size(), 4);
-
-    QList<OrderRecord> orders(2);
-    EXPECT_TRUE(store_order_items(orders, 2, u("x□⊙")));
-    EXPECT_EQ(orders[1].items_text, u("x□⊙"));
-    for (int bad : {0, 3, -1})
-        EXPECT_FALSE(store_order_items(orders, bad, u("y")));
+TEST(OrderItems, StoredIntoTheSelectedOrderOnly) {
+    SelectedList<OrderRecord> orders{QList<OrderRecord>(2), 2};
+    EXPECT_TRUE(store_order_items(orders, u("x□⊙")));
+    EXPECT_EQ(orders.items[1].items_text, u("x□⊙"));
+    for (int bad : {0, 3, -1}) {
+        orders.selected = bad;
+        EXPECT_FALSE(store_order_items(orders, u("y")));
+    }
+    EXPECT_EQ(orders.items[0].items_text, "");
+    // The items of an order on display start on the first.
+    ShownOrderItems shown;
+    shown.load(u("A□□□□□□□⊙B□□□□□□□⊙"));
+    EXPECT_EQ(shown.list.items.size(), 2);
+    EXPECT_EQ(shown.list.selected, 1);
+    shown.load("");
+    EXPECT_EQ(shown.list.selected, 0);
 }
 
 QList<OrderRecord> dated(const QStringList &dates_and_names) {
@@ -183,16 +142,16 @@ TEST(OrderSorts, ExchangeSequenceWithTheSelectionFollowing) {
         {{}, OrderList::Closed, 0, {}, 0},
     };
     for (const Case &c : cases) {
-        QList<OrderRecord> orders = dated(c.orders);
-        const int sel = sort_orders_by_date(orders, c.selected, c.which);
-        EXPECT_EQ(numbers(orders), c.expected) << c.orders.join(u',').toStdString();
-        EXPECT_EQ(sel, c.expected_selected) << c.orders.join(u',').toStdString();
+        SelectedList<OrderRecord> orders{dated(c.orders), c.selected};
+        sort_orders_by_date(orders, c.which);
+        EXPECT_EQ(numbers(orders.items), c.expected) << c.orders.join(u',').toStdString();
+        EXPECT_EQ(orders.selected, c.expected_selected) << c.orders.join(u',').toStdString();
     }
     // The items move with their order.
-    QList<OrderRecord> orders = dated({u("2012年3月3日|c"), u("2012年3月1日|a")});
-    orders[0].items_text = u("c□⊙");
-    sort_open_orders_by_date(orders, 1);
-    EXPECT_EQ(orders[1].items_text, u("c□⊙"));
+    SelectedList<OrderRecord> orders{dated({u("2012年3月3日|c"), u("2012年3月1日|a")}), 1};
+    orders.items[0].items_text = u("c□⊙");
+    sort_orders_by_date(orders, OrderList::Open);
+    EXPECT_EQ(orders.items[1].items_text, u("c□⊙"));
 }
 
 TEST(DriveMark, OneRoutineForEveryMark) {

@@ -149,4 +149,20 @@ TEST(GoodsPicture, ALeadingMarkBecomesTheCurrentDrive) {
               QString("/media/usb2/a.jpg"));
 }
 
+TEST(GoodsPicture, APathThatWouldReadBackAsAnotherIsNotStorable) {
+    struct Case {
+        QString path;
+        QString drive;
+        bool reads_back;
+    };
+    const Case cases[] = {
+        {u("/media/usb/图片/a.jpg"), "/media/usb", true},
+        {u("/home/a⊙b.jpg"), "/media/usb", true},
+        {u("/home/a\\b.png"), "", false}, // stored with "/": another file
+        {u("/media/usb/a\\b.png"), "/media/usb", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(goods_picture_reads_back(c.path, c.drive), c.reads_back) << c.path.toStdString();
+}
+
 } // namespace

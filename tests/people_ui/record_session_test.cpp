@@ -53,7 +53,7 @@ protected:
                                            {u"同事", 3, 0, 3, 4},
                                            {u"张三", 4, 3, 4},
                                            {u"李四", 5, 3, 5, 2}}));
-        app_state().library_open = 1;
+        app_state().library_open = true;
         session.add_part(&part);
         ui::set_message_box_handler([this](ui::MessageKind, const QString &text, const QString &) {
             questions << text;
@@ -134,7 +134,7 @@ TEST_F(RecordSessionTest, LeavingEditModeAsksAndFollowsTheAnswer) {
         part = FakePart();
         part.name = u"新名"_s;
         part.fail = c.fails;
-        app_state().edit_mode = 1;
+        app_state().edit_mode = true;
         answer = c.answer;
         QSignalSpy jumps(&session, &RecordSession::jump_requested);
         session.jump_to_person(2);
@@ -146,7 +146,7 @@ TEST_F(RecordSessionTest, LeavingEditModeAsksAndFollowsTheAnswer) {
         EXPECT_EQ(part.restores, c.answer == ui::kNo ? 1 : 0);
     }
     // Outside edit mode nothing is asked.
-    app_state().edit_mode = 0;
+    app_state().edit_mode = false;
     questions.clear();
     EXPECT_TRUE(session.confirm_leave_edit_mode());
     EXPECT_TRUE(questions.isEmpty());

@@ -113,7 +113,7 @@ protected:
     }
     void open_library() {
         window->toolbar_action(2)->trigger();
-        ASSERT_EQ(app_state().library_open, 1);
+        ASSERT_TRUE(app_state().library_open);
     }
     void click(int position) {
         people::PersonTreeWidget *tree = window->tree1();
@@ -128,7 +128,7 @@ protected:
     }
     // Opens the library, shows the person at the position and the print page.
     void show(int position) {
-        if (app_state().library_open != 1)
+        if (!app_state().library_open)
             open_library();
         click(position);
         show_print_page();

@@ -74,7 +74,7 @@ protected:
         }
         chosen = path(name);
         window->toolbar_action(2)->trigger();
-        ASSERT_EQ(app_state().library_open, 1);
+        ASSERT_TRUE(app_state().library_open);
     }
     void open_example(const QString &name = u"人际.edb"_s) {
         open(kTree,
@@ -315,7 +315,7 @@ TEST_F(SearchPageTest, AJumpInEditModeAsksFirst) {
         double_click(0);
         ASSERT_EQ(shown_number(), 3);
         window->session()->toggle_edit_mode();
-        ASSERT_EQ(app_state().edit_mode, 1);
+        ASSERT_TRUE(app_state().edit_mode);
         part.box.setText(u"改名"_s);
         part.fail = c.fail;
         search(c.to_other ? u"李四"_s : u"张三"_s);
@@ -324,7 +324,7 @@ TEST_F(SearchPageTest, AJumpInEditModeAsksFirst) {
         EXPECT_EQ(message_texts().value(0), u"是否保存对当前资料的修改？ / 询问"_s);
         EXPECT_EQ(name_at(2), c.stored);
         EXPECT_EQ(part.box.text(), c.box);
-        EXPECT_EQ(app_state().edit_mode, c.editing ? 1 : 0);
+        EXPECT_EQ(app_state().edit_mode, c.editing);
         EXPECT_EQ(shown_number(), c.shown);
         EXPECT_EQ(selected_position(), c.shown == 3 ? 2 : 5);
         EXPECT_EQ(window->tabs()->currentIndex(), c.editing ? people::kSearchPage : people::kGeneralPage);
@@ -388,11 +388,11 @@ TEST_F(SearchPageTest, RowsThatOutlivedTheirPersonOrTheirLibrary) {
     EXPECT_EQ(shown_number(), other_shown);
     // In edit mode a stale row is refused before any question.
     window->session()->toggle_edit_mode();
-    ASSERT_EQ(app_state().edit_mode, 1);
+    ASSERT_TRUE(app_state().edit_mode);
     messages.clear();
     double_click(0);
     EXPECT_EQ(message_texts(), QStringList{u"此人已删除或已更名，请重新搜索。 / 提示"_s});
-    EXPECT_EQ(app_state().edit_mode, 1);
+    EXPECT_TRUE(app_state().edit_mode);
     window->session()->cancel_editing();
 }
 

@@ -1,0 +1,26 @@
+#include "customers/ui/list_view.h"
+
+#include "platform/ui/marked_list_model.h"
+
+#include <QHeaderView>
+#include <QTreeView>
+
+namespace nexalia::customers {
+
+void show_list_model(QTreeView *view, ui::MarkedListModel *model, std::initializer_list<int> widths) {
+    view->setModel(model);
+    view->setRootIsDecorated(false);
+    view->setUniformRowHeights(true);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->header()->setSectionsClickable(false); // the headings sort nothing
+    int column = 0;
+    for (int width : widths)
+        view->setColumnWidth(column++, width);
+}
+
+void redraw_marks(ui::MarkedListModel *model) {
+    if (const int rows = model->rowCount(); rows > 0)
+        emit model->dataChanged(model->index(0, 0), model->index(rows - 1, 0), {Qt::DisplayRole});
+}
+
+} // namespace nexalia::customers
