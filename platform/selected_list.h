@@ -6,13 +6,22 @@
 
 #include <QList>
 
+#include <algorithm>
+
 namespace nexalia {
 
 template <class T> struct SelectedList {
     QList<T> items;
     int selected = 0;
 
-    bool operator==(const SelectedList &) const = default;
+    bool operator==(const SelectedList &other) const {
+        return selected == other.selected && same_items(items, other.items);
+    }
+    // Element by element: Qt 6.4 compares two empty lists of plain values
+    // through memcmp with null pointers.
+    static bool same_items(const QList<T> &a, const QList<T> &b) {
+        return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend());
+    }
 
     bool has_selection() const { return selected >= 1 && selected <= items.size(); }
     // The selected entry; nullptr when none.
@@ -76,7 +85,7 @@ template <class T> struct EditedList {
     void restore() { working = committed; }
     void clear() { working = committed = {}; }
     // The user changed the entries (a selection alone is no change to store).
-    bool changed() const { return working.items != committed.items; }
+    bool changed() const { return !SelectedList<T>::same_items(working.items, committed.items); }
 };
 
 } // namespace nexalia
