@@ -2,7 +2,6 @@
 // its own controls). No widgets.
 #pragma once
 
-#include <QList>
 #include <QRect>
 
 namespace nexalia::app {

@@ -43,6 +43,7 @@
 
 using namespace nexalia;
 using namespace Qt::StringLiterals;
+using bench::best_of;
 using bench::seconds;
 
 namespace {
@@ -58,13 +59,6 @@ QByteArray key_lines(const QString &password) {
     if (password.isEmpty())
         return {};
     return "PRAGMA key = '" + password.toUtf8() + "';\nPRAGMA cipher_page_size = 4096;\n";
-}
-
-template <typename F> double best_of(int runs, F &&run) {
-    double b = 1e9;
-    for (int i = 0; i < runs; ++i)
-        b = std::min(b, run());
-    return b;
 }
 
 // A figure beside the tool's, with its goal where it has one: a most ratio
@@ -200,16 +194,7 @@ void engine_figures(const QString &dir, const QString &lib, int persons, bool go
     };
     engine.open(lib, library::kLibraryAlias);
     const double append = best_of(3, [&] {
-        library::create_library_file(engine, target);
-        QElapsedTimer t;
-        t.start();
-        engine.open(target, u"目标"_s);
-        db::Transaction tx(engine);
-        engine.append(library::kLibraryAlias);
-        tx.commit();
-        const double s = seconds(t);
-        engine.close(u"目标"_s);
-        return s;
+        return bench::time_writing_new_library(engine, target, [&] { engine.append(library::kLibraryAlias); });
     });
     const double append_tool = best_of(3, [&] { return tool_append({}); });
     against_tool(qPrintable(u"engine: append %1 records, one transaction"_s.arg(persons)), append, append_tool,
@@ -219,23 +204,16 @@ void engine_figures(const QString &dir, const QString &lib, int persons, bool go
     const int written = 10000;
     const QStringList texts = {u"姓名"_s, u"移动电话1"_s, u"个人电邮1"_s, u"家庭住址"_s, u"单位名称"_s, u"常规备注"_s};
     const double blank = best_of(3, [&] {
-        library::create_library_file(engine, target);
-        QElapsedTimer t;
-        t.start();
-        engine.open(target, u"目标"_s);
-        db::Transaction tx(engine);
-        for (int i = 0; i < written; ++i) {
-            engine.add_blank();
-            engine.write(field::kLabel, u"导入%1"_s.arg(i));
-            engine.write(field::kPosition, i);
-            engine.write(field::kParent, 0);
-            for (const QString &f : texts)
-                engine.write(f, u"某某某%1"_s.arg(i));
-        }
-        tx.commit();
-        const double s = seconds(t);
-        engine.close(u"目标"_s);
-        return s;
+        return bench::time_writing_new_library(engine, target, [&] {
+            for (int i = 0; i < written; ++i) {
+                engine.add_blank();
+                engine.write(field::kLabel, u"导入%1"_s.arg(i));
+                engine.write(field::kPosition, i);
+                engine.write(field::kParent, 0);
+                for (const QString &f : texts)
+                    engine.write(f, u"某某某%1"_s.arg(i));
+            }
+        });
     });
     const double blank_tool = best_of(3, [&] { return tool_append("LIMIT 10000"); });
     against_tool("engine: 10,000 records written field by field", blank, blank_tool, goals ? 2.0 : 0);

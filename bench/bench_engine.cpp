@@ -52,12 +52,7 @@ int main(int argc, char **argv) {
     engine.close_all();
 
     // Each figure is the best of three runs, against a machine that may be busy.
-    auto best = [](auto &&run) {
-        double b = 1e9;
-        for (int i = 0; i < 3; ++i)
-            b = std::min(b, run());
-        return b;
-    };
+    auto best = [](auto &&run) { return bench::best_of(3, run); };
     auto remove = [](const QString &f) { QFile::remove(f); };
 
     // 1. Full scan reading five fields (the open included, as for the tool).
@@ -86,16 +81,7 @@ int main(int argc, char **argv) {
     engine.open(lib, library::kLibraryAlias);
     const QString target = dir + u"/append.edb"_s;
     const double append = best([&] {
-        library::create_library_file(engine, target);
-        QElapsedTimer t;
-        t.start();
-        engine.open(target, u"目标"_s);
-        db::Transaction tx(engine);
-        engine.append(library::kLibraryAlias);
-        tx.commit();
-        const double s = seconds(t);
-        engine.close(u"目标"_s);
-        return s;
+        return bench::time_writing_new_library(engine, target, [&] { engine.append(library::kLibraryAlias); });
     });
     const double append_tool = best([&] {
         library::create_library_file(engine, target);

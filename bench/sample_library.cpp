@@ -94,6 +94,19 @@ bool build_sample_library(db::Engine &engine, const QString &path, int persons, 
     return tx->commit() && committed;
 }
 
+double time_writing_new_library(db::Engine &engine, const QString &target, const std::function<void()> &write) {
+    library::create_library_file(engine, target);
+    QElapsedTimer t;
+    t.start();
+    engine.open(target, QStringLiteral("目标"));
+    db::Transaction tx(engine);
+    write();
+    tx.commit();
+    const double s = seconds(t);
+    engine.close(QStringLiteral("目标"));
+    return s;
+}
+
 double run_tool(const QString &tool, const QStringList &arguments, const QByteArray &script) {
     QElapsedTimer t;
     t.start();

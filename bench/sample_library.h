@@ -9,7 +9,9 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace nexalia::bench {
 
@@ -19,6 +21,18 @@ namespace nexalia::bench {
 bool build_sample_library(db::Engine &engine, const QString &path, int persons, int first_group = 0);
 
 inline double seconds(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e9; }
+
+// The shortest of `runs` timings.
+template <typename F> double best_of(int runs, F &&run) {
+    double best = 1e9;
+    for (int i = 0; i < runs; ++i)
+        best = std::min(best, run());
+    return best;
+}
+
+// Creates an empty library at target, opens it as "目标" and times `write`
+// (which writes into it) with the commit of its one transaction; then closes it.
+double time_writing_new_library(db::Engine &engine, const QString &target, const std::function<void()> &write);
 
 // Runs a command-line tool (sqlcipher, sqlite3) on a file with the script on
 // its standard input; its output is dropped. The wall-clock seconds, the
