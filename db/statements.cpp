@@ -76,6 +76,8 @@ int Stmt::step() {
 }
 
 void Stmt::bind(int i, const QVariant &v, FieldType t) {
+    if (!bindable())
+        return;
     switch (t) {
     case FieldType::Integer:
     case FieldType::Logical: note_bind(sqlite3_bind_int64(s_, i, v.toLongLong())); break;
@@ -99,6 +101,10 @@ void Stmt::bind(int i, const QVariant &v, FieldType t) {
 }
 
 void Stmt::bind_column(int i, const Stmt &from, int c) {
+    if (!bindable() || !from.s_) {
+        note_bind(SQLITE_MISUSE);
+        return;
+    }
     // One call for the value: each column call of SQLite costs as much again.
     sqlite3_value *v = sqlite3_column_value(from.s_, c);
     switch (sqlite3_value_type(v)) {
@@ -120,6 +126,8 @@ void Stmt::bind_column(int i, const Stmt &from, int c) {
 }
 
 QVariant Stmt::column(int i, FieldType t) const {
+    if (!s_)
+        return QVariant();
     switch (t) {
     case FieldType::Integer: return sqlite3_column_int(s_, i);
     case FieldType::Logical: return sqlite3_column_int(s_, i) != 0;

@@ -32,9 +32,13 @@ public:
     sqlite3_stmt *get() const { return s_; }
     // A statement that failed to prepare or to take a value fails its step.
     int step();
+    // Nothing reaches SQLite without a statement: one that did not prepare
+    // (a damaged schema can hide a table the engine just created) only fails.
     void reset() {
-        sqlite3_reset(s_);
-        sqlite3_clear_bindings(s_);
+        if (s_) {
+            sqlite3_reset(s_);
+            sqlite3_clear_bindings(s_);
+        }
         bind_failed_ = false;
     }
     void bind(int i, const QVariant &v, FieldType t);
@@ -45,6 +49,11 @@ public:
 
 private:
     void note_bind(int rc) { bind_failed_ = bind_failed_ || rc != SQLITE_OK; }
+    // A value bound to no statement fails the step, as a value SQLite refused.
+    bool bindable() {
+        note_bind(s_ ? SQLITE_OK : SQLITE_MISUSE);
+        return s_ != nullptr;
+    }
     sqlite3_stmt *s_ = nullptr;
     bool owned_ = true;
     bool bind_failed_ = false;

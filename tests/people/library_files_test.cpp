@@ -73,14 +73,15 @@ TEST_F(LibraryFiles, OpeningAnEmptyLibraryWritesTheRootAndTheGroups) {
 
 namespace {
 
-// A library of the older schema (职务 where 职位 is now, no customer fields)
-// whose records are not yet in tree order, with the password 口令 unless
-// told otherwise.
-void make_old_library(db::Engine &engine, const QString &file, const QString &password = u"口令"_s) {
+// A library of the older schema (职务 where 职位 is now, unless `post` names
+// 职位, and no customer fields) whose records are not yet in tree order, with
+// the password 口令 unless told otherwise.
+void make_old_library(db::Engine &engine, const QString &file, const QString &password = u"口令"_s,
+                      const QString &post = u"职务"_s) {
     QList<db::FieldDef> old;
     for (db::FieldDef f : library::person_fields()) {
         if (f.name == u"职位"_s)
-            f.name = u"职务"_s;
+            f.name = post;
         if (!QStringList{u"客户类别"_s, u"客户评估"_s, u"需求商品"_s, u"未结订单"_s}.contains(f.name))
             old.append(f);
     }
@@ -100,7 +101,7 @@ void make_old_library(db::Engine &engine, const QString &file, const QString &pa
         engine.write(field::kPosition, r.position);
         engine.write(field::kParent, r.parent);
         engine.write(field::kNumber, r.number);
-        engine.write(u"职务"_s, QString::fromUtf16(r.post));
+        engine.write(post, QString::fromUtf16(r.post));
     }
     if (!password.isEmpty()) {
         ASSERT_TRUE(engine.set_password(password));
@@ -354,6 +355,53 @@ TEST_F(LibraryFiles, AFailedOpeningLeavesNoLibraryOpenAndTheFileAsItWas) {
         engine.close(u"别处"_s);
     }
     EXPECT_EQ(library::open_library_file(engine, locked, u"对的"_s), LibraryError::None);
+}
+
+namespace {
+
+// Gives the schema table's entry of byte_sets the row number 35 instead of 3,
+// so that the schema's b-tree on page 1 is out of order: SQLite still opens
+// the file and reads its schema, but a table created in it cannot be found.
+bool misnumber_byte_sets_entry(const QString &file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray page = f.read(4096);
+    if (page.size() < 4096 || quint8(page[100]) != 0x0d) // a leaf of the table b-tree
+        return false;
+    const int cells = (quint8(page[103]) << 8) | quint8(page[104]);
+    for (int i = 0; i < cells; ++i) {
+        int at = (quint8(page[108 + 2 * i]) << 8) | quint8(page[109 + 2 * i]);
+        while (at < page.size() && (quint8(page[at]) & 0x80)) // the payload's length
+            ++at;
+        const int rowid = at + 1;
+        if (rowid >= page.size() || page[rowid] != 3 || !page.mid(rowid, 64).contains("tablebyte_setsbyte_sets"))
+            continue;
+        page[rowid] = 35;
+        return f.seek(0) && f.write(page) == page.size();
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(LibraryFiles, ADamagedSchemaTableFailsTheUpgradeOrReSortAndTheFileStaysAsItWas) {
+    // The whole-file rewrites create a table, and here it cannot be seen
+    // afterwards: every statement on it fails to prepare. The opening must
+    // call the library damaged and leave the file byte for byte.
+    const QString renamed = path(u"旧.edb"_s), restructured = path(u"缺客户字段.edb"_s), shuffled = path(u"乱序.edb"_s);
+    ASSERT_NO_FATAL_FAILURE(make_old_library(engine, renamed, QString()));
+    ASSERT_NO_FATAL_FAILURE(make_old_library(engine, restructured, QString(), u"职位"_s));
+    build({kExampleTree[0], kExampleTree[3], kExampleTree[1], kExampleTree[4], kExampleTree[2]}, u"乱序.edb"_s);
+    engine.close(library::kLibraryAlias);
+    for (const QString &file : {renamed, restructured, shuffled}) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_TRUE(misnumber_byte_sets_entry(file));
+        const QByteArray before = file_hash(file);
+        EXPECT_EQ(library::open_library_file(engine, file, QString()), LibraryError::Damaged);
+        EXPECT_FALSE(engine.is_open(library::kLibraryAlias));
+        EXPECT_EQ(file_hash(file), before);
+    }
 }
 
 // Runs check in a child process as an unprivileged user (root writes
