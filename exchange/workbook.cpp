@@ -11,6 +11,7 @@
 #include <xlsxwriter.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -274,6 +275,22 @@ bool parse_reference(QStringView r, int *row, int *column) {
     return rw >= 1;
 }
 
+// The number of a <row> from its "r", or the one after `previous` when "r"
+// is missing or no positive number; 0 when that lies past the last row.
+int row_number(QStringView r, int previous) {
+    qint64 number = 0;
+    for (const QChar ch : r) {
+        if (!ch.isDigit() || ch.unicode() >= 128) {
+            number = 0;
+            break;
+        }
+        number = std::min<qint64>(number * 10 + (ch.unicode() - '0'), kMaxRow + 1);
+    }
+    if (number == 0)
+        number = qint64(previous) + 1;
+    return number > kMaxRow ? 0 : int(number);
+}
+
 SheetCells read_sheet(const QByteArray &sheet, const QStringList &shared, const QList<bool> &dates_by_style,
                       bool date1904) {
     SheetCells cells;
@@ -284,8 +301,9 @@ SheetCells read_sheet(const QByteArray &sheet, const QStringList &shared, const 
         if (!xml.isStartElement())
             continue;
         if (xml.name() == QLatin1String("row")) {
-            const int r = xml.attributes().value(QLatin1String("r")).toInt();
-            row = r > 0 ? r : row + 1;
+            row = row_number(xml.attributes().value(QLatin1String("r")), row);
+            if (row == 0) // past a worksheet's last row: no workbook a program wrote
+                return SheetCells();
             column = 0;
             continue;
         }

@@ -3,6 +3,7 @@
 // the temporary file that keeps an earlier export when writing fails.
 #include "exchange/safe_write.h"
 #include "exchange/workbook.h"
+#include "tests/support/stored_xlsx.h"
 
 #include <QDir>
 #include <QFile>
@@ -175,6 +176,38 @@ TEST_F(WorkbookTest, WhatIsNoWorkbookReadsEmpty) {
                                 path(QStringLiteral("ole.xls")), path(QStringLiteral("missing.xlsx")), dir.path()})
         EXPECT_TRUE(read_name_list_workbook(file).empty()) << file.toStdString();
     EXPECT_TRUE(read_xlsx(QByteArray("PK\x03\x04garbage")).empty());
+}
+
+// Rows are numbered by their "r" or, without one, as the row after the one
+// before; a number past a worksheet's last row (1,048,576) is damage, and the
+// whole workbook reads as no cells, as any damaged one.
+TEST_F(WorkbookTest, ARowNumberPastTheLastRowMakesTheWorkbookDamaged) {
+    auto cell = [](const char *row) {
+        return "<row" + QByteArray(row) + R"(><c t="inlineStr"><is><t>甲</t></is></c></row>)";
+    };
+    const struct {
+        const char *what;
+        QByteArray rows;
+        int row; // where 甲 is read, 0 for no cells
+    } cases[] = {
+        {"rows without r", cell("") + cell(""), 2},
+        {"the last row", cell(R"( r="1048576")"), 1048576},
+        {"a row after the last", cell(R"( r="1048576")") + cell(""), 0},
+        {"past the last row", cell(R"( r="1048577")"), 0},
+        {"int's last, then a row without r", cell(R"( r="2147483647")") + cell(""), 0},
+        {"past any integer", cell(R"( r="99999999999999999999")"), 0},
+        {"no number", cell(R"( r="-3")") + cell(R"( r="x")"), 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const SheetCells cells = read_xlsx(test_workbooks::stored_xlsx(
+            R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" + c.rows
+            + "</sheetData></worksheet>"));
+        EXPECT_EQ(cells.empty(), c.row == 0);
+        if (c.row > 0) {
+            EXPECT_EQ(cells.cell(c.row, 1), QStringLiteral("甲"));
+        }
+    }
 }
 
 // Inputs the fuzzer found failing (tests/exchange/fixtures/fuzz): every reader
