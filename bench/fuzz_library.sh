@@ -23,5 +23,5 @@ mkdir -p "$corpus" "$findings"
 NEXALIA_FUZZ_SEEDS="$corpus" "$build/bench/fuzz_library"
 cd "$build"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  "$build/bench/fuzz_library" "$corpus" -max_total_time="$seconds" -max_len=32768 -timeout=10 \
+  "$build/bench/fuzz_library" "$corpus" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
   -rss_limit_mb=2048 -artifact_prefix="$findings/" -print_final_stats=1
