@@ -1,5 +1,7 @@
 // Limits an edit box to a number of GB18030 bytes, as the library's text
-// fields count their length: an edit that would pass it is refused.
+// fields count their length. As a box with a maximum length does, an edit
+// that would pass it keeps what fits (never part of a character), the caret
+// after it.
 #pragma once
 
 #include <QValidator>

@@ -13,8 +13,11 @@
 #include "state/app_state.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,6 +70,20 @@ inline void expect_view_mode(const QWidget &window, const char *when) {
          {u"性别组合框1"_s, u"婚姻组合框"_s, u"年龄调节器"_s, u"性别组合框2"_s, u"职业类型组合框"_s, u"交往新增按钮"_s,
           u"角色新增按钮"_s, u"总交往新增按钮"_s, u"需求选择框"_s, u"商品新增按钮"_s, u"订单新增按钮"_s})
         EXPECT_FALSE(control<QWidget>(window, name)->isEnabled()) << when << ": " << name.toStdString();
+}
+
+// Text arriving in a box all at once, at its caret (replacing its selection):
+// pasted from the clipboard, or committed as a phrase by an input method.
+enum class Arrival { Paste, Phrase };
+inline void insert_at_once(QLineEdit *box, Arrival how, const QString &text) {
+    if (how == Arrival::Paste) {
+        QGuiApplication::clipboard()->setText(text);
+        box->paste();
+        return;
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(box, &commit);
 }
 
 struct Message {

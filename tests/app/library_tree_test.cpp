@@ -613,6 +613,35 @@ TEST_F(LibraryTreeTest, ANameBeingTypedIsKeptAtExitAndCutToTheLabelsBytes) {
     EXPECT_EQ(engine.read(field::kLabel).toString(), QStringLiteral("张").repeated(15));
 }
 
+TEST_F(LibraryTreeTest, ALongLabelPastedOrCommittedAsAPhraseKeepsWhatFitsInWholeCharacters) {
+    // The label holds 30 bytes: 14 two-byte characters and a four-byte one
+    // that no longer fits, or 13 and the four-byte one exactly.
+    const QString file = build(kExample);
+    start();
+    open(file);
+    const QString zhang = QStringLiteral("张"), wide = QStringLiteral("𠀀");
+    const struct {
+        Arrival how;
+        QString arriving, kept;
+    } cases[] = {
+        {Arrival::Paste, zhang.repeated(14) + wide + QStringLiteral("尾"), zhang.repeated(14)},
+        {Arrival::Phrase, zhang.repeated(13) + wide + QStringLiteral("尾"), zhang.repeated(13) + wide},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how == Arrival::Paste ? "paste" : "phrase");
+        menu(3, QStringLiteral("重命名"));
+        QLineEdit *editor = label_editor();
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        insert_at_once(editor, c.how, c.arriving);
+        EXPECT_EQ(editor->text(), c.kept);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the editor closes through a queued call
+        EXPECT_EQ(window->tree1()->item_at(3)->text(0), c.kept);
+        EXPECT_EQ(at(3, field::kLabel).toString(), c.kept);
+    }
+}
+
 TEST_F(LibraryTreeTest, AFailedCommitLeavesEveryoneInTheLibraryAndTheTreeAsTheFile) {
     const QString all = QStringLiteral("我/-1/1 亲人/0/2 朋友/0/3 张三/2/4 同事/0/5");
     const QString file = build(kExample);

@@ -452,6 +452,47 @@ TEST_F(RecordPagesTest, BoxesTakeNoMoreThanTheirFieldsHoldSoTheSaveStoresWhatIsS
             << QString::fromUtf16(b.field).toStdString();
 }
 
+TEST_F(RecordPagesTest, ALongPasteOrPhraseKeepsWhatFitsInWholeCharactersAndTheSaveStoresIt) {
+    // 𠀀 takes four GB18030 bytes (two UTF-16 units): at the cut it is kept
+    // whole or left out, and nothing after it is taken.
+    const QString wide = u"𠀀"_s, han = u"汉"_s;
+    const struct {
+        const char16_t *box, *field; // 30 and 70 bytes
+        Arrival how;
+        QString before;
+        int caret; // -1: the whole text selected
+        QString arriving, shown;
+        int caret_after;
+    } cases[] = {
+        {u"姓名编辑框1", u"姓名", Arrival::Paste, u"张三"_s, 1, han.repeated(12) + wide + u"尾"_s,
+         u"张"_s + han.repeated(12) + u"三"_s, 13},
+        {u"姓名编辑框1", u"姓名", Arrival::Phrase, u"张三"_s, -1, han.repeated(13) + wide + u"尾"_s,
+         han.repeated(13) + wide, 15},
+        {u"称呼称谓编辑框", u"称呼称谓", Arrival::Phrase, u"老张"_s, 2, han.repeated(32) + wide + u"尾"_s,
+         u"老张"_s + han.repeated(32), 34},
+        {u"称呼称谓编辑框", u"称呼称谓", Arrival::Paste, u"老张"_s, -1, han.repeated(33) + wide + u"尾"_s,
+         han.repeated(33) + wide, 35},
+    };
+    click(2);
+    for (const auto &k : cases) {
+        SCOPED_TRACE(QString::fromUtf16(k.box).toStdString() + (k.how == Arrival::Paste ? " paste" : " phrase"));
+        c<QPushButton>(u"开始修改1")->click();
+        QLineEdit *box = c<QLineEdit>(k.box);
+        box->setFocus();
+        box->setText(k.before);
+        if (k.caret < 0) {
+            box->selectAll();
+        } else {
+            box->setCursorPosition(k.caret);
+        }
+        insert_at_once(box, k.how, k.arriving);
+        EXPECT_EQ(box->text(), k.shown);
+        EXPECT_EQ(box->cursorPosition(), k.caret_after);
+        c<QPushButton>(u"开始修改1")->click(); // save
+        EXPECT_EQ(stored(2, QString::fromUtf16(k.field)).toString(), k.shown);
+    }
+}
+
 TEST_F(RecordPagesTest, ThePhotoIsImportedOnlyWhenItDecodesAndExportedAsStored) {
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(Qt::blue);
