@@ -1,5 +1,7 @@
 #include "platform/ui/message_box.h"
 
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 
 namespace nexalia::ui {
@@ -9,6 +11,41 @@ MessageBoxHandler &handler() {
     static MessageBoxHandler h;
     return h;
 }
+
+// A question with only 是 and 否 has no way out but its two buttons: its
+// title bar offers no close box, and a close (from the window manager, Alt+F4)
+// or Esc does nothing, where Qt would take either for 否.
+class ChoiceBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    void must_choose() {
+        must_choose_ = true;
+        setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) & ~Qt::WindowCloseButtonHint);
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override {
+        if (must_choose_ && !choosing_)
+            event->ignore();
+        else
+            QMessageBox::closeEvent(event);
+    }
+    void keyPressEvent(QKeyEvent *event) override {
+        if (must_choose_ && event->matches(QKeySequence::Cancel))
+            event->accept();
+        else
+            QMessageBox::keyPressEvent(event);
+    }
+    void done(int result) override {
+        choosing_ = true; // a button was pressed: the box closes itself
+        QMessageBox::done(result);
+        choosing_ = false;
+    }
+
+private:
+    bool must_choose_ = false;
+    bool choosing_ = false;
+};
 } // namespace
 
 void set_message_box_handler(MessageBoxHandler h) { handler() = std::move(h); }
@@ -18,7 +55,7 @@ Answer ask(QWidget *parent, MessageKind kind, const QString &text, const QString
         const int answer = handler()(kind, text, title);
         return answer == kYes ? kYes : answer == kCancel ? kCancel : kNo;
     }
-    QMessageBox box(parent);
+    ChoiceBox box(parent);
     box.setWindowTitle(title);
     // Qt::AutoText would render a text that looks like HTML ("<b>张</b>", "<img src=…>").
     box.setTextFormat(Qt::PlainText);
@@ -30,6 +67,7 @@ Answer ask(QWidget *parent, MessageKind kind, const QString &text, const QString
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
+        box.must_choose();
         return box.exec() == QMessageBox::Yes ? kYes : kNo;
     case MessageKind::QuestionYesNoCancel:
         box.setIcon(QMessageBox::Question);

@@ -8,6 +8,7 @@
 #include "platform/ui/file_dialogs.h"
 #include "relations/ui/relation_windows.h"
 #include "state/settings.h"
+#include "tests/support/when_modal.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -482,6 +484,40 @@ TEST_F(ExitPaths, EveryWayOutAsksToSaveTheEditsOfTheShownPerson) {
             engine.close_all();
         }
     }
+}
+
+// The real question at exit cannot be closed or escaped into 否: the program
+// stays, with the library open and the edits kept, until 是 or 否 is pressed.
+TEST_F(ExitPaths, ClosingTheSaveQuestionNeitherEndsTheProgramNorDropsTheEdits) {
+    make({{u"我", 0, -1, 1}, {u"张三", 1, 0, 2}}, {{2, {{u"称呼称谓"_s, u"老张"_s}}}});
+    start();
+    open();
+    click(1);
+    control<QPushButton>(*window, u"开始修改1"_s)->click();
+    control<QLineEdit>(*window, u"称呼称谓编辑框"_s)->setText(u"张老师"_s);
+    ui::set_message_box_handler({}); // the real box
+    bool asked = false, stayed = false, still_running = false;
+    nexalia::testing::when_modal<QMessageBox>([&](QMessageBox *box) {
+        asked = box->text() == u"是否保存对当前资料的修改？"_s;
+        box->close();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(box, &esc);
+        QApplication::processEvents();
+        stayed = box->isVisible();
+        still_running = window->isVisible() && db::engine().is_open(library::kLibraryAlias);
+        if (stayed)
+            box->button(QMessageBox::Yes)->click();
+    });
+    window->close();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(still_running);
+    window.reset();
+    init_global_arrays();
+    db::Engine engine;
+    ASSERT_TRUE(engine.open(file, library::kLibraryAlias));
+    ASSERT_TRUE(people::go_to_position(engine, 1));
+    EXPECT_EQ(engine.read(u"称呼称谓"_s).toString(), u"张老师"_s);
 }
 
 TEST_F(MainWindowTest, StartChoiceCheckBoxTurnsTheWindowOff) {

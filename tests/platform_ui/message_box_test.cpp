@@ -1,12 +1,14 @@
 // The real message box, answered by clicking its buttons: texts that look
-// like HTML are shown exactly as written.
+// like HTML are shown exactly as written, and a question with only 是 and 否
+// cannot be closed or escaped into an answer.
 #include "platform/ui/message_box.h"
+#include "tests/support/when_modal.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -15,16 +17,7 @@
 namespace nexalia::ui {
 namespace {
 
-// Runs `act` on the message box once it is up, looking again every 10 ms. Each
-// look is a timer of its own holding a copy of `act`, so nothing outlives the last.
-void when_message_box(std::function<void(QMessageBox *)> act, int delay = 0) {
-    QTimer::singleShot(delay, [act] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-            act(box);
-        else
-            when_message_box(act, 10);
-    });
-}
+void when_message_box(std::function<void(QMessageBox *)> act) { testing::when_modal<QMessageBox>(std::move(act)); }
 
 TEST(MessageBoxTest, EveryKindShowsItsTextLiterallyWithItsIconAndButtons) {
     const struct {
@@ -63,6 +56,39 @@ TEST(MessageBoxTest, EveryKindShowsItsTextLiterallyWithItsIconAndButtons) {
         });
         EXPECT_EQ(message_box(nullptr, c.kind, text, QStringLiteral("<b>提示</b>")), c.answer);
         EXPECT_TRUE(shown);
+    }
+}
+
+TEST(MessageBoxTest, OnlyAQuestionWithCancelTakesACloseOrEscForAnAnswer) {
+    enum Way { Esc, Close };
+    const struct {
+        MessageKind kind;
+        Way way;
+        Answer answer; // kYes: the close or Esc did nothing and 是 was pressed after it
+    } cases[] = {
+        {MessageKind::QuestionYesNo, Esc, kYes},          {MessageKind::QuestionYesNo, Close, kYes},
+        {MessageKind::QuestionYesNoCancel, Esc, kCancel}, {MessageKind::QuestionYesNoCancel, Close, kCancel},
+        {MessageKind::QuestionOkCancel, Esc, kCancel},    {MessageKind::QuestionOkCancel, Close, kCancel},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.kind) * 10 + c.way);
+        bool stayed = false, closable = true;
+        when_message_box([&](QMessageBox *box) {
+            closable = box->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+            if (c.way == Esc) {
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(box, &esc);
+            } else {
+                box->close();
+            }
+            QApplication::processEvents();
+            stayed = box->isVisible();
+            if (stayed)
+                box->button(QMessageBox::Yes)->click();
+        });
+        EXPECT_EQ(ask(nullptr, c.kind, QStringLiteral("是否保存对当前资料的修改？"), QStringLiteral("询问")), c.answer);
+        EXPECT_EQ(stayed, c.answer == kYes);
+        EXPECT_EQ(closable, c.answer != kYes);
     }
 }
 
