@@ -422,10 +422,13 @@ bool MainWindow::on_main_window_created() {
             return false;
     }
     app_state().run_directory = given_or_chosen(run_directory_);
-    // The scratch libraries of a program directory serve one running copy only.
+    // The scratch libraries of a program directory serve one running copy
+    // only. The message comes first, above every window, and the running
+    // copy's window is called back only after its OK: called first, it would
+    // come up over the message this process waits on.
     if (!instance_lock_.acquire(app_state().run_directory)) {
+        ui::show_message_on_top(QStringLiteral("本程序已经在运行，不能重复启动。"), QStringLiteral("提示"));
         InstanceLock::ask_holder_to_show(app_state().run_directory);
-        ui::show_message(nullptr, QStringLiteral("本程序已经在运行，不能重复启动。"), QStringLiteral("提示"));
         return false;
     }
     instance_lock_.listen([this] { show_for_later_start(); });

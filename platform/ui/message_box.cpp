@@ -50,12 +50,15 @@ private:
 
 void set_message_box_handler(MessageBoxHandler h) { handler() = std::move(h); }
 
-Answer ask(QWidget *parent, MessageKind kind, const QString &text, const QString &title) {
+namespace {
+Answer show_box(QWidget *parent, MessageKind kind, const QString &text, const QString &title, bool on_top) {
     if (handler()) {
         const int answer = handler()(kind, text, title);
         return answer == kYes ? kYes : answer == kCancel ? kCancel : kNo;
     }
     ChoiceBox box(parent);
+    if (on_top)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.setWindowTitle(title);
     // Qt::AutoText would render a text that looks like HTML ("<b>张</b>", "<img src=…>").
     box.setTextFormat(Qt::PlainText);
@@ -87,6 +90,15 @@ Answer ask(QWidget *parent, MessageKind kind, const QString &text, const QString
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
     return kYes;
+}
+} // namespace
+
+Answer ask(QWidget *parent, MessageKind kind, const QString &text, const QString &title) {
+    return show_box(parent, kind, text, title, false);
+}
+
+void show_message_on_top(const QString &text, const QString &title) {
+    show_box(nullptr, MessageKind::Information, text, title, true);
 }
 
 } // namespace nexalia::ui

@@ -29,6 +29,9 @@ inline bool message_box(QWidget *parent, MessageKind kind, const QString &text, 
 inline void show_message(QWidget *parent, const QString &text, const QString &title) {
     message_box(parent, MessageKind::Information, text, title);
 }
+// A message without a window of the program behind it, kept above every
+// other window (a handler sees it as Information).
+void show_message_on_top(const QString &text, const QString &title);
 inline bool ask_yes_no(QWidget *parent, const QString &text, const QString &title) {
     return message_box(parent, MessageKind::QuestionYesNo, text, title);
 }

@@ -2,10 +2,12 @@
 #include "app/instance_lock.h"
 #include "app/program.h"
 #include "app_fixture.h"
+#include "tests/support/when_modal.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QStandardPaths>
 
 namespace nexalia::app::testing {
@@ -72,10 +74,12 @@ TEST(InstanceLockSocket, AKnockReachesTheHolder) {
 
 using SecondStart = AppFixture;
 
-// A second start asks the running copy to bring back its window (here
-// minimised, as hiding leaves it where there is no tray), then says why it
-// ends. The running copy listens even where a killed one left its socket.
-TEST_F(SecondStart, BringsTheRunningWindowBackThenEnds) {
+// A second start says why it ends in a message above every window, then asks
+// the running copy to bring back its window (here minimised, as hiding leaves
+// it where there is no tray) and ends. Nothing calls the running window up
+// while the message waits for its OK, so nothing can hide it. The running copy
+// listens even where a killed one left its socket.
+TEST_F(SecondStart, SaysWhyAboveEveryWindowThenBringsTheRunningWindowBackAndEnds) {
     {
         QFile left(path(u"Nexalia.socket"_s)); // by a copy that was killed
         ASSERT_TRUE(left.open(QIODevice::WriteOnly));
@@ -83,13 +87,24 @@ TEST_F(SecondStart, BringsTheRunningWindowBackThenEnds) {
     MainWindow &first = start();
     first.hide_to_tray(true);
     ASSERT_TRUE(first.hidden_to_tray());
+    ui::set_message_box_handler({}); // the real box
+    bool said = false, on_top = false, first_still_hidden = false;
+    nexalia::testing::when_modal<QMessageBox>([&](QMessageBox *box) {
+        said = box->text() == u"本程序已经在运行，不能重复启动。"_s && box->windowTitle() == u"提示"_s;
+        on_top = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        const QDeadlineTimer settle(500);
+        while (!settle.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        first_still_hidden = first.hidden_to_tray();
+        box->button(QMessageBox::Ok)->click();
+    });
     {
         MainWindow second(program_dir);
         EXPECT_FALSE(second.on_main_window_created());
     }
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, u"本程序已经在运行，不能重复启动。"_s);
-    EXPECT_EQ(messages[0].title, u"提示"_s);
+    EXPECT_TRUE(said);
+    EXPECT_TRUE(on_top);
+    EXPECT_TRUE(first_still_hidden);
     // The running copy takes the request from its event loop.
     const QDeadlineTimer deadline(5000);
     while (first.hidden_to_tray() && !deadline.hasExpired())
