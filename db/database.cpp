@@ -24,7 +24,8 @@ void Database::Impl::close() {
 
 void Database::Impl::forget_statements() {
     for (sqlite3_stmt *st : std::as_const(statements))
-        sqlite3_finalize(st);
+        if (st) // one that did not prepare is kept as null
+            sqlite3_finalize(st);
     statements.clear();
 }
 

@@ -21,7 +21,7 @@ public:
     explicit Stmt(sqlite3_stmt *borrowed) : s_(borrowed), owned_(false) {}
     Stmt(Stmt &&o) noexcept : s_(o.s_), owned_(o.owned_) { o.s_ = nullptr; }
     ~Stmt() {
-        if (owned_)
+        if (s_ && owned_)
             sqlite3_finalize(s_);
         else if (s_)
             reset();
