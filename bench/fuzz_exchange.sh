@@ -46,6 +46,8 @@ for path in sys.argv[2:]:
             name = os.path.basename(path) + "-" + os.path.basename(n)
             open(os.path.join(corpus, name), "wb").write(seed)
 PY
+      # rows and cells without "r", numbered by their order, as some writers leave them
+      printf '%s' '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row><c t="inlineStr"><is><t>姓名</t></is></c><c t="s"><v>0</v></c></row><row><c><v>1.5</v></c><c t="b"><v>1</v></c></row></sheetData></worksheet>' > "$corpus/no-numbers.xml"
       ;;
     xlsx_zip) cp tests/exchange/fixtures/*.xlsx "$corpus/" ;;
     xls)  cp tests/exchange/fixtures/*.xls "$corpus/" ;;
