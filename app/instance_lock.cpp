@@ -54,7 +54,6 @@ bool InstanceLock::acquire(const QString &run_directory) {
         if (::fstat(fd, &held) == 0 && ::stat(name.constData(), &named) == 0 && held.st_dev == named.st_dev
             && held.st_ino == named.st_ino) {
             fd_ = fd;
-            path_ = lock_file(run_directory);
             run_directory_ = run_directory;
             return true;
         }
@@ -101,7 +100,7 @@ void InstanceLock::release() {
     server_.reset(); // closing the server removes its socket
     if (fd_ < 0)
         return;
-    ::unlink(QFile::encodeName(path_).constData());
+    ::unlink(QFile::encodeName(lock_file(run_directory_)).constData());
     ::close(fd_);
     fd_ = -1;
 }

@@ -44,7 +44,7 @@ public:
 
 private:
     int fd_ = -1;
-    QString path_, run_directory_;
+    QString run_directory_;
     std::unique_ptr<QLocalServer> server_;
 };
 

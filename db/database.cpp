@@ -207,9 +207,11 @@ bool Database::Impl::read_one(size_t row) {
         wanted.append(k);
         sql += (sql.isEmpty() ? "SELECT " : ", ") + quoted(fields[k].name);
     }
+    if (wanted.isEmpty()) // every field is in memory: no statement to make
+        return false;
     Stmt st = cached(sql + " FROM records WHERE " + kOrderColumn + " = ?");
     st.bind(1, rows[row].order, FieldType::Integer);
-    if (wanted.isEmpty() || st.step() != SQLITE_ROW)
+    if (st.step() != SQLITE_ROW)
         return false;
     if (one.slot != rows[row].slot)
         one.asked.clear();

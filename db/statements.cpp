@@ -76,7 +76,7 @@ int Stmt::step() {
 }
 
 void Stmt::bind(int i, const QVariant &v, FieldType t) {
-    if (!bindable())
+    if (!s_) // its step fails
         return;
     switch (t) {
     case FieldType::Integer:
@@ -101,7 +101,7 @@ void Stmt::bind(int i, const QVariant &v, FieldType t) {
 }
 
 void Stmt::bind_column(int i, const Stmt &from, int c) {
-    if (!bindable() || !from.s_) {
+    if (!s_ || !from.s_) {
         note_bind(SQLITE_MISUSE);
         return;
     }

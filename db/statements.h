@@ -23,7 +23,7 @@ public:
     ~Stmt() {
         if (s_ && owned_)
             sqlite3_finalize(s_);
-        else if (s_)
+        else
             reset();
     }
     Stmt(const Stmt &) = delete;
@@ -49,11 +49,6 @@ public:
 
 private:
     void note_bind(int rc) { bind_failed_ = bind_failed_ || rc != SQLITE_OK; }
-    // A value bound to no statement fails the step, as a value SQLite refused.
-    bool bindable() {
-        note_bind(s_ ? SQLITE_OK : SQLITE_MISUSE);
-        return s_ != nullptr;
-    }
     sqlite3_stmt *s_ = nullptr;
     bool owned_ = true;
     bool bind_failed_ = false;

@@ -111,6 +111,13 @@ const QList<db::FieldDef> &person_fields() {
     return fields;
 }
 
+const db::FieldDef *person_field(const QString &name) {
+    for (const db::FieldDef &f : person_fields())
+        if (f.name == name)
+            return &f;
+    return nullptr;
+}
+
 bool create_library_file(db::Engine &engine, const QString &path) { return engine.create(path, person_fields()); }
 
 QString temp_library_path(const QString &run_directory) { return run_directory + u"/临时库.edb"_s; }

@@ -11,6 +11,8 @@ inline const QString kTempAlias = QStringLiteral("临时库");
 
 // The 96 field definitions in file order.
 const QList<db::FieldDef> &person_fields();
+// The definition of the field of that name; nullptr when there is none.
+const db::FieldDef *person_field(const QString &name);
 
 // Creates an empty library file with the person fields at path, replacing a
 // file of that name. Returns true on success.

@@ -16,6 +16,10 @@ bool go_to_position(db::Engine &engine, int n) {
     return open_library_db(engine) && engine.find_first_equal(field::kPosition, n);
 }
 
+bool go_to_number(db::Engine &engine, int number) {
+    return open_library_db(engine) && engine.find_first_equal(field::kNumber, number);
+}
+
 QString tree_item_path(db::Engine &engine, int n) {
     db::Database *db = open_library_db(engine);
     if (!db)

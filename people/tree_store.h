@@ -39,6 +39,8 @@ db::Database *open_library_db(db::Engine &engine);
 // Moves to the first record (in file order) at position n; false, the
 // current record unchanged, when no record holds it.
 bool go_to_position(db::Engine &engine, int n);
+// The same for the first record of the person numbered `number` (项目编号).
+bool go_to_number(db::Engine &engine, int number);
 
 // The labels of the node at position n and its ancestors, top-level ancestor
 // first, joined by "\" (我\朋友\张三). The current record is left on the

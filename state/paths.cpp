@@ -1,6 +1,7 @@
 #include "state/paths.h"
 
 #include "platform/portable_path.h"
+#include "state/settings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,7 +19,7 @@ QString internal_path(const QString &path) {
 QString choose_run_directory(const QString &program_directory, bool portable) {
     const QString dir = QDir::cleanPath(internal_path(program_directory));
     const QFileInfo fi(dir);
-    const bool kept_here = portable || QFileInfo::exists(dir + QStringLiteral("/SET.DLL"));
+    const bool kept_here = portable || QFileInfo::exists(settings::settings_file(dir));
     if (kept_here && fi.isDir() && fi.isWritable())
         return dir;
     QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);

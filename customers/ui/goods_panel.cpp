@@ -41,9 +41,8 @@ GoodsPanel::GoodsPanel(QWidget *parent) : QWidget(parent), ui(std::make_unique<U
          &GoodsRecord::unit},
         this);
     show_list_model(ui->商品超级列表框, model_, {25, 70, 160, 103, 70, 70, 70});
-    const QRadioButton *radios[] = {ui->需求商品单选框, ui->经销商品单选框, ui->供货商品单选框};
     for (int k = 0; k < kGoodsKindCount; ++k)
-        connect(radios[k], &QRadioButton::clicked, this, [this, k] { show_goods_of_kind(k); });
+        connect(goods_radios()[k], &QRadioButton::clicked, this, [this, k] { show_goods_of_kind(k); });
     new ui::ListClickFilter(ui->商品超级列表框, [this](int row) { load_goods_entry(row); });
     connect(ui->商品新增按钮, &QPushButton::clicked, this, &GoodsPanel::add_goods_entry);
     connect(ui->商品修改按钮, &QPushButton::clicked, this, &GoodsPanel::modify_goods_entry);
@@ -54,16 +53,11 @@ GoodsPanel::GoodsPanel(QWidget *parent) : QWidget(parent), ui(std::make_unique<U
         if (editing_)
             clear_goods_picture();
     });
+    const auto editing = [this] { return editing_; };
     for (QLineEdit *box : {ui->商品编号编辑框, ui->商品名称编辑框, ui->商品规格编辑框, ui->商品成本编辑框,
                            ui->商品报价编辑框, ui->商品单位编辑框})
-        new ui::DoubleClickFilter(box, [this, box] {
-            if (editing_)
-                box->clear();
-        });
-    new ui::DoubleClickFilter(ui->商品简介编辑框->viewport(), [this] {
-        if (editing_)
-            ui->商品简介编辑框->clear();
-    });
+        ui::clear_on_double_click(box, editing);
+    ui::clear_on_double_click(ui->商品简介编辑框, editing);
     ui->商品图片框->setScaledContents(false);
     new ui::MaskFilter(ui->商品掩盖透明标签,
                        {ui->商品编号编辑框, ui->商品名称编辑框, ui->商品规格编辑框, ui->商品成本编辑框,
@@ -88,7 +82,7 @@ void GoodsPanel::show_record(db::Database &, bool new_person) {
     for (int k = kGoodsKindCount - 1; k >= 0; --k)
         if (!fields_->goods[k].working.items.isEmpty())
             kind = k;
-    check_goods_radio(kind);
+    goods_radios()[kind]->setChecked(true);
     ui->商品属性组合框->setCurrentIndex(kind);
     show_goods_list(kind);
 }
@@ -117,23 +111,15 @@ void GoodsPanel::clear() {
 
 SelectedList<GoodsRecord> &GoodsPanel::goods_of_kind(int kind) { return fields_->goods[kind].working; }
 
-int GoodsPanel::shown_goods_kind() const {
-    if (ui->需求商品单选框->isChecked())
-        return kDemandGoods;
-    if (ui->经销商品单选框->isChecked())
-        return kDistributionGoods;
-    if (ui->供货商品单选框->isChecked())
-        return kSupplyGoods;
-    return -1;
+std::array<QRadioButton *, kGoodsKindCount> GoodsPanel::goods_radios() const {
+    return {ui->需求商品单选框, ui->经销商品单选框, ui->供货商品单选框};
 }
 
-void GoodsPanel::check_goods_radio(int kind) {
-    QRadioButton *radios[] = {ui->需求商品单选框, ui->经销商品单选框, ui->供货商品单选框};
-    for (int k = 0; k < kGoodsKindCount; ++k) {
-        radios[k]->setAutoExclusive(false);
-        radios[k]->setChecked(k == kind);
-        radios[k]->setAutoExclusive(true);
-    }
+int GoodsPanel::shown_goods_kind() const {
+    for (int k = 0; k < kGoodsKindCount; ++k)
+        if (goods_radios()[k]->isChecked())
+            return k;
+    return -1;
 }
 
 void GoodsPanel::show_goods_of_kind(int kind) {
@@ -164,7 +150,7 @@ void GoodsPanel::load_goods_entry(int row) {
     if (row >= goods.items.size())
         return;
     goods.selected = row + 1;
-    redraw_marks(model_);
+    model_->redraw_marks();
     load_goods_into_group(goods.items.at(row));
 }
 
@@ -182,7 +168,7 @@ void GoodsPanel::add_goods_entry() {
     if (kind < 0)
         return;
     goods_of_kind(kind).append(record);
-    check_goods_radio(kind);
+    goods_radios()[kind]->setChecked(true);
     show_goods_list(kind);
 }
 
@@ -201,7 +187,7 @@ void GoodsPanel::modify_goods_entry() {
     } else {
         to.append(record);
     }
-    check_goods_radio(kind);
+    goods_radios()[kind]->setChecked(true);
     show_goods_list(kind);
     ui->商品属性组合框->setCurrentIndex(kind);
 }

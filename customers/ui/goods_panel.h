@@ -10,7 +10,10 @@
 
 #include <QWidget>
 
+#include <array>
 #include <memory>
+
+class QRadioButton;
 
 namespace nexalia::people {
 struct PageContext;
@@ -45,11 +48,12 @@ public:
 
 private:
     SelectedList<GoodsRecord> &goods_of_kind(int kind);
+    // The list radios by kind (需求, 经销, 供货); checking one unchecks the others.
+    std::array<QRadioButton *, kGoodsKindCount> goods_radios() const;
     // The kind whose radio is checked; -1 for none.
     int shown_goods_kind() const;
     // The kind chosen in 商品属性组合框; -1 after telling the user to choose one.
     int chosen_goods_kind();
-    void check_goods_radio(int kind);
     // A radio was clicked: its list, and the kind box on its kind.
     void show_goods_of_kind(int kind);
     // The list of a kind in the view, its selected entry in the edit group.

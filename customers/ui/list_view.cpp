@@ -18,9 +18,4 @@ void show_list_model(QTreeView *view, ui::MarkedListModel *model, std::initializ
         view->setColumnWidth(column++, width);
 }
 
-void redraw_marks(ui::MarkedListModel *model) {
-    if (const int rows = model->rowCount(); rows > 0)
-        emit model->dataChanged(model->index(0, 0), model->index(rows - 1, 0), {Qt::DisplayRole});
-}
-
 } // namespace nexalia::customers

@@ -16,8 +16,4 @@ namespace nexalia::customers {
 // at the given widths (the mark column's first).
 void show_list_model(QTreeView *view, ui::MarkedListModel *model, std::initializer_list<int> widths);
 
-// The selection moved among the same rows: only the marks are drawn again,
-// so the view keeps the row the user clicked current.
-void redraw_marks(ui::MarkedListModel *model);
-
 } // namespace nexalia::customers

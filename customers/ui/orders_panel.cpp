@@ -40,8 +40,8 @@ OrdersPanel::OrdersPanel(QWidget *parent) : QWidget(parent), ui(std::make_unique
     show_list_model(ui->订单详情超级列表框, items_model_, {25, 70, 160, 70, 103, 70, 70, 70});
     ui->订单时间日期框->setMinimumDate(QDate(100, 1, 1));
 
-    connect(ui->未结订单单选框, &QRadioButton::clicked, this, &OrdersPanel::show_open_orders);
-    connect(ui->已结订单单选框, &QRadioButton::clicked, this, &OrdersPanel::show_closed_orders);
+    for (const OrderList which : {OrderList::Open, OrderList::Closed})
+        connect(display_radio(which), &QRadioButton::clicked, this, [this, which] { show_orders_of(which); });
     new ui::ListClickFilter(ui->订单超级列表框, [this](int row) { load_order(row); });
     new ui::ListClickFilter(ui->订单详情超级列表框, [this](int row) { load_order_item(row); });
     // Each list taking the focus brings up its edit page (the items' only while it is shown).
@@ -61,10 +61,7 @@ OrdersPanel::OrdersPanel(QWidget *parent) : QWidget(parent), ui(std::make_unique
          {ui->订单编号编辑框, ui->订单标题编辑框, ui->应付金额编辑框, ui->实付金额编辑框, ui->处理情况编辑框,
           ui->买方人员编辑框, ui->订单商品编号编辑框, ui->订单商品名称编辑框, ui->订单商品单位编辑框,
           ui->订单商品规格编辑框, ui->订单销售单价编辑框, ui->订单商品数量编辑框, ui->订单卖方人员编辑框})
-        new ui::DoubleClickFilter(box, [this, box] {
-            if (editing_)
-                box->clear();
-        });
+        ui::clear_on_double_click(box, [this] { return editing_; });
     new ui::MaskFilter(ui->订单编辑单选掩盖透明标签, {ui->未结订单编辑单选框, ui->已结订单编辑单选框});
     new ui::MaskFilter(ui->订单掩盖透明标签,
                        {ui->订单编号编辑框, ui->订单标题编辑框, ui->订单时间日期框, ui->应付金额编辑框,
@@ -94,7 +91,7 @@ void OrdersPanel::show_record(db::Database &, bool new_person) {
             ? OrderList::Closed
             : OrderList::Open;
     display_radio(which)->setChecked(true);
-    (which == OrderList::Closed ? ui->已结订单编辑单选框 : ui->未结订单编辑单选框)->setChecked(true);
+    edit_radio(which)->setChecked(true);
     show_order_list(which);
 }
 
@@ -143,6 +140,10 @@ QRadioButton *OrdersPanel::display_radio(OrderList which) const {
     return which == OrderList::Open ? ui->未结订单单选框 : ui->已结订单单选框;
 }
 
+QRadioButton *OrdersPanel::edit_radio(OrderList which) const {
+    return which == OrderList::Open ? ui->未结订单编辑单选框 : ui->已结订单编辑单选框;
+}
+
 SelectedList<OrderRecord> &OrdersPanel::orders(OrderList which) { return fields_->orders(which).working; }
 
 void OrdersPanel::clear_order_boxes() {
@@ -184,16 +185,10 @@ void OrdersPanel::show_order_list(OrderList which) {
         load_order_into_boxes(*selected);
 }
 
-void OrdersPanel::show_open_orders() {
-    show_order_list(OrderList::Open);
+void OrdersPanel::show_orders_of(OrderList which) {
+    show_order_list(which);
     ui->订单编辑高级选择夹->setCurrentIndex(0);
-    ui->未结订单编辑单选框->setChecked(true);
-}
-
-void OrdersPanel::show_closed_orders() {
-    show_order_list(OrderList::Closed);
-    ui->订单编辑高级选择夹->setCurrentIndex(0);
-    ui->已结订单编辑单选框->setChecked(true);
+    edit_radio(which)->setChecked(true);
 }
 
 void OrdersPanel::load_order(int row) {
@@ -213,7 +208,7 @@ void OrdersPanel::load_order(int row) {
     if (row >= list.items.size())
         return;
     list.selected = row + 1;
-    redraw_marks(orders_model_);
+    orders_model_->redraw_marks();
     load_order_into_boxes(list.items.at(row));
 }
 
@@ -293,7 +288,7 @@ void OrdersPanel::load_order_item(int row) {
     if (row < 0 || row >= items_.list.items.size())
         return;
     items_.list.selected = row + 1;
-    redraw_marks(items_model_);
+    items_model_->redraw_marks();
     load_item_into_boxes(items_.list.items.at(row));
 }
 

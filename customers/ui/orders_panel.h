@@ -52,11 +52,12 @@ private:
     // The list the edit radios name as the target of 新增 and 修改.
     std::optional<OrderList> target_list() const;
     QRadioButton *display_radio(OrderList which) const;
+    QRadioButton *edit_radio(OrderList which) const;
     SelectedList<OrderRecord> &orders(OrderList which);
     // The list in the view, its selected order in the boxes with its items.
     void show_order_list(OrderList which);
-    void show_open_orders();
-    void show_closed_orders();
+    // A display radio was clicked: its list, the order page, the edit radio on that list.
+    void show_orders_of(OrderList which);
     void load_order(int row);
     void add_order();
     void modify_order();

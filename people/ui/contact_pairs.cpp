@@ -66,8 +66,7 @@ QString ContactPairs::variant_text(Variant v) {
     if (s.edit_mode)
         return edits_.variant(v);
     const int number = s.current_record_id;
-    if (number == 0 || !open_library_db(engine_)
-        || !engine_.find_first([number](db::Database &d) { return d.read_int(field::kNumber) == number; }))
+    if (number == 0 || !go_to_number(engine_, number))
         return QString();
     return engine_.read(variant_info(v).field.toString()).toString();
 }

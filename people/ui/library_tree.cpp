@@ -67,9 +67,8 @@ LibraryTree::LibraryTree(PersonTreeWidget *tree, RecordSession &session, db::Eng
             on_tree1_item_collapsed(tree_->index_of(item));
     });
     tree->set_label_edit_end_handler([this](int n, const QString &text) { return on_tree1_label_edit_end(n, text); });
-    for (const db::FieldDef &f : library::person_fields())
-        if (f.name == field::kLabel)
-            tree->set_label_byte_limit(f.length); // a longer name could not be stored whole
+    if (const db::FieldDef *label = library::person_field(field::kLabel))
+        tree->set_label_byte_limit(label->length); // a longer name could not be stored whole
 }
 
 void LibraryTree::build_menus(QWidget *menu_parent) {

@@ -73,9 +73,7 @@ MaterialsPage::MaterialsPage(const PageContext &context, QWidget *parent)
         a->setObjectName(u"操作_"_s + a->text());
 }
 
-MaterialsPage::~MaterialsPage() {
-    load_abort_ = true; // a load still running stops at its next file
-}
+MaterialsPage::~MaterialsPage() = default;
 
 int MaterialsPage::kind() const { return ui->相关资料组合框->currentIndex(); }
 
@@ -122,8 +120,7 @@ std::optional<QStringList> MaterialsPage::stored_paths() {
     db::Engine &engine = context().engine;
     const int number = s.current_record_id;
     const std::optional<mat::Kind> k = mat::kind_of_item(kind());
-    if (number == 0 || !k || !open_library_db(engine)
-        || !engine.find_first([number](db::Database &d) { return d.read_int(field::kNumber) == number; }))
+    if (number == 0 || !k || !go_to_number(engine, number))
         return std::nullopt;
     return mat::read_list(engine.read(mat::kind_info(*k).field.toString()).toString(), s.program_drive);
 }

@@ -174,8 +174,7 @@ void PersonalPage::on_calendar_spinner_pressed() {
     write_to_every_copy(u"显示农历"_s, lunar);
     db::Engine &engine = context().engine;
     const int number = s.current_record_id;
-    if (open_library_db(engine)
-        && engine.find_first([number](db::Database &d) { return d.read_int(field::kNumber) == number; }))
+    if (go_to_number(engine, number))
         show_birthday_calendar(engine.read(u"显示农历"_s).toBool(), engine.read(u"出生日"_s).toDouble());
 }
 
@@ -212,8 +211,7 @@ void PersonalPage::on_alias_spinner_pressed(bool up) {
     }
     db::Engine &engine = context().engine;
     const int number = context().state.current_record_id;
-    const bool found = number != 0 && open_library_db(engine)
-                       && engine.find_first([number](db::Database &d) { return d.read_int(field::kNumber) == number; });
+    const bool found = number != 0 && go_to_number(engine, number);
     ui->英文名编辑框->setText(found ? engine.read(next).toString() : QString());
 }
 

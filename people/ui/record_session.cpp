@@ -43,10 +43,7 @@ void RecordSession::show_person_record(int n) {
 // The first record of the shown person in "人际库"; nullptr when none.
 db::Database *RecordSession::find_shown_record() {
     const int number = app_state().current_record_id;
-    if (number == 0 || !open_library_db(engine_))
-        return nullptr;
-    const bool found = engine_.find_first([number](db::Database &db) { return db.read_int(field::kNumber) == number; });
-    return found ? engine_.current() : nullptr;
+    return number != 0 && go_to_number(engine_, number) ? engine_.current() : nullptr;
 }
 
 void RecordSession::redisplay_current_record() {

@@ -14,9 +14,8 @@ QLineEdit *box_of(const QWidget *page, const TextField &f) {
 } // namespace
 
 void limit_to_field(QLineEdit *box, const QString &field) {
-    for (const db::FieldDef &f : library::person_fields())
-        if (f.name == field && f.type == db::FieldType::Text)
-            box->setValidator(new ui::ByteLengthValidator(f.length, box));
+    if (const db::FieldDef *f = library::person_field(field); f && f->type == db::FieldType::Text)
+        box->setValidator(new ui::ByteLengthValidator(f->length, box));
 }
 
 void limit_text_fields(QWidget *page, std::span<const TextField> fields) {

@@ -1,6 +1,8 @@
 #include "platform/ui/event_filters.h"
 
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace nexalia::ui {
@@ -47,6 +49,21 @@ bool DoubleClickFilter::eventFilter(QObject *, QEvent *event) {
         return true;
     }
     return false;
+}
+
+void clear_on_double_click(QLineEdit *box, const std::function<bool()> &editing) {
+    new DoubleClickFilter(box, [box, editing] {
+        if (editing())
+            box->clear();
+    });
+}
+
+// A text box gets the mouse through its viewport.
+void clear_on_double_click(QTextEdit *box, const std::function<bool()> &editing) {
+    new DoubleClickFilter(box->viewport(), [box, editing] {
+        if (editing())
+            box->clear();
+    });
 }
 
 MouseMoveFilter::MouseMoveFilter(QWidget *target, std::function<void()> on_move)

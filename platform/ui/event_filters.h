@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QLineEdit;
+class QTextEdit;
 class QWidget;
 
 namespace nexalia::ui {
@@ -46,6 +48,11 @@ public:
 private:
     std::function<void()> on_double_click_;
 };
+
+// A left double click empties the box while `editing` says the record is
+// being edited.
+void clear_on_double_click(QLineEdit *box, const std::function<bool()> &editing);
+void clear_on_double_click(QTextEdit *box, const std::function<bool()> &editing);
 
 // Calls back whenever the mouse moves over a control.
 class MouseMoveFilter : public QObject {

@@ -30,4 +30,9 @@ void MarkedListModel::refresh() {
     endResetModel();
 }
 
+void MarkedListModel::redraw_marks() {
+    if (const int rows = rowCount(); rows > 0)
+        emit dataChanged(index(0, 0), index(rows - 1, 0), {Qt::DisplayRole});
+}
+
 } // namespace nexalia::ui

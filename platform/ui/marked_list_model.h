@@ -24,6 +24,9 @@ public:
 
     // The list behind the model changed: the view shows it anew.
     void refresh();
+    // The selection moved among the same rows: only the marks are drawn
+    // again, so the view keeps the row the user clicked current.
+    void redraw_marks();
 
 protected:
     virtual int rows() const = 0;

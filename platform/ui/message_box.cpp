@@ -25,7 +25,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override {
-        if (must_choose_ && !choosing_)
+        if (must_choose_)
             event->ignore();
         else
             QMessageBox::closeEvent(event);
@@ -36,15 +36,9 @@ protected:
         else
             QMessageBox::keyPressEvent(event);
     }
-    void done(int result) override {
-        choosing_ = true; // a button was pressed: the box closes itself
-        QMessageBox::done(result);
-        choosing_ = false;
-    }
 
 private:
     bool must_choose_ = false;
-    bool choosing_ = false;
 };
 } // namespace
 

@@ -133,12 +133,9 @@ void InterpersonalPage::show_record(db::Database &rec, bool new_person) {
             panel->clear_rows();
     plans_.pending.load(stored_plans(rec, kPendingField), new_person);
     plans_.history.load(stored_plans(rec, kHistoryField), new_person);
-    const bool me = showing_me();
-    if (me)
-        ui->我的个人数据页->show_levels(rec);
-    else
-        ui->交往对象评估页->show_levels(rec);
+    show_levels(rec);
     if (new_person) {
+        const bool me = showing_me();
         for (PlanPanel *panel : plan_panels())
             panel->reset_navigation();
         hide_my_relation_energy();
@@ -148,26 +145,24 @@ void InterpersonalPage::show_record(db::Database &rec, bool new_person) {
     } else {
         shown->refresh_rows(); // the same entries, read again
     }
+}
+
+// The levels and the star level as the record holds them: the own levels of
+// "我", the evaluation (with its judgement) of anyone else.
+void InterpersonalPage::show_levels(const db::Database &rec) {
+    if (showing_me())
+        ui->我的个人数据页->show_levels(rec);
+    else
+        ui->交往对象评估页->show_levels(rec);
     show_star_level(shown_star_level(rec.read_int(kStarField)));
 }
 
-// The committed plans as the record holds them (after a cancel).
-void InterpersonalPage::reload_committed_plans(const db::Database &rec) {
-    plans_.pending.committed.items = stored_plans(rec, kPendingField);
-    plans_.history.committed.items = stored_plans(rec, kHistoryField);
-}
-
+// After a cancel: the plan lists are back to their committed copies already.
 void InterpersonalPage::redisplay() {
     db::Database *rec = context().engine.current();
     if (!rec)
         return;
-    reload_committed_plans(*rec);
-    const bool me = showing_me();
-    if (me)
-        ui->我的个人数据页->show_levels(*rec);
-    else
-        ui->交往对象评估页->show_levels(*rec); // the judgement of the discarded levels goes too
-    show_star_level(shown_star_level(rec->read_int(kStarField)));
+    show_levels(*rec);
     shown_plan_panel()->show_chosen_list();
 }
 

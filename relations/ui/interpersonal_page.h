@@ -68,7 +68,7 @@ private:
     void apply_interpersonal_page_rules(int index);
     void open_my_data_page();
     void hide_my_data_page();
-    void reload_committed_plans(const db::Database &rec);
+    void show_levels(const db::Database &rec);
 
     std::unique_ptr<Ui::InterpersonalPage> ui;
     PlanLists plans_;

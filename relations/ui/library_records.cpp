@@ -75,10 +75,7 @@ QList<EvaluatedRecord> evaluated_records(const QList<LibraryRecord> &records) {
     return out;
 }
 
-bool find_person_record(db::Engine &engine, int item_number) {
-    return people::open_library_db(engine)
-           && engine.find_first([item_number](db::Database &d) { return d.read_int(field::kNumber) == item_number; });
-}
+bool find_person_record(db::Engine &engine, int item_number) { return people::go_to_number(engine, item_number); }
 
 ListedPerson check_listed_person(db::Engine &engine, int item_number, const QString &name) {
     if (!find_person_record(engine, item_number))

@@ -55,10 +55,9 @@ void PlanPanel::bind(const Controls &controls, const QString &subject_caption) {
     connect(c_.modify, &QPushButton::clicked, this, &PlanPanel::modify_entry);
     connect(c_.remove, &QPushButton::clicked, this, &PlanPanel::delete_entry);
     connect(c_.move, &QPushButton::clicked, this, &PlanPanel::move_entry);
-    if (c_.current)
-        connect(c_.current, &QRadioButton::clicked, this, &PlanPanel::show_current_plans);
-    if (c_.history)
-        connect(c_.history, &QRadioButton::clicked, this, &PlanPanel::show_plan_history);
+    for (QRadioButton *radio : {c_.current, c_.history})
+        if (radio)
+            connect(radio, &QRadioButton::clicked, this, &PlanPanel::show_radio_list);
     if (c_.cover) {
         QList<QWidget *> covered{c_.subject, c_.content, c_.strategy, c_.date, c_.advance, c_.delay, c_.completion};
         if (c_.anniversary)
@@ -74,17 +73,11 @@ void PlanPanel::attach(const people::PageContext &context, PlanLists *lists) {
     if (!lists)
         return;
     // A double click empties an entry box, in edit mode only.
-    auto clearing = [this](QWidget *target, auto clear_box) {
-        new ui::DoubleClickFilter(target, [this, clear_box] {
-            if (context_->state.edit_mode)
-                clear_box();
-        });
-    };
-    clearing(c_.subject, [this] { c_.subject->clear(); });
-    clearing(c_.content->viewport(), [this] { c_.content->clear(); });
-    clearing(c_.strategy->viewport(), [this] { c_.strategy->clear(); });
-    clearing(c_.advance, [this] { c_.advance->clear(); });
-    clearing(c_.delay, [this] { c_.delay->clear(); });
+    const auto editing = [this] { return context_->state.edit_mode; };
+    for (QLineEdit *box : {c_.subject, c_.advance, c_.delay})
+        ui::clear_on_double_click(box, editing);
+    for (QTextEdit *box : {c_.content, c_.strategy})
+        ui::clear_on_double_click(box, editing);
 }
 
 QWidget *PlanPanel::subject_box() const { return c_.subject; }
@@ -157,12 +150,6 @@ void PlanPanel::show_plan_list(PlanSelection &list) {
     model_->show_list(&list);
 }
 
-// The mark column follows the list's selection.
-void PlanPanel::show_mark() {
-    if (const int rows = model_->rowCount())
-        emit model_->dataChanged(model_->index(0, 0), model_->index(rows - 1, 0));
-}
-
 void PlanPanel::clear_boxes(dates::DateTime date) {
     for (QLineEdit *e : {c_.subject, c_.advance, c_.delay})
         e->clear();
@@ -223,7 +210,7 @@ void PlanPanel::load_entry(int row) {
     list->selected = row + 1;
     load_entry_texts(list->items[row]);
     load_entry_numbers(list->items[row]);
-    show_mark();
+    model_->redraw_marks();
 }
 
 void PlanPanel::add_entry() {
@@ -265,16 +252,9 @@ void PlanPanel::move_entry() {
     show_plan_list(*shown);
 }
 
-void PlanPanel::show_current_plans() {
-    if (lists_)
-        show_plan_list(lists_->pending.working);
-    c_.move->setText(u"历史"_s);
-}
-
-void PlanPanel::show_plan_history() {
-    if (lists_)
-        show_plan_list(lists_->history.working);
-    c_.move->setText(u"当前"_s);
+void PlanPanel::show_radio_list() {
+    show_chosen_list();
+    c_.move->setText(c_.current->isChecked() ? u"历史"_s : u"当前"_s);
 }
 
 // ---- the forms -----------------------------------------------------------------------

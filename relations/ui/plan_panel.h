@@ -81,7 +81,6 @@ protected:
 private:
     PlanSelection *chosen_list(bool shown);
     void show_plan_list(PlanSelection &list);
-    void show_mark();
     void clear_boxes(dates::DateTime date);
     void load_entry_texts(const PlanEntry &entry);
     void load_entry_numbers(const PlanEntry &entry);
@@ -93,8 +92,8 @@ private:
     void modify_entry();
     void delete_entry();
     void move_entry();
-    void show_current_plans();
-    void show_plan_history();
+    // 当前计划 or 历史计划 was clicked: that list, and 转换 names the other.
+    void show_radio_list();
 
     const people::PageContext *context_ = nullptr;
     PlanLists *lists_ = nullptr;
