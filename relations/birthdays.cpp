@@ -75,6 +75,8 @@ QString constellation_of_date(dates::DateTime date) {
 
 QString lunar_date_label(dates::DateTime date) {
     const lunar::LunarDate l = lunar_of(date);
+    if (!l.valid()) // there is no year 0: the unknown date and days outside the calendar show nothing
+        return QString();
     return QStringLiteral("农历 %1年%2月%3日").arg(l.year).arg(l.month).arg(l.day);
 }
 
@@ -95,6 +97,8 @@ BirthdayCalendarTexts birthday_calendar_texts(bool show_lunar, dates::DateTime b
         const dates::Parts p = dates::split(birth_date);
         year = p.year, month = p.month, day = p.day;
     }
+    if (month == 0) // a day outside the lunar calendar has no parts to show
+        return t;
     t.year_text = QString::number(year) + QStringLiteral("年");
     t.month_text = QString::number(month) + QStringLiteral("月");
     t.day_text = QString::number(day) + QStringLiteral("日");

@@ -16,8 +16,8 @@ QString zodiac_of_date(dates::DateTime date);
 // The Western constellation of a date's month and day.
 QString constellation_of_date(dates::DateTime date);
 
-// "农历 " + lunar year + "年" + lunar month + "月" + lunar day + "日"; the
-// numbers are 0 for a day without a lunar date.
+// "农历 " + lunar year + "年" + lunar month + "月" + lunar day + "日"; empty
+// for a day without a lunar date (the unknown date among them).
 QString lunar_date_label(dates::DateTime date);
 
 // The birth date parts the birthday panel shows in view mode.

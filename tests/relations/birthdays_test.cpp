@@ -74,7 +74,12 @@ TEST_F(Birthdays, ConstellationBorders) {
 
 TEST_F(Birthdays, LabelsAgeAndBirthDateFromAge) {
     EXPECT_EQ(lunar_date_label(dates::from_ymd(1990, 2, 4)), QStringLiteral("农历 1990年1月9日"));
-    EXPECT_EQ(lunar_date_label(dates::from_ymd(1850, 2, 4)), QStringLiteral("农历 0年0月0日"));
+    // A day without a lunar date (the unknown dates, a day before the calendar) shows no "0年0月0日".
+    for (const dates::DateTime none : {dates::kEmptyDate, dates::no_date(), dates::from_ymd(1850, 2, 4)}) {
+        EXPECT_EQ(lunar_date_label(none), QString()) << none;
+        const BirthdayCalendarTexts parts = birthday_calendar_texts(true, none);
+        EXPECT_EQ(parts.year_text + parts.month_text + parts.day_text, QString()) << none;
+    }
 
     const BirthdayCalendarTexts unknown = birthday_calendar_texts(true, dates::no_date());
     EXPECT_FALSE(unknown.known);
