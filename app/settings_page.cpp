@@ -1,5 +1,6 @@
 #include "app/settings_page.h"
 
+#include "platform/ui/line_edit_display.h"
 #include "ui_settings_page.h"
 
 #include "db/record_db.h"
@@ -165,7 +166,7 @@ void SettingsPage::choose_custom_groups() {
     if (list.isEmpty())
         return;
     settings_.custom_default_groups = list;
-    ui->自定分组编辑框->setText(list);
+    ui::set_text_from_start(ui->自定分组编辑框, list);
     settings::write(s.run_directory, settings::kDefaultGroups, list);
     emit default_groups_changed(list);
 }
@@ -191,7 +192,7 @@ void SettingsPage::on_confirm_groups_clicked() {
     const QString list = settings::normalize_group_list(ui->自定分组编辑框->text());
     if (ui->选择框_自定义分组->isChecked() && !list.isEmpty()) {
         settings_.custom_default_groups = list;
-        ui->自定分组编辑框->setText(list);
+        ui::set_text_from_start(ui->自定分组编辑框, list);
         settings::write(s.run_directory, settings::kDefaultGroups, list);
         emit default_groups_changed(list);
         return;
@@ -293,7 +294,7 @@ void SettingsPage::show_stored_settings(const QString &stored_directory) {
     ui->自定分组透明标签->setVisible(!custom);
     ui->自定分组编辑框->setEnabled(custom);
     if (custom)
-        ui->自定分组编辑框->setText(settings_.custom_default_groups);
+        ui::set_text_from_start(ui->自定分组编辑框, settings_.custom_default_groups);
     settings_.initial_library_directory = resolve_library_directory(stored_directory);
 }
 

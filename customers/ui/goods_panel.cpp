@@ -1,5 +1,6 @@
 #include "customers/ui/goods_panel.h"
 
+#include "platform/ui/line_edit_display.h"
 #include "ui_goods_panel.h"
 
 #include "customers/customer_edits.h"
@@ -220,12 +221,12 @@ void GoodsPanel::clear_goods_group() {
 }
 
 void GoodsPanel::load_goods_into_group(const GoodsRecord &g) {
-    ui->商品编号编辑框->setText(g.number);
-    ui->商品名称编辑框->setText(g.name);
-    ui->商品规格编辑框->setText(g.spec);
-    ui->商品成本编辑框->setText(g.cost);
-    ui->商品报价编辑框->setText(g.price);
-    ui->商品单位编辑框->setText(g.unit);
+    ui::set_text_from_start(ui->商品编号编辑框, g.number);
+    ui::set_text_from_start(ui->商品名称编辑框, g.name);
+    ui::set_text_from_start(ui->商品规格编辑框, g.spec);
+    ui::set_text_from_start(ui->商品成本编辑框, g.cost);
+    ui::set_text_from_start(ui->商品报价编辑框, g.price);
+    ui::set_text_from_start(ui->商品单位编辑框, g.unit);
     ui->商品简介编辑框->setPlainText(g.description);
     set_goods_picture(read_picture_file(goods_picture_from_stored(g.picture_path, context_->state.program_drive)));
     ui->商品图片按钮->setProperty(kPictureTag, g.picture_path);

@@ -1,5 +1,6 @@
 #include "customers/ui/orders_panel.h"
 
+#include "platform/ui/line_edit_display.h"
 #include "ui_orders_panel.h"
 
 #include "customers/ui/list_view.h"
@@ -160,12 +161,12 @@ void OrdersPanel::clear_orders_page() {
 }
 
 void OrdersPanel::load_order_into_boxes(const OrderRecord &o) {
-    ui->订单编号编辑框->setText(o.number);
-    ui->订单标题编辑框->setText(o.title);
-    ui->应付金额编辑框->setText(o.amount_due);
-    ui->实付金额编辑框->setText(o.amount_paid);
-    ui->处理情况编辑框->setText(o.status);
-    ui->买方人员编辑框->setText(o.buyer);
+    ui::set_text_from_start(ui->订单编号编辑框, o.number);
+    ui::set_text_from_start(ui->订单标题编辑框, o.title);
+    ui::set_text_from_start(ui->应付金额编辑框, o.amount_due);
+    ui::set_text_from_start(ui->实付金额编辑框, o.amount_paid);
+    ui::set_text_from_start(ui->处理情况编辑框, o.status);
+    ui::set_text_from_start(ui->买方人员编辑框, o.buyer);
     ui->订单时间日期框->setDate(dates::to_qdate(dates::text_to_date(o.date_text)));
     items_.load(o.items_text);
     show_order_items();
@@ -263,13 +264,13 @@ void OrdersPanel::clear_item_boxes() {
 }
 
 void OrdersPanel::load_item_into_boxes(const OrderItemRecord &i) {
-    ui->订单商品编号编辑框->setText(i.goods_number);
-    ui->订单商品名称编辑框->setText(i.name);
-    ui->订单商品单位编辑框->setText(i.unit);
-    ui->订单商品规格编辑框->setText(i.spec);
-    ui->订单销售单价编辑框->setText(i.unit_price);
-    ui->订单商品数量编辑框->setText(i.quantity);
-    ui->订单卖方人员编辑框->setText(i.seller);
+    ui::set_text_from_start(ui->订单商品编号编辑框, i.goods_number);
+    ui::set_text_from_start(ui->订单商品名称编辑框, i.name);
+    ui::set_text_from_start(ui->订单商品单位编辑框, i.unit);
+    ui::set_text_from_start(ui->订单商品规格编辑框, i.spec);
+    ui::set_text_from_start(ui->订单销售单价编辑框, i.unit_price);
+    ui::set_text_from_start(ui->订单商品数量编辑框, i.quantity);
+    ui::set_text_from_start(ui->订单卖方人员编辑框, i.seller);
 }
 
 void OrdersPanel::show_order_items() {

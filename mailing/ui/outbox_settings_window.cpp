@@ -1,5 +1,6 @@
 #include "mailing/ui/outbox_settings_window.h"
 
+#include "platform/ui/line_edit_display.h"
 #include "ui_outbox_settings_window.h"
 
 #include "mailing/outbox.h"
@@ -21,11 +22,11 @@ OutboxSettingsWindow::~OutboxSettingsWindow() = default;
 
 void OutboxSettingsWindow::load_outbox_settings() {
     const OutboxSettings s = read_outbox_settings(run_directory_);
-    ui->称谓编辑框->setText(s.name);
-    ui->邮箱编辑框->setText(s.mail);
-    ui->邮密编辑框->setText(s.password);
-    ui->端口编辑框->setText(s.port);
-    ui->邮服编辑框->setText(s.server);
+    ui::set_text_from_start(ui->称谓编辑框, s.name);
+    ui::set_text_from_start(ui->邮箱编辑框, s.mail);
+    ui::set_text_from_start(ui->邮密编辑框, s.password);
+    ui::set_text_from_start(ui->端口编辑框, s.port);
+    ui::set_text_from_start(ui->邮服编辑框, s.server);
 }
 
 bool OutboxSettingsWindow::eventFilter(QObject *watched, QEvent *event) {
@@ -37,7 +38,7 @@ bool OutboxSettingsWindow::eventFilter(QObject *watched, QEvent *event) {
 void OutboxSettingsWindow::suggest_smtp_server() {
     const QString server = suggested_smtp_server(ui->邮箱编辑框->text());
     if (!server.isEmpty())
-        ui->邮服编辑框->setText(server);
+        ui::set_text_from_start(ui->邮服编辑框, server);
 }
 
 void OutboxSettingsWindow::save_outbox_settings() {

@@ -2,6 +2,7 @@
 
 #include "people/tree_store.h"
 #include "people/ui/text_fields.h"
+#include "platform/ui/line_edit_display.h"
 #include "state/app_state.h"
 
 #include <QLineEdit>
@@ -77,7 +78,7 @@ void ContactPairs::show_variant(Pair p, Variant v, const QString &text) {
     const QString caption = contacts::caption(v, occupation_type_);
     if (button(p)->text() != caption)
         button(p)->setText(caption); // before the box: its change already sees the new caption
-    box(p)->setText(text);
+    ui::set_text_from_start(box(p), text);
 }
 
 void ContactPairs::on_variant_chosen(Variant v) {
@@ -92,7 +93,7 @@ void ContactPairs::on_box_text_changed(Pair p) {
         return;
     for (Pair twin : info.twins)
         if (button(twin) && box(twin) && button(twin)->text() == button(p)->text())
-            box(twin)->setText(box(p)->text());
+            ui::set_text_from_start(box(twin), box(p)->text());
 }
 
 void ContactPairs::on_box_text_edited(Pair p) {
@@ -126,7 +127,7 @@ void ContactPairs::relabel_for_chosen_occupation(int occupation_type) {
             continue;
         const std::optional<Variant> now = recognised_variant(p.pair, button(p.pair)->text());
         if (now && now != named[std::size_t(p.pair)])
-            box(p.pair)->setText(variant_text(*now));
+            ui::set_text_from_start(box(p.pair), variant_text(*now));
     }
 }
 
@@ -152,7 +153,7 @@ void ContactPairs::redisplay() {
         if (!button(p.pair) || !box(p.pair))
             continue;
         if (const std::optional<Variant> v = recognised_variant(p.pair, button(p.pair)->text()))
-            box(p.pair)->setText(rec->read_text(variant_info(*v).field.toString()));
+            ui::set_text_from_start(box(p.pair), rec->read_text(variant_info(*v).field.toString()));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/text.h"
 #include "platform/ui/event_filters.h"
 #include "platform/ui/file_dialogs.h"
+#include "platform/ui/line_edit_display.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/view_lock.h"
 #include "relations/birthdays.h"
@@ -20,6 +21,7 @@
 #include "state/app_state.h"
 #include "state/settings.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QRegularExpressionValidator>
 #include <QSaveFile>
@@ -56,6 +58,7 @@ GeneralPage::GeneralPage(const PageContext &context, QWidget *parent)
     ui->年龄外形框->setPalette(age);
     // Ages are whole numbers up to the spinner's bound.
     ui->年龄编辑框->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d{0,3}"_s), ui->年龄编辑框));
+    ui::cover_box_text(ui->未知岁标签, ui->年龄编辑框);
     ui->头像图片框->setAlignment(Qt::AlignCenter);
     new ui::MaskFilter(ui->掩盖透明标签a, {ui->性别组合框1, ui->年龄外形框, ui->婚姻组合框});
     new ui::DoubleClickFilter(ui->头像图片框, [this] { on_photo_double_clicked(); });
@@ -86,7 +89,7 @@ QWidget *GeneralPage::page_shown(bool edit_mode) { return edit_mode ? ui->姓名
 
 void GeneralPage::show_fields(const db::Database &rec) {
     showing_ = true;
-    ui->姓名编辑框1->setText(rec.read_text(u"姓名"_s));
+    ui::set_text_from_start(ui->姓名编辑框1, rec.read_text(u"姓名"_s));
     ui->性别组合框1->setCurrentIndex(rec.read_int(u"性别"_s));
     ui->婚姻组合框->setCurrentIndex(rec.read_int(u"婚姻"_s));
     show_age(rec.read(u"出生日"_s).toDouble());
@@ -114,7 +117,7 @@ void GeneralPage::redisplay() {
 
 void GeneralPage::show_age(double birth_date) {
     ui->未知岁标签->setVisible(relations::age_is_unknown(birth_date));
-    ui->年龄编辑框->setText(QString::number(relations::age_in_years(birth_date)));
+    ui::set_text_from_start(ui->年龄编辑框, QString::number(relations::age_in_years(birth_date)));
     place_age_unit();
 }
 
@@ -124,12 +127,14 @@ void GeneralPage::show_age_for(double birth_date) {
     showing_ = false;
 }
 
-// 岁 right after the digits.
+// 岁 a pixel after the digits as the box draws them; under 未知 there are no
+// digits to follow (a long age would reach past the cover).
 void GeneralPage::place_age_unit() {
-    const int n = text::gb_length(ui->年龄编辑框->text());
-    ui->岁标签->setVisible(n > 0);
-    if (n > 0)
-        ui->岁标签->move(6 * n + 4, ui->岁标签->y());
+    const bool shown = !ui->年龄编辑框->text().isEmpty() && ui->未知岁标签->isHidden();
+    ui->岁标签->setVisible(shown);
+    if (shown) // a blank column, then the ink of 岁
+        ui->岁标签->move(ui::text_end_x(ui->年龄编辑框) + 1 - QFontMetrics(ui->岁标签->font()).leftBearing(u'岁'),
+                         ui->岁标签->y());
 }
 
 void GeneralPage::on_age_text_changed(const QString &text) {
@@ -148,6 +153,7 @@ void GeneralPage::on_age_spinner_pressed(bool up) {
     else if (!up && age >= 1 - 1e-7)
         ui->年龄编辑框->setText(QString::number(int(age) - 1));
     ui->年龄编辑框->setCursorPosition(ui->年龄编辑框->text().size());
+    place_age_unit(); // 未知 is gone even when the age stays
 }
 
 void GeneralPage::set_photo(const QByteArray &bytes) {
@@ -243,7 +249,7 @@ void GeneralPage::clear() {
 
 void GeneralPage::show_name(const QString &name) {
     showing_ = true;
-    ui->姓名编辑框1->setText(name);
+    ui::set_text_from_start(ui->姓名编辑框1, name);
     showing_ = false;
 }
 

@@ -1,5 +1,6 @@
 #include "people/ui/personal_page.h"
 
+#include "platform/ui/line_edit_display.h"
 #include "ui_personal_page.h"
 
 #include "db/record_db.h"
@@ -71,7 +72,7 @@ QWidget *PersonalPage::page_shown(bool edit_mode) { return edit_mode ? ui->姓�
 
 void PersonalPage::show_fields(const db::Database &rec) {
     showing_ = true;
-    ui->姓名编辑框2->setText(rec.read_text(u"姓名"_s));
+    ui::set_text_from_start(ui->姓名编辑框2, rec.read_text(u"姓名"_s));
     ui->性别组合框2->setCurrentIndex(rec.read_int(u"性别"_s));
     show_text_fields(this, kTextFields, rec);
     ui->个人备注编辑框->setPlainText(rec.read_text(u"个人备注"_s));
@@ -91,11 +92,11 @@ void PersonalPage::show_record(db::Database &rec, bool) {
             break;
         }
     ui->英文名标签->setText(label);
-    ui->英文名编辑框->setText(rec.read_text(label));
+    ui::set_text_from_start(ui->英文名编辑框, rec.read_text(label));
     const double birth = rec.read(u"出生日"_s).toDouble();
     const bool unknown = dates::is_unknown_date(birth);
-    ui->生肖编辑框->setText(unknown ? u"未知"_s : relations::zodiac_of_date(birth));
-    ui->星座编辑框->setText(unknown ? u"未知"_s : relations::constellation_of_date(birth));
+    ui::set_text_from_start(ui->生肖编辑框, unknown ? u"未知"_s : relations::zodiac_of_date(birth));
+    ui::set_text_from_start(ui->星座编辑框, unknown ? u"未知"_s : relations::constellation_of_date(birth));
     ui->准确生日选择框->setChecked(!unknown && rec.read(u"生日准确"_s).toBool());
 }
 
@@ -106,12 +107,12 @@ void PersonalPage::redisplay() {
     show_fields(*rec);
     const QString label = ui->英文名标签->text();
     if (alias_member(label))
-        ui->英文名编辑框->setText(rec->read_text(label));
+        ui::set_text_from_start(ui->英文名编辑框, rec->read_text(label));
     // The zodiac and constellation of the stored date, not of a discarded edit.
     const double birth = rec->read(u"出生日"_s).toDouble();
     const bool unknown = dates::is_unknown_date(birth);
-    ui->生肖编辑框->setText(unknown ? u"未知"_s : relations::zodiac_of_date(birth));
-    ui->星座编辑框->setText(unknown ? u"未知"_s : relations::constellation_of_date(birth));
+    ui::set_text_from_start(ui->生肖编辑框, unknown ? u"未知"_s : relations::zodiac_of_date(birth));
+    ui::set_text_from_start(ui->星座编辑框, unknown ? u"未知"_s : relations::constellation_of_date(birth));
 }
 
 void PersonalPage::show_birth_date(double birth_date) { ui->生日日期框->set_value(dates::to_qdatetime(birth_date)); }
@@ -137,8 +138,8 @@ void PersonalPage::on_birth_date_changed() {
     const double date = date_value(ui->生日日期框->dateTime());
     show_lunar_date_label();
     emit birth_date_edited(date);
-    ui->生肖编辑框->setText(relations::zodiac_of_date(date));
-    ui->星座编辑框->setText(relations::constellation_of_date(date));
+    ui::set_text_from_start(ui->生肖编辑框, relations::zodiac_of_date(date));
+    ui::set_text_from_start(ui->星座编辑框, relations::constellation_of_date(date));
 }
 
 void PersonalPage::move_birth_date_to_age(const QString &age_text) {
@@ -206,13 +207,13 @@ void PersonalPage::on_alias_spinner_pressed(bool up) {
     const QString next = kAliases[(i + (up ? 1 : 2)) % 3];
     ui->英文名标签->setText(next);
     if (context().state.edit_mode) {
-        ui->英文名编辑框->setText(*alias_member(next));
+        ui::set_text_from_start(ui->英文名编辑框, *alias_member(next));
         return;
     }
     db::Engine &engine = context().engine;
     const int number = context().state.current_record_id;
     const bool found = number != 0 && go_to_number(engine, number);
-    ui->英文名编辑框->setText(found ? engine.read(next).toString() : QString());
+    ui::set_text_from_start(ui->英文名编辑框, found ? engine.read(next).toString() : QString());
 }
 
 void PersonalPage::on_alias_edited(const QString &text) {
@@ -263,7 +264,7 @@ void PersonalPage::clear() {
 
 void PersonalPage::show_name(const QString &name) {
     showing_ = true;
-    ui->姓名编辑框2->setText(name);
+    ui::set_text_from_start(ui->姓名编辑框2, name);
     showing_ = false;
 }
 

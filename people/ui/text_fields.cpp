@@ -2,6 +2,7 @@
 
 #include "library/person_schema.h"
 #include "platform/ui/byte_length_validator.h"
+#include "platform/ui/line_edit_display.h"
 
 #include <QLineEdit>
 
@@ -25,7 +26,7 @@ void limit_text_fields(QWidget *page, std::span<const TextField> fields) {
 
 void show_text_fields(QWidget *page, std::span<const TextField> fields, const db::Database &rec) {
     for (const TextField &f : fields)
-        box_of(page, f)->setText(rec.read_text(QString::fromUtf16(f.field)));
+        ui::set_text_from_start(box_of(page, f), rec.read_text(QString::fromUtf16(f.field)));
 }
 
 bool write_text_fields(const QWidget *page, std::span<const TextField> fields, db::Database &rec) {

@@ -1,5 +1,6 @@
 #include "relations/ui/plan_panel.h"
 
+#include "platform/ui/line_edit_display.h"
 #include "ui_affairs_plan_panel.h"
 #include "ui_interaction_plan_panel.h"
 #include "ui_my_interactions_panel.h"
@@ -166,7 +167,7 @@ void PlanPanel::load_entry_texts(const PlanEntry &entry) {
     const PlanContent content = read_plan_content(entry.plan_content);
     if (c_.anniversary)
         c_.anniversary->setChecked(content.has_subject && content.anniversary);
-    c_.subject->setText(content.has_subject ? content.subject : QString());
+    ui::set_text_from_start(c_.subject, content.has_subject ? content.subject : QString());
     c_.content->setPlainText(content.content);
     c_.strategy->setPlainText(entry.plan_strategy);
     c_.date->set_value(dates::to_qdatetime(dates::text_to_date(entry.plan_date)));
@@ -174,8 +175,8 @@ void PlanPanel::load_entry_texts(const PlanEntry &entry) {
 
 // The advance and delay days and the completion of an entry.
 void PlanPanel::load_entry_numbers(const PlanEntry &entry) {
-    c_.advance->setText(entry.advance_days);
-    c_.delay->setText(entry.delay_days);
+    ui::set_text_from_start(c_.advance, entry.advance_days);
+    ui::set_text_from_start(c_.delay, entry.delay_days);
     bool ok = false;
     const int completion = entry.completion.toInt(&ok);
     c_.completion->setCurrentIndex(ok && completion >= 0 && completion < c_.completion->count() ? completion : -1);

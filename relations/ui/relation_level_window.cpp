@@ -1,5 +1,6 @@
 #include "relations/ui/relation_level_window.h"
 
+#include "platform/ui/line_edit_display.h"
 #include "ui_relation_level_window.h"
 
 #include "db/record_db.h"
@@ -128,7 +129,7 @@ void RelationLevelWindow::show_levels_of(const QTreeWidgetItem *row) {
     said_gone_ = found ? nullptr : row;
     for (int i = 0; i < kScaleCount; ++i) {
         const QString text = found ? engine_.read(scale_field_name(all_scales()[i])).toString() : QString();
-        boxes[i]->setText(!found ? QString() : text.isEmpty() ? u"未记录"_s : text);
+        ui::set_text_from_start(boxes[i], !found ? QString() : text.isEmpty() ? u"未记录"_s : text);
     }
 }
 

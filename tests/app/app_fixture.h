@@ -72,6 +72,20 @@ inline void expect_view_mode(const QWidget &window, const char *when) {
         EXPECT_FALSE(control<QWidget>(window, name)->isEnabled()) << when << ": " << name.toStdString();
 }
 
+// Every line edit under root whose text is wider than the box shows the start
+// of that text (its caret at 0, as after the program filled it). Gives the
+// names of those boxes, so that a test can tell it had long texts to look at.
+inline QStringList expect_long_texts_from_start(const QWidget &root, const char *when) {
+    QStringList long_boxes;
+    for (const QLineEdit *box : root.findChildren<QLineEdit *>()) {
+        if (box->fontMetrics().horizontalAdvance(box->text()) <= box->width())
+            continue;
+        long_boxes << box->objectName();
+        EXPECT_EQ(box->cursorPosition(), 0) << when << ": " << box->objectName().toStdString();
+    }
+    return long_boxes;
+}
+
 // Text arriving in a box all at once, at its caret (replacing its selection):
 // pasted from the clipboard, or committed as a phrase by an input method.
 enum class Arrival { Paste, Phrase };

@@ -12,6 +12,7 @@
 #include "people/ui/tree_images.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
+#include "platform/text.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/spinner.h"
@@ -265,6 +266,97 @@ TEST_F(RecordPagesTest, AgeSpinnerStaysBetween0And999AndOnlyInEditMode) {
     }
     QTest::keyClicks(age, u"x"_s);
     EXPECT_EQ(age->text(), u"0"_s); // only digits
+}
+
+// The columns, in the age frame's coordinates, where a control of the frame
+// draws anything but its own background: the ink of its text. `edge` leaves
+// out the box's rounded border.
+struct Ink {
+    int left = INT_MAX, right = -1;
+};
+Ink ink_in_frame(QWidget *w, int edge) {
+    const QImage image = w->grab().toImage();
+    const QRgb background = image.pixel(image.width() - 1 - edge, image.height() / 2);
+    Ink ink;
+    for (int y = edge; y < image.height() - edge; ++y)
+        for (int x = edge; x < image.width() - edge; ++x)
+            if (image.pixel(x, y) != background) {
+                ink.left = std::min(ink.left, w->x() + x);
+                ink.right = std::max(ink.right, w->x() + x);
+            }
+    return ink;
+}
+
+TEST_F(RecordPagesTest, AnUnknownAgeOrBirthdayShowsNoNumbers) {
+    ASSERT_TRUE(db::engine().replace([](db::Database &d) { return d.read_int(field::kNumber) == 5; },
+                                     {{u"出生日"_s, dates::from_ymd(2012, 1, 1)}})); // 张三 born today
+    QWidget *frame = c<QWidget>(u"年龄外形框");
+    // 李四 (born on the unknown date) and 张三 have different ages under 未知,
+    // and neither shows through: in view and in edit mode the frame looks the same.
+    for (bool editing : {false, true}) {
+        QImage grabs[2];
+        QString ages[2];
+        for (int k : {0, 1}) {
+            click(k == 0 ? 5 : 2);
+            if (editing)
+                c<QPushButton>(u"开始修改1")->click();
+            EXPECT_FALSE(c<QLabel>(u"未知岁标签")->isHidden());
+            ages[k] = text(u"年龄编辑框");
+            grabs[k] = frame->grab().toImage();
+            if (editing) {
+                if (k == 0) { // no lunar year 0 for the unknown birthday
+                    EXPECT_EQ(text(u"农历标签"), QString());
+                }
+                c<QPushButton>(u"取消1")->click();
+            }
+        }
+        EXPECT_NE(ages[0], ages[1]);
+        EXPECT_EQ(grabs[0], grabs[1]) << "editing " << editing;
+    }
+}
+
+TEST_F(RecordPagesTest, TheAgeUnitFollowsTheDigitsAsTheyAreDrawn) {
+    click(2);
+    c<QPushButton>(u"开始修改1")->click();
+    QLineEdit *age = c<QLineEdit>(u"年龄编辑框");
+    QLabel *unit = c<QLabel>(u"岁标签");
+    for (const QString &digits : {u"7"_s, u"42"_s, u"128"_s, u"888"_s}) {
+        age->setText(digits);
+        ASSERT_FALSE(unit->isHidden());
+        const Ink number = ink_in_frame(age, 2), after = ink_in_frame(unit, 0);
+        // One or two blank columns between the last digit and 岁.
+        const int gap = after.left - number.right - 1;
+        EXPECT_GE(gap, 1) << digits.toStdString();
+        EXPECT_LE(gap, 2) << digits.toStdString();
+    }
+}
+
+TEST_F(RecordPagesTest, BoxesFilledWithLongTextsShowTheirStart) {
+    // Every text field of 张三's record pages as long as it may be (the fields
+    // from the materials on hold the program's own lists and levels).
+    QList<QPair<QString, QVariant>> full;
+    for (const db::FieldDef &f : library::person_fields()) {
+        if (f.name == u"图片资料"_s)
+            break;
+        if (f.type == db::FieldType::Text)
+            full.append({f.name, text::gb_left(QString(f.length, u'测'), f.length)});
+    }
+    ASSERT_TRUE(db::engine().replace([](db::Database &d) { return d.read_int(field::kNumber) == 5; }, full));
+    click(2);
+    const QStringList long_boxes = expect_long_texts_from_start(*window, "view mode");
+    for (const char16_t *box :
+         {u"姓名编辑框1", u"通讯地址编辑框", u"移电编辑框1", u"个邮编辑框1", u"家庭住址编辑框", u"单邮编辑框2"})
+        EXPECT_TRUE(long_boxes.contains(QString::fromUtf16(box))) << QString::fromUtf16(box).toStdString();
+    c<QPushButton>(u"开始修改1")->click();
+    expect_long_texts_from_start(*window, "edit mode");
+    // Typing keeps its caret where it types.
+    QLineEdit *address = c<QLineEdit>(u"通讯地址编辑框");
+    address->setFocus();
+    address->end(false);
+    QTest::keyClick(address, Qt::Key_Backspace);
+    EXPECT_EQ(address->cursorPosition(), address->text().size());
+    c<QPushButton>(u"取消1")->click();
+    expect_long_texts_from_start(*window, "after a cancel");
 }
 
 TEST_F(RecordPagesTest, FurtherNamesCycleFromTheRecordAndFromTheEditCopies) {
