@@ -204,6 +204,27 @@ TEST_F(CustomersPageTest, APersonShowsItsCategoriesChartAndTheFirstListsWithEntr
     EXPECT_EQ(chart->bar(0), 0);
 }
 
+TEST_F(CustomersPageTest, LongGoodsAndOrderTextsShowTheirStart) {
+    const QString l = QString(40, u'长');
+    const QString items = customers::serialize_order_items({{l, l, l, l, l, l, l}, {u"B"_s + l, l, l, l, l, l, l}});
+    ASSERT_TRUE(people::open_library_db(db::engine()));
+    ASSERT_TRUE(db::engine().replace(
+        [](db::Database &d) { return d.read_int(field::kNumber) == 4; },
+        {{u"需求商品"_s, goods_text({{l, l, l, l, l, l, u""_s, l}, {u"B"_s + l, l, l, l, l, l, u""_s, l}})},
+         {u"未结订单"_s, customers::serialize_order_list({{l, l, u"2012年2月1日"_s, l, l, l, l, items}})}}));
+    person(3);
+    const QStringList long_boxes = expect_long_texts_from_start(*window, "shown");
+    for (const char16_t *name : {u"商品编号编辑框", u"商品名称编辑框", u"商品单位编辑框", u"订单编号编辑框",
+                                 u"订单标题编辑框", u"买方人员编辑框", u"订单商品名称编辑框", u"订单卖方人员编辑框"})
+        EXPECT_TRUE(long_boxes.contains(QString::fromUtf16(name))) << QString::fromUtf16(name).toStdString();
+    // Another goods entry and another item, chosen in their lists.
+    click_row(u"商品超级列表框", 1);
+    click_row(u"订单详情超级列表框", 1);
+    ASSERT_TRUE(box(u"商品编号编辑框")->text().startsWith(u"B"_s));
+    ASSERT_TRUE(box(u"订单商品编号编辑框")->text().startsWith(u"B"_s));
+    expect_long_texts_from_start(*window, "chosen");
+}
+
 TEST_F(CustomersPageTest, EditModeSwitchesButtonsCoversAndEvaluationControls) {
     person(1);
     QPushButton *start = c<QPushButton>(u"开始修改5");

@@ -220,6 +220,31 @@ TEST_F(StoredPlansTest, AStatusWordInTheAdvanceDaysShowsAsTheStatusOnceSelected)
     EXPECT_EQ(advance->text(), u"已取消"_s);
 }
 
+class LongPlanTextsTest : public InterpersonalPageTest {
+protected:
+    static QString subject(int n) { return QString::number(n) + QString(40, u'长'); }
+    QList<QPair<int, Fields>> extra_fields() const override {
+        const QString days = QString(20, u'9');
+        PlanList plans;
+        for (int n : {1, 2})
+            plans.append({u"2012年5月%1日"_s.arg(n), relations::make_plan_content(u"c"_s, subject(n), false), QString(),
+                          days, days, u"0"_s});
+        return {{6, {{u"事件提醒"_s, relations::serialize_plan_list(plans)}}}};
+    }
+};
+
+TEST_F(LongPlanTextsTest, APlanShownOrChosenShowsItsBoxesFromTheStart) {
+    click(5);
+    window->tabs()->setCurrentIndex(kInterpersonalPage);
+    for (int r : {0, 1}) {
+        choose_row(u"交往超级列表框", r);
+        ASSERT_EQ(c<QLineEdit>(u"交往主题编辑框")->text(), subject(r + 1));
+        const QStringList long_boxes = expect_long_texts_from_start(*window, r == 0 ? "first plan" : "second plan");
+        EXPECT_TRUE(long_boxes.contains(u"交往主题编辑框"_s));
+        EXPECT_TRUE(long_boxes.contains(u"交往提前编辑框"_s));
+    }
+}
+
 class OlderPlanTextTest : public InterpersonalPageTest {
 protected:
     // An entry of an older version: five fields, no completion.

@@ -204,6 +204,16 @@ TEST_F(MainWindowTest, SettingsWrittenByThePageReadBackAfterRestart) {
     EXPECT_TRUE(third.shell_settings().initial_library_directory.isEmpty());
 }
 
+TEST_F(MainWindowTest, AStoredLongGroupListShowsItsStart) {
+    QStringList groups;
+    for (int i = 1; i <= 30; ++i)
+        groups << QStringLiteral("第%1组").arg(i);
+    settings::write(program_dir, settings::kDefaultGroups, groups.join(u'、'));
+    MainWindow &w = start();
+    EXPECT_EQ(control<QLineEdit>(w, u"自定分组编辑框"_s)->text(), groups.join(u'、'));
+    EXPECT_TRUE(expect_long_texts_from_start(w, "started").contains(u"自定分组编辑框"_s));
+}
+
 TEST_F(MainWindowTest, PrintSectionReadsInEitherLetterCase) {
     for (const char *section : {"print", "Print", "PRINT"}) {
         QFile::remove(settings_file(program_dir));

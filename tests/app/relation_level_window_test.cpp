@@ -162,6 +162,18 @@ TEST_F(RelationLevelWindowTest, RowsByNumberWithTheirJudgementStarsAndTheChosenP
     EXPECT_EQ(level_window(), nullptr);
 }
 
+TEST_F(RelationLevelWindowTest, LongLevelTextsShowTheirStart) {
+    // Texts an older version or another program may have stored, as long as the fields hold.
+    const QString power = QString(20, u'职'), relation = QString(15, u'关');
+    start_with(kPeople, {{1, {{u"姓名"_s, u"我"_s}}}, {5, {{u"职权级别"_s, power}, {u"关系级别"_s, relation}}}});
+    open_window(1);
+    ASSERT_NE(level_window(), nullptr);
+    EXPECT_EQ(in_window<QLineEdit>(u"职权编辑框")->text(), power);
+    const QStringList long_boxes = expect_long_texts_from_start(*level_window(), "chosen");
+    EXPECT_TRUE(long_boxes.contains(u"职权编辑框"_s));
+    EXPECT_TRUE(long_boxes.contains(u"关系编辑框"_s));
+}
+
 TEST_F(RelationLevelWindowTest, ARowWhoseNumberNowNamesAnotherOrNobodyWritesNothing) {
     start_with(kPeople, kFields);
     open_window(1);

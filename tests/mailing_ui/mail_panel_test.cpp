@@ -255,6 +255,17 @@ TEST_F(MailPanel, LetterTemplatesByDoubleClickAndRightPress) {
 
 class OutboxSettings_ : public MailFixture {};
 
+TEST_F(OutboxSettings_, LongStoredValuesShowTheirStart) {
+    const QString name = QString(30, u'王'), mail = QString(40, u'm') + u"@example.com"_s;
+    settings::write(program_dir, settings::kMailSenderName, name);
+    settings::write(program_dir, settings::kMailSenderAddress, mail);
+    settings::write(program_dir, settings::kMailServer, u"smtps://"_s + QString(40, u's') + u".example.com"_s);
+    OutboxSettingsWindow w(program_dir);
+    w.show();
+    const QStringList long_boxes = app::testing::expect_long_texts_from_start(w, "loaded");
+    EXPECT_EQ(long_boxes.size(), 3) << long_boxes.join(u' ').toStdString(); // name, address and server
+}
+
 TEST_F(OutboxSettings_, LoadSuggestSaveAndCancel) {
     // Saved values come back unchanged, an empty port stays empty.
     settings::write(program_dir, settings::kMailSenderName, u"小王"_s);
