@@ -1,8 +1,8 @@
 // Renders the main window with each of its eleven pages current, the start
 // choice and about windows, the new-library password window and the window
-// with a new library open, a person on the record pages in view and edit
-// mode and on the print page, and saves one PNG each: app_screenshots <output folder> [width height]. Works
-// offscreen and under a virtual X server; the program runs in a scratch folder.
+// with a new library open, a person with long texts on the record pages in
+// view and edit mode and on the print page, a person born on the unknown date, and saves one PNG each: app_screenshots
+// <output folder> [width height]. Works offscreen and under a virtual X server; the program runs in a scratch folder.
 #include "app/about_window.h"
 #include "app/main_window.h"
 #include "app/new_library_password_window.h"
@@ -99,8 +99,9 @@ int main(int argc, char **argv) {
         const QString people = run.filePath(QStringLiteral("人物.edb"));
         {
             nexalia::db::Engine engine;
-            nexalia::testing::make_library(engine, people,
-                                           {{u"我", 0, -1, 1}, {u"朋友", 1, 0, 2, 4, true}, {u"张三", 2, 1, 3}});
+            nexalia::testing::make_library(
+                engine, people,
+                {{u"我", 0, -1, 1}, {u"朋友", 1, 0, 2, 4, true}, {u"张三", 2, 1, 3}, {u"李四", 3, 1, 4}});
             engine.go_to(3);
             const QList<QPair<QString, QVariant>> fields = {
                 {QStringLiteral("姓名"), QStringLiteral("张三")},
@@ -110,7 +111,14 @@ int main(int argc, char **argv) {
                 {QStringLiteral("生日准确"), true},
                 {QStringLiteral("网名"), QStringLiteral("三儿")},
                 {QStringLiteral("称呼称谓"), QStringLiteral("老张")},
-                {QStringLiteral("居住地址"), QStringLiteral("北京市海淀区")},
+                {QStringLiteral("居住地址"),
+                 QStringLiteral(
+                     "北京市海淀区中关村南大街甲十二号院三号楼二单元一千二百零三室往东一直走到头右手边的小院子里面")},
+                {QStringLiteral("通讯地址"), QStringLiteral("北京市海淀区中关村南大街甲十二号院三号楼二单元一千二百零三"
+                                                            "室往东一直走到头右手边的小院子里面再往里走")},
+                {QStringLiteral("个人电邮2"),
+                 QStringLiteral("zhangsan.very.long.address.for.testing@example-company-name.com.cn")},
+                {QStringLiteral("家庭传真"), QStringLiteral("010-62345678-8888-9999-0000")},
                 {QStringLiteral("家庭电话"), QStringLiteral("010-62345678")},
                 {QStringLiteral("移动电话1"), QStringLiteral("13800138000")},
                 {QStringLiteral("个人电邮1"), QStringLiteral("zhangsan@example.com")},
@@ -140,6 +148,23 @@ int main(int argc, char **argv) {
             }
         }
         w.session()->cancel_editing();
+        // 李四, born on the unknown date: the age and the lunar date unknown.
+        tree->select_item(tree->item_at(3));
+        w.session()->show_person_record(3);
+        w.tabs()->setCurrentIndex(0);
+        QApplication::processEvents();
+        if (w.grab().save(QStringLiteral("%1/unknown-view-0.png").arg(out)))
+            ++saved;
+        w.session()->toggle_edit_mode();
+        for (int page = 0; page < 2; ++page) {
+            w.tabs()->setCurrentIndex(page);
+            QApplication::processEvents();
+            if (w.grab().save(QStringLiteral("%1/unknown-edit-%2.png").arg(out).arg(page)))
+                ++saved;
+        }
+        w.session()->cancel_editing();
+        tree->select_item(tree->item_at(2));
+        w.session()->show_person_record(2);
         // The same person on the print page.
         w.tabs()->setTabVisible(nexalia::people::kPrintPage, true);
         w.tabs()->setCurrentIndex(nexalia::people::kPrintPage);
@@ -150,5 +175,5 @@ int main(int argc, char **argv) {
     }
     nexalia::free_globals_at_exit();
     printf("%d pages saved in %s\n", saved, qPrintable(out));
-    return saved == kPageCount + 4 + 8 + 1 ? 0 : 1;
+    return saved == kPageCount + 4 + 8 + 3 + 1 ? 0 : 1;
 }
