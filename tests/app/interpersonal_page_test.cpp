@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QTreeView>
@@ -467,6 +468,34 @@ TEST_F(InterpersonalPageTest, TheContactIconOpensTheInterpersonalPageEvenWhenHid
     QTest::mouseDClick(c<QLabel>(u"联系图片框"), Qt::LeftButton);
     EXPECT_EQ(window->tabs()->currentIndex(), kInterpersonalPage);
     EXPECT_TRUE(window->tabs()->isTabVisible(kInterpersonalPage));
+}
+
+// The inner pages change while 人际处理 is behind another page: 我, then two
+// persons in a row. Coming back, both pages of the person stand side by side
+// in the bar, not one tab stretched over the bar with the other one gone.
+TEST_F(InterpersonalPageTest, APersonShownBehindAnotherPageKeepsBothInnerTabs) {
+    QTabWidget *inner = c<QTabWidget>(u"人际选择夹");
+    click(2); // 张三
+    window->tabs()->setCurrentIndex(kInterpersonalPage);
+    inner->setCurrentIndex(5);
+    window->tabs()->setCurrentIndex(kGeneralPage);
+    for (int n : {0, 5, 6}) // 我, 李四, 王五
+        click(n);
+    window->tabs()->setCurrentIndex(kInterpersonalPage);
+    QCoreApplication::processEvents();
+
+    const QTabBar *bar = inner->tabBar();
+    int right = -1;
+    for (int i = 0; i < inner->count(); ++i) {
+        EXPECT_EQ(bar->isTabVisible(i), i == 4 || i == 5) << i;
+        if (!bar->isTabVisible(i))
+            continue;
+        const QRect tab = bar->tabRect(i);
+        EXPECT_FALSE(tab.isEmpty()) << i;
+        EXPECT_GT(tab.left(), right) << i;
+        right = tab.right();
+    }
+    EXPECT_LE(right, bar->width());
 }
 
 } // namespace

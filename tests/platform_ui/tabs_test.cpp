@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace nexalia::ui {
 namespace {
 
@@ -73,6 +75,32 @@ TEST_F(TabsTest, HidingTheCurrentPageLeavesItForAShownOne) {
     set_tab_shown(&tabs, 1, false);
     EXPECT_NE(tabs.currentIndex(), 1);
     EXPECT_TRUE(tabs.isTabVisible(tabs.currentIndex()));
+}
+
+// Shows the pages `shown` and hides the others, setting every page in order as
+// a page of the program does for the record it shows.
+void show_only(QTabWidget &tabs, std::initializer_list<int> shown) {
+    for (int i = 0; i < tabs.count(); ++i)
+        set_tab_shown(&tabs, i, std::find(shown.begin(), shown.end(), i) != shown.end());
+}
+
+// While the control is hidden the bar is laid out halfway through a change,
+// with one tab shown by then; a later call that changes nothing must not leave
+// that layout in place: one tab over the whole bar, the other one gone.
+TEST_F(TabsTest, PagesChangedWhileHiddenShowTheirTabsSideBySide) {
+    show_only(tabs, {2, 3});
+    tabs.setCurrentIndex(3);
+    tabs.hide();
+    show_only(tabs, {0, 1}); // the current page goes away
+    show_only(tabs, {2, 3}); // and comes back
+    show_only(tabs, {2, 3}); // nothing to change
+    tabs.show();
+    const QTabBar *bar = tabs.tabBar();
+    const QRect third = bar->tabRect(2), fourth = bar->tabRect(3);
+    EXPECT_FALSE(third.isEmpty());
+    EXPECT_FALSE(fourth.isEmpty());
+    EXPECT_LT(third.right(), fourth.left());
+    EXPECT_LE(fourth.right(), bar->width());
 }
 
 } // namespace
