@@ -27,6 +27,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/password_box.h"
+#include "platform/ui/path_label.h"
 #include "platform/ui/tabs.h"
 #include "printing/ui/print_page.h"
 #include "relations/ui/interpersonal_page.h"
@@ -277,7 +278,7 @@ void MainWindow::connect_pages() {
 }
 
 void MainWindow::show_person_path() {
-    status_parts_[0]->setText(QStringLiteral(" 当前资料人物路径：") + app_state().current_person_path);
+    ui::show_path(status_parts_[0], QStringLiteral(" 当前资料人物路径：") + app_state().current_person_path);
 }
 
 void MainWindow::on_jump_requested(int position) {

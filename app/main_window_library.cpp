@@ -14,6 +14,7 @@
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/password_box.h"
+#include "platform/ui/path_label.h"
 #include "relations/ui/interpersonal_page.h"
 #include "relations/ui/relation_windows.h"
 #include "state/app_state.h"
@@ -40,7 +41,7 @@ std::optional<QString> MainWindow::choose_library_file(bool create) {
     const QString folder = settings_.initial_library_directory.isEmpty()
                                ? paths::default_library_directory(s.run_directory)
                                : settings_.initial_library_directory;
-    status_part(0)->setText(QStringLiteral(" 默认目录：") + paths::with_trailing_slash(folder));
+    ui::show_path(status_part(0), QStringLiteral(" 默认目录：") + paths::with_trailing_slash(folder));
     const QStringList chosen =
         ui::run_file_dialog(this, {create ? ui::FileDialogKind::Save : ui::FileDialogKind::Open,
                                    create ? QStringLiteral("新建人际数据库") : QStringLiteral("打开人际数据库"), folder,

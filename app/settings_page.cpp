@@ -9,6 +9,7 @@
 #include "platform/ui/event_filters.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/path_label.h"
 #include "platform/ui/shortcuts.h"
 #include "state/app_state.h"
 #include "state/paths.h"
@@ -207,7 +208,7 @@ void SettingsPage::on_browse_directory_clicked() {
         ui::choose_folder(window(), QStringLiteral("设置数据库存放地址"), settings_.initial_library_directory);
     if (!folder.isEmpty()) {
         settings_.initial_library_directory = paths::internal_path(folder);
-        ui->数据库初始目录标签->setText(paths::with_trailing_slash(settings_.initial_library_directory));
+        show_library_directory(settings_.initial_library_directory);
         settings::write(s.run_directory, settings::kLibraryDirectory,
                         paths::portable_directory(settings_.initial_library_directory, s.program_drive));
         return;
@@ -215,7 +216,7 @@ void SettingsPage::on_browse_directory_clicked() {
     settings_.initial_library_directory.clear();
     settings::write(s.run_directory, settings::kLibraryDirectory, QString());
     const QString def = paths::default_library_directory(s.run_directory);
-    ui->数据库初始目录标签->setText(paths::with_trailing_slash(def));
+    show_library_directory(def);
     QDir().mkpath(def);
 }
 
@@ -309,14 +310,18 @@ QString SettingsPage::resolve_library_directory(const QString &stored) {
     if (dir.isEmpty()) {
         const QString def = paths::default_library_directory(s.run_directory);
         QDir().mkpath(def);
-        ui->数据库初始目录标签->setText(paths::with_trailing_slash(def));
+        show_library_directory(def);
         return QString();
     }
-    ui->数据库初始目录标签->setText(paths::with_trailing_slash(dir));
+    show_library_directory(dir);
     return dir;
 }
 
-void SettingsPage::show_library(const QString &path) { ui->数据库全路径标签->setText(path); }
+void SettingsPage::show_library(const QString &path) { ui::show_path(ui->数据库全路径标签, path); }
+
+void SettingsPage::show_library_directory(const QString &directory) {
+    ui::show_path(ui->数据库初始目录标签, paths::with_trailing_slash(directory));
+}
 
 void SettingsPage::set_library_usable(bool usable) { ui->数据库加密透明标签->setVisible(!usable); }
 

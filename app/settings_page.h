@@ -73,6 +73,8 @@ private:
     void choose_system_groups();
     void choose_custom_groups();
     QString shortcut_folder(const QCheckBox *box) const;
+    // The library directory on its label, with a trailing "/".
+    void show_library_directory(const QString &directory);
 
     std::unique_ptr<Ui::SettingsPage> ui;
     ShellSettings &settings_;

@@ -144,12 +144,15 @@ int render_sheet(const PersonPrintSheet &sheet, QPrinter &printer) {
     if (!painter.begin(&printer))
         return 0;
     const QRectF paint = printer.pageLayout().paintRectPixels(printer.resolution());
-    // The grid lines lie inside the printable area: the table fills it less one line width.
+    // The grid lines lie inside the printable area with 1 mm to spare: a
+    // preview drawn small rounds a line on the area's edge to the pixel
+    // beyond it, into the margin.
     QPen pen(Qt::black);
     pen.setWidthF(std::max(1.0, printer.resolution() / 300.0));
     const double line = pen.widthF();
-    const double page_w = paint.width() - line;
-    const double page_h = paint.height() - line;
+    const double inset = line / 2 + printer.resolution() / 25.4;
+    const double page_w = paint.width() - 2 * inset;
+    const double page_h = paint.height() - 2 * inset;
     const int rows = sheet.rows();
     const int columns = sheet.columns();
     double total_w = 0;
@@ -173,7 +176,7 @@ int render_sheet(const PersonPrintSheet &sheet, QPrinter &printer) {
         scale = std::min(scale, (page_h - title_h) / std::max(1.0, total_h_units));
         title_h = title_height(scale);
     }
-    const double offset_x = (page_w - total_w * scale) / 2 + line / 2;
+    const double offset_x = (page_w - total_w * scale) / 2 + inset;
 
     std::vector<double> x(columns + 1, 0.0);
     for (int c = 0; c < columns; ++c)
@@ -280,12 +283,13 @@ int render_sheet(const PersonPrintSheet &sheet, QPrinter &printer) {
             top = title_h;
         }
         const auto [start, end] = pages[i];
+        const auto on_page = [start, end](const QRectF &rect) { return rect.bottom() > start && rect.top() < end; };
         painter.save();
-        painter.setClipRect(QRectF(0, top, paint.width(), end - start + line));
-        painter.translate(offset_x, top - start + line / 2);
+        painter.translate(offset_x, top - start + inset);
+        painter.setClipRect(QRectF(-offset_x, start, paint.width(), end - start));
         for (const Anchor &a : anchors) {
             const QRectF rect = cell_rect(a.span);
-            if (rect.bottom() <= start || rect.top() >= end)
+            if (!on_page(rect))
                 continue;
             if (a.cell && !a.cell->picture.isEmpty()) {
                 const QRectF box = picture_box(a.span, rect, pages);
@@ -312,9 +316,18 @@ int render_sheet(const PersonPrintSheet &sheet, QPrinter &printer) {
                         line.draw(&painter, origin);
                 }
             }
-            painter.setPen(pen);
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(rect);
+        }
+        // The lines last and unclipped: the clip hugs the table's outer lines,
+        // and drawn scaled (the preview) it snaps to whole pixels and would cut
+        // them off. A cell that runs over the page break is closed at the break.
+        painter.setClipping(false);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        for (const Anchor &a : anchors) {
+            const QRectF rect = cell_rect(a.span);
+            if (on_page(rect))
+                painter.drawRect(QRectF(QPointF(rect.left(), std::max(rect.top(), start)),
+                                        QPointF(rect.right(), std::min(rect.bottom(), end))));
         }
         painter.restore();
     }

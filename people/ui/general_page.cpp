@@ -15,6 +15,7 @@
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/line_edit_display.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/path_label.h"
 #include "platform/ui/view_lock.h"
 #include "relations/birthdays.h"
 #include "relations/plan_reminders.h"
@@ -207,7 +208,7 @@ void GeneralPage::on_photo_double_clicked() {
 
 void GeneralPage::show_path_hint() {
     const AppState &s = context().state;
-    context().hint->setText(s.library_open ? u" 当前资料人物路径："_s + s.current_person_path : QString());
+    ui::show_path(context().hint, s.library_open ? u" 当前资料人物路径："_s + s.current_person_path : QString());
 }
 
 void GeneralPage::set_edit_mode(bool editing) {

@@ -12,6 +12,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/path_label.h"
 #include "platform/ui/wait_cursor.h"
 #include "state/app_state.h"
 #include "state/settings.h"
@@ -264,9 +265,9 @@ void MaterialsPage::on_hot_row_changed(int row) {
     AppState &s = context().state;
     hot_row_ = row;
     if (row >= 0 && row < paths_.size())
-        context().hint->setText(u" 文件地址："_s + paths_[row]);
+        ui::show_path(context().hint, u" 文件地址："_s + paths_[row]);
     else
-        context().hint->setText(u" 当前资料人物路径："_s + s.current_person_path);
+        ui::show_path(context().hint, u" 当前资料人物路径："_s + s.current_person_path);
 }
 
 void MaterialsPage::on_open() {

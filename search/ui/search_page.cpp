@@ -57,9 +57,12 @@ SearchPage::SearchPage(const people::PageContext &context, QWidget *parent)
     for (QWidget *radio : std::initializer_list<QWidget *>{ui->所有记录单选框, ui->一般信息单选框, ui->个人信息单选框,
                                                            ui->职业信息单选框, ui->相关资料单选框, ui->人际处理单选框,
                                                            ui->客户处理单选框}) {
+        // A button fills its background with the Button role (the style's
+        // window grey), not Window: it is told to use Window.
         QPalette p = radio->palette();
         p.setColor(QPalette::Window, settings::from_windows_colour(16514043));
         radio->setPalette(p);
+        radio->setBackgroundRole(QPalette::Window);
         radio->setAutoFillBackground(true);
     }
     // The icons of the rows: image 0 or 2, with 1 or 3 as the selected picture.

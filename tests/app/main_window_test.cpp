@@ -3,11 +3,14 @@
 
 #include "library/person_schema.h"
 #include "people/ui/general_page.h"
+#include "people/ui/main_page.h"
 #include "platform/ini_file.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/file_dialogs.h"
+#include "platform/ui/tabs.h"
 #include "relations/ui/relation_windows.h"
 #include "state/settings.h"
+#include "tests/support/library_builder.h"
 #include "tests/support/when_modal.h"
 
 #include <QApplication>
@@ -325,6 +328,51 @@ TEST_F(MainWindowTest, GroupListOfOnlySeparatorsIsRefused) {
     EXPECT_EQ(messages[0].title, QStringLiteral("提示"));
     EXPECT_TRUE(control<QLineEdit>(w, u"自定分组编辑框"_s)->text().isEmpty());
     EXPECT_TRUE(w.shell_settings().custom_default_groups.isEmpty());
+}
+
+// Paths longer than their labels: the library folder and the library on the
+// settings page and the default folder in the status bar, each shortened to
+// its label with its start and its last name whole and the whole path as the
+// tool tip, and shortened again for the room a wider window gives.
+TEST_F(MainWindowTest, LongPathsAreShortenedOnTheirLabels) {
+    MainWindow &w = start();
+    const QString name = u"为了看清长路径怎样显示而特意起得很长的文件夹名称𠀀"_s;
+    const QString folder = path((name + u"/"_s).repeated(3) + u"最后一层"_s);
+    const QString library = folder + u"/人际库.edb"_s;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        db::Engine engine;
+        ASSERT_TRUE(nexalia::testing::make_library(engine, library, {{u"我", 0, -1, 1}}, db::kShared));
+    }
+    const auto expect_shortened = [](const QLabel *label, const QString &whole, const QString &last) {
+        const QString shown = label->text();
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width()) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(whole.left(8)) && shown.contains(u'…')) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(last)) << shown.toStdString();
+        EXPECT_EQ(label->toolTip(), whole);
+    };
+    ui::set_file_dialog_handler([&](const ui::FileDialogRequest &) { return QStringList{folder}; });
+    control<QPushButton>(w, u"浏览目录按钮"_s)->click();
+    ui::set_file_dialog_handler([&](const ui::FileDialogRequest &) {
+        expect_shortened(w.status_part(0), u" 默认目录："_s + folder + u'/', u"/最后一层/"_s);
+        return QStringList{library};
+    });
+    w.toolbar_action(2)->trigger();
+    ui::set_file_dialog_handler({});
+    ASSERT_TRUE(app_state().library_open);
+    ui::set_tab_shown(w.tabs(), people::kSettingsPage, true);
+    w.tabs()->setCurrentIndex(people::kSettingsPage);
+    QLabel *directory_label = control<QLabel>(w, u"数据库初始目录标签"_s);
+    QLabel *library_label = control<QLabel>(w, u"数据库全路径标签"_s);
+    // The window as started, then wider: more of the library's path shows.
+    for (const int width : {1024, 1366}) {
+        const qsizetype shown_before = library_label->text().size();
+        w.resize(width, 768);
+        QCoreApplication::processEvents();
+        expect_shortened(directory_label, folder + u'/', u"/最后一层/"_s);
+        expect_shortened(library_label, library, u"/人际库.edb"_s);
+        EXPECT_TRUE(width == 1024 || library_label->text().size() > shown_before);
+    }
 }
 
 class WithLibrary : public AppFixture {

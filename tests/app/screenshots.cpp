@@ -1,8 +1,12 @@
 // Renders the main window with each of its eleven pages current, the start
 // choice and about windows, the new-library password window and the window
 // with a new library open, a person with long texts on the record pages in
-// view and edit mode and on the print page, a person born on the unknown date, and saves one PNG each: app_screenshots
-// <output folder> [width height]. Works offscreen and under a virtual X server; the program runs in a scratch folder.
+// view and edit mode and on the print page, a person born on the unknown date,
+// the preview of the person's data sheet, the settings page and the status bar
+// showing long paths, and the mass mail panel, and saves one PNG each:
+// app_screenshots <output folder> [width height]. Works offscreen and under a
+// virtual X server; the program runs in a scratch folder whose path is too
+// long for the labels that show it.
 #include "app/about_window.h"
 #include "app/main_window.h"
 #include "app/new_library_password_window.h"
@@ -12,13 +16,20 @@
 #include "people/ui/record_session.h"
 #include "platform/dates.h"
 #include "platform/ui/file_dialogs.h"
+#include "printing/ui/print_page.h"
 #include "state/app_state.h"
 #include "tests/support/library_builder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
+#include <QGraphicsView>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -48,7 +59,10 @@ int main(int argc, char **argv) {
     const QString out = args[1];
     const QSize size = args.size() >= 4 ? QSize(args[2].toInt(), args[3].toInt()) : QSize(1024, 768);
     QDir().mkpath(out);
-    QTemporaryDir run;
+    QTemporaryDir scratch;
+    const QString name = QStringLiteral("为了看清长路径怎样显示而特意起得很长很长的文件夹名称𠀀");
+    const QDir run(scratch.filePath(name + QStringLiteral("/第二层") + name));
+    QDir().mkpath(run.path());
     nexalia::init_global_arrays();
     MainWindow::set_screen_size_provider([] { return QSize(1280, 1024); });
     int saved = 0;
@@ -103,6 +117,13 @@ int main(int argc, char **argv) {
                 engine, people,
                 {{u"我", 0, -1, 1}, {u"朋友", 1, 0, 2, 4, true}, {u"张三", 2, 1, 3}, {u"李四", 3, 1, 4}});
             engine.go_to(3);
+            // A photo as tall as the printed sheet's photo cell.
+            QImage photo(120, 160, QImage::Format_RGB32);
+            photo.fill(QColor(0x6a, 0x8c, 0xb8));
+            QByteArray photo_bytes;
+            QBuffer buffer(&photo_bytes);
+            buffer.open(QIODevice::WriteOnly);
+            photo.save(&buffer, "PNG");
             const QList<QPair<QString, QVariant>> fields = {
                 {QStringLiteral("姓名"), QStringLiteral("张三")},
                 {QStringLiteral("性别"), 1},
@@ -126,12 +147,17 @@ int main(int argc, char **argv) {
                 {QStringLiteral("职业类型"), 2},
                 {QStringLiteral("单位名称"), QStringLiteral("某某科技有限公司")},
                 {QStringLiteral("职位"), QStringLiteral("经理")},
-                {QStringLiteral("常规备注"), QStringLiteral("大学同学，爱好围棋。")}};
+                {QStringLiteral("常规备注"), QStringLiteral("大学同学，爱好围棋。")},
+                {QStringLiteral("照片"), photo_bytes}};
             for (const auto &f : fields)
                 engine.write(f.first, f.second);
         }
-        nexalia::ui::set_file_dialog_handler(
-            [&](const nexalia::ui::FileDialogRequest &) { return QStringList{people}; });
+        // The status bar names the default folder while the open dialog is up.
+        nexalia::ui::set_file_dialog_handler([&](const nexalia::ui::FileDialogRequest &) {
+            if (w.grab().save(out + QStringLiteral("/open-dialog.png")))
+                ++saved;
+            return QStringList{people};
+        });
         w.toolbar_action(2)->trigger();
         QApplication::processEvents();
         nexalia::people::PersonTreeWidget *tree = w.tree1();
@@ -171,9 +197,43 @@ int main(int argc, char **argv) {
         QApplication::processEvents();
         if (w.grab().save(QStringLiteral("%1/person-print.png").arg(out)))
             ++saved;
+        // The preview of the person's data sheet.
+        auto *print_page = qobject_cast<nexalia::printing::PrintPage *>(w.page(nexalia::people::kPrintPage));
+        QPrinter printer(QPrinter::HighResolution);
+        print_page->set_printer_for_tests(&printer);
+        print_page->set_preview_handler_for_tests([&](QPrintPreviewDialog &dialog) {
+            dialog.resize(size);
+            dialog.show();
+            QApplication::processEvents();
+            if (dialog.grab().save(out + QStringLiteral("/person-preview.png")))
+                ++saved;
+            // At 90 %, where a line on the printable area's edge rounds into the margin.
+            dialog.findChild<QPrintPreviewWidget *>()->setZoomFactor(0.9);
+            QApplication::processEvents();
+            dialog.findChild<QGraphicsView *>()->verticalScrollBar()->setValue(0);
+            QApplication::processEvents();
+            if (dialog.grab().save(out + QStringLiteral("/person-preview-90.png")))
+                ++saved;
+        });
+        print_page->findChild<QAbstractButton *>(QStringLiteral("资料打印预览按钮"))->click();
+        print_page->set_preview_handler_for_tests({});
+        print_page->set_printer_for_tests(nullptr);
+        // The settings page with the open library's path.
+        w.tabs()->setTabVisible(nexalia::people::kSettingsPage, true);
+        w.tabs()->setCurrentIndex(nexalia::people::kSettingsPage);
+        QApplication::processEvents();
+        if (w.grab().save(QStringLiteral("%1/person-settings.png").arg(out)))
+            ++saved;
+        // The mass mail panel of the tools page.
+        w.tabs()->setTabVisible(nexalia::people::kToolsPage, true);
+        w.tabs()->setCurrentIndex(nexalia::people::kToolsPage);
+        w.findChild<QAbstractButton *>(QStringLiteral("邮件群发单选框"))->click();
+        QApplication::processEvents();
+        if (w.grab().save(QStringLiteral("%1/mass-mail.png").arg(out)))
+            ++saved;
         nexalia::db::engine().close_all();
     }
     nexalia::free_globals_at_exit();
     printf("%d pages saved in %s\n", saved, qPrintable(out));
-    return saved == kPageCount + 4 + 8 + 3 + 1 ? 0 : 1;
+    return saved == kPageCount + 4 + 8 + 3 + 1 + 5 ? 0 : 1;
 }

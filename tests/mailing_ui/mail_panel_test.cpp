@@ -12,6 +12,7 @@
 
 #include <QFocusEvent>
 #include <QMenu>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTextBrowser>
 
@@ -127,6 +128,24 @@ TEST_F(MailPanel, ThePageBehindDoesNotShowThrough) {
         for (int x = 0; x < shot.width(); ++x)
             shown += shot.pixelColor(x, y) == QColor(255, 0, 255);
     EXPECT_EQ(shown, 0);
+}
+
+// The subject box is one line high: no scroll bar, empty or holding a subject
+// longer than the box. The body box scrolls a long letter.
+TEST_F(MailPanel, OnlyTheBodyBoxScrolls) {
+    show_panel();
+    QTextEdit *subject = box<QTextEdit>(u"邮件主题超级编辑框"_s);
+    QTextEdit *body = box<QTextEdit>(u"邮件正文超级编辑框"_s);
+    ASSERT_EQ(subject->height(), 30);
+    for (const QString &text : {QString(), u"关于下周一全体会议的时间、地点和议程安排的通知"_s.repeated(4)}) {
+        subject->setPlainText(text);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(subject->verticalScrollBar()->isVisible()) << text.size();
+        EXPECT_FALSE(subject->horizontalScrollBar()->isVisible()) << text.size();
+    }
+    body->setPlainText(u"第一行\n"_s.repeated(100));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(body->verticalScrollBar()->isVisible());
 }
 
 TEST_F(MailPanel, TypedAddressesMarksAndTheDeleteMenu) {

@@ -190,12 +190,19 @@ protected:
         return pdf;
     }
     // The page count a preview button's window shows; -1 when none opened.
-    int preview(const char16_t *button) {
+    // `look` sees the preview shown.
+    int preview(const char16_t *button, const std::function<void(QPrintPreviewWidget &)> &look = {}) {
         int pages = -1;
-        page->set_preview_handler_for_tests([&pages](QPrintPreviewDialog &dialog) {
+        page->set_preview_handler_for_tests([&pages, &look](QPrintPreviewDialog &dialog) {
             auto *widget = dialog.findChild<QPrintPreviewWidget *>();
             widget->updatePreview();
             pages = widget->pageCount();
+            if (look) {
+                dialog.resize(900, 1200);
+                dialog.show();
+                QCoreApplication::processEvents();
+                look(*widget);
+            }
         });
         QPrinter printer(QPrinter::HighResolution);
         page->set_printer_for_tests(&printer);
@@ -423,6 +430,60 @@ TEST_F(PrintPageTest, DataSheetPrintsTheTickedItems) {
         EXPECT_TRUE(text.contains(t)) << t.toStdString() << " in " << text.toStdString();
     EXPECT_FALSE(text.contains(u"生肖"_s));
     EXPECT_EQ(preview(u"资料打印预览按钮"), 1);
+}
+
+TEST_F(PrintPageTest, ThePreviewClosesThePhotoCellAtAnyZoom) {
+    // The photo cell is the table's last column: its top, bottom and right
+    // lines are the table's outer lines. The photo fills the cell's height and
+    // leaves a white strip at its right, which the top and bottom lines cross;
+    // past the strip the right line stands before the paper's white margin.
+    show(2);
+    QStringList open;
+    preview(u"资料打印预览按钮", [&open](QPrintPreviewWidget &widget) {
+        for (int percent = 30; percent <= 100; percent += 5) {
+            widget.setZoomFactor(percent / 100.0);
+            QCoreApplication::processEvents();
+            const QImage image = widget.grab().toImage();
+            int photo_right = -1, photo_top = -1, photo_bottom = -1;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (!near(image.pixelColor(x, y), Qt::red))
+                        continue;
+                    photo_right = std::max(photo_right, x);
+                    photo_bottom = y;
+                    if (photo_top < 0)
+                        photo_top = y;
+                }
+            }
+            ASSERT_GE(photo_right, 0) << percent;
+            const int middle = (photo_top + photo_bottom) / 2;
+            const auto white = [&image](int x, int y) { return image.pixel(x, y) == qRgb(255, 255, 255); };
+            int strip = photo_right + 1; // past the photo's blended edge
+            while (strip < image.width() && !white(strip, middle))
+                ++strip;
+            int paper_right = strip;
+            for (int x = strip; x < image.width(); ++x) {
+                if (white(x, middle))
+                    paper_right = x;
+            }
+            const auto line_in = [&image](int x0, int x1, int y0, int y1) {
+                for (int y = y0; y <= y1; ++y) {
+                    for (int x = x0; x <= x1; ++x) {
+                        if (image.pixelColor(x, y).green() < 235)
+                            return true;
+                    }
+                }
+                return false;
+            };
+            if (!line_in(strip, paper_right, middle, middle))
+                open << u"right at %1 %"_s.arg(percent);
+            if (!line_in(strip, strip, photo_top - 3, photo_top))
+                open << u"top at %1 %"_s.arg(percent);
+            if (!line_in(strip, strip, photo_bottom, photo_bottom + 3))
+                open << u"bottom at %1 %"_s.arg(percent);
+        }
+    });
+    EXPECT_TRUE(open.isEmpty()) << open.join(u", "_s).toStdString();
 }
 
 TEST_F(PrintPageTest, ALongMemoRunsOverPagesAndIsPrintedWhole) {

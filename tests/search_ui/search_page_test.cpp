@@ -155,6 +155,21 @@ TEST_F(SearchPageTest, TheFormAndItsList) {
     EXPECT_EQ(l->iconSize(), QSize(15, 20));
 }
 
+TEST_F(SearchPageTest, TheScopeRadiosStandOnThePagesColour) {
+    // Each radio paints its whole rectangle, corners and the room beside its
+    // text, in the page's 251 grey, not in the style's window grey.
+    show_search_page();
+    for (const QString &name : {u"所有记录单选框"_s, u"一般信息单选框"_s, u"个人信息单选框"_s, u"职业信息单选框"_s,
+                                u"相关资料单选框"_s, u"人际处理单选框"_s, u"客户处理单选框"_s}) {
+        const QImage image = control<QRadioButton>(*window, name)->grab().toImage();
+        const int right = image.width() - 1, bottom = image.height() - 1;
+        for (const QPoint &p :
+             {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom), QPoint(right, bottom / 2)})
+            EXPECT_EQ(image.pixelColor(p).name(), u"#fbfbfb"_s)
+                << name.toStdString() << " at " << p.x() << ',' << p.y();
+    }
+}
+
 TEST_F(SearchPageTest, TheThreeMessages) {
     search(u"张"_s);
     EXPECT_EQ(message_texts(), QStringList{u"请先打开数据库 / 提示"_s});
