@@ -34,10 +34,11 @@ QString fingerprint(const QString &path) {
 
 FileCheck check(sqlite3 *conn) {
     // The first statement parses the whole schema.
-    const int rc = sqlite3_exec(conn, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK && schema_is_sound(conn))
-        return FileCheck::Sound;
-    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? FileCheck::InUse : FileCheck::Damaged;
+    if (!exec(conn, "SELECT count(*) FROM sqlite_master")) {
+        const int rc = latest_failure();
+        return rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? FileCheck::InUse : FileCheck::Damaged;
+    }
+    return schema_is_sound(conn) ? FileCheck::Sound : FileCheck::Damaged;
 }
 
 } // namespace

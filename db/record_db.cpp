@@ -131,17 +131,15 @@ bool Engine::Impl::open_database(const QString &path, const QString &alias, int 
         return fail(error_of(rc));
     if (share_mode == kExclusive && !exec(conn, "PRAGMA locking_mode=EXCLUSIVE"))
         return fail(OpenError::Damaged);
-    rc = sqlite3_exec(conn, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        return fail(error_of(rc));
+    if (!exec(conn, "SELECT count(*) FROM sqlite_master"))
+        return fail(error_of(latest_failure()));
     // A file may come from anyone: only the engine's own tables are read.
     if (!schema_is_sound(conn))
         return fail(OpenError::Damaged);
     if (share_mode == kExclusive) {
         // Take the exclusive lock now and keep it until the file is closed.
-        const int lrc = sqlite3_exec(conn, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr);
-        if (lrc != SQLITE_OK)
-            return fail(lrc == SQLITE_BUSY ? OpenError::InUse : OpenError::Damaged);
+        if (!exec(conn, "BEGIN EXCLUSIVE; COMMIT"))
+            return fail(latest_failure() == SQLITE_BUSY ? OpenError::InUse : OpenError::Damaged);
     }
     if (!impl->load())
         return fail(OpenError::Damaged);

@@ -1,5 +1,7 @@
 #include "db/statements.h"
 
+#include "platform/vector_state.h"
+
 #include <QFile>
 
 #include <atomic>
@@ -27,8 +29,11 @@ int end_runaway(void *) {
     return too_long || sqlite3_memory_used() > kMostMemory;
 }
 
-// Runs one step of SQLite under the runaway watch.
+// Runs one step of SQLite under the runaway watch, with the vector state
+// clear: a step may derive a key or encrypt and decrypt pages, and the
+// engine's own work before it (any QHash lookup) leaves that state in use.
 template <typename F> int timed(F &&step) {
+    vector_state::clear();
     step_began = std::chrono::steady_clock::now();
     const int rc = step();
     step_began = {};
@@ -168,6 +173,7 @@ QByteArray quoted(const QString &name) {
 
 // The key is handed over as bytes, never as SQL text.
 sqlite3 *connect_without_schema(const QString &path, const QByteArray &key, bool create, int *rc) {
+    vector_state::clear(); // for the key derivation below (see timed)
     sqlite3 *conn = nullptr;
     // A connection is used by one thread at a time, so SQLite needs no mutex of its own.
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;

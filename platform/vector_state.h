@@ -1,9 +1,10 @@
 // The upper halves of the AVX registers. While some code leaves them in use,
 // every SSE instruction of the thread waits on them (a false dependency):
 // OpenSSL's SHA-1 and AES, which SQLCipher runs to derive a key and for every
-// page of an encrypted library, then take about twice as long. Qt's AVX2 fill
-// (QImage::fill, the raster engine's solid spans) returns with them in use, so
-// after any painting they are; the engine clears them before its cipher work.
+// page of an encrypted library, then take about twice as long. Qt leaves them
+// in use after its AVX2 fill (QImage::fill, the raster engine's solid spans)
+// and after hashing a string or byte array for a QHash or QSet, so nearly
+// always; the engine clears them before each call into SQLite.
 #pragma once
 
 namespace nexalia::vector_state {
