@@ -65,6 +65,8 @@ bool Engine::is_encrypted(const QString &path) {
     return !head.isEmpty() && head != QByteArray("SQLite format 3\0", 16);
 }
 
+QString Engine::raw_key_password(const QByteArray &key) { return QString::fromLatin1("x'" + key.toHex() + "'"); }
+
 bool Engine::open(const QString &path, const QString &alias, int share_mode, const QString &password,
                   OpenError *error) {
     FileLock lock;

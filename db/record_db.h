@@ -110,6 +110,11 @@ public:
     // Sets, changes or (with the empty text) removes the password of the
     // current database; the file is rewritten through a temporary copy.
     bool set_password(const QString &password);
+    // The password under which SQLCipher takes `key`, 32 random bytes, as the
+    // key itself, so that no derivation runs for it: a random key of full
+    // strength needs no stretching. Every other password is derived from
+    // (PBKDF2, 64,000 iterations) at each opening.
+    static QString raw_key_password(const QByteArray &key);
 
     bool set_current(const QString &name);
     bool close(const QString &name);

@@ -178,7 +178,7 @@ bool create_clipboard_library(db::Engine &engine, const QString &path, const QSt
 QString new_clipboard_key() {
     quint32 words[8];
     QRandomGenerator::system()->fillRange(words);
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
+    return db::Engine::raw_key_password(QByteArray(reinterpret_cast<const char *>(words), sizeof words));
 }
 
 } // namespace nexalia::library

@@ -37,7 +37,8 @@ QString write_failure_cause(const QString &path);
 // Creates the tree clipboard "临时库" at path (replacing a file of that name),
 // encrypted with key, readable by the user alone, and opens it.
 bool create_clipboard_library(db::Engine &engine, const QString &path, const QString &key);
-// A new random key for the clipboard, held only in memory.
+// A new random key for the clipboard, held only in memory: 32 random bytes
+// that SQLCipher takes as the key itself, so opening the clipboard derives none.
 QString new_clipboard_key();
 
 // The free space an opening may need: upgrading or re-sorting a library

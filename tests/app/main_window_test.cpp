@@ -10,6 +10,7 @@
 #include "platform/ui/tabs.h"
 #include "relations/ui/relation_windows.h"
 #include "state/settings.h"
+#include "tests/support/cipher_calls.h"
 #include "tests/support/library_builder.h"
 #include "tests/support/when_modal.h"
 
@@ -97,6 +98,15 @@ TEST_F(MainWindowTest, FirstStartWithoutSettings) {
     // Toolbar button 11 appended.
     ASSERT_TRUE(w.toolbar_action(11));
     EXPECT_EQ(w.toolbar_action(11)->text(), QStringLiteral("退出"));
+}
+
+// The encrypted clipboard costs a start no key derivation.
+TEST_F(MainWindowTest, AStartDerivesNoKey) {
+    const int derived = nexalia::testing::cipher_calls().derivations;
+    start();
+    ASSERT_TRUE(db::engine().database(library::kTempAlias));
+    EXPECT_TRUE(db::Engine::is_encrypted(app_state().temp_library_path));
+    EXPECT_EQ(nexalia::testing::cipher_calls().derivations, derived);
 }
 
 TEST_F(MainWindowTest, LeftoverClipboardLibraryIsReplaced) {

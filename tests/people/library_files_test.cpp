@@ -3,6 +3,7 @@
 #include "db/files.h"
 
 #include "fault_vfs.h"
+#include "tests/support/cipher_calls.h"
 #include "tree_fixture.h"
 
 #include <QCryptographicHash>
@@ -512,4 +513,26 @@ TEST_F(LibraryFiles, TheOpenLibraryStaysLockedThroughItsEdits) {
     EXPECT_EQ(library::open_library_file(other, file, u"口令"_s), LibraryError::InUse);
     engine.close_all();
     EXPECT_EQ(library::open_library_file(other, file, u"口令"_s), LibraryError::None);
+}
+
+TEST_F(LibraryFiles, TheClipboardOpensWithItsKeyAloneAndDerivesNone) {
+    engine.close_all(); // made anew, as at a start
+    const QString clipboard = path(u"临时库.edb"_s);
+    const QString key = library::new_clipboard_key();
+    const int derived = nexalia::testing::cipher_calls().derivations;
+    ASSERT_TRUE(library::create_clipboard_library(engine, clipboard, key));
+    ASSERT_TRUE(engine.add_blank());
+    engine.close_all();
+    ASSERT_TRUE(engine.open(clipboard, library::kTempAlias, db::kShared, key));
+    EXPECT_EQ(engine.record_count(), 1);
+    engine.close_all();
+    EXPECT_EQ(nexalia::testing::cipher_calls().derivations, derived);
+    // Encrypted all the same: no key, another run's key, or the key's digits
+    // taken as a passphrase open nothing.
+    EXPECT_TRUE(db::Engine::is_encrypted(clipboard));
+    for (const QString &wrong : {QString(), library::new_clipboard_key(), key.mid(2, 64)}) {
+        db::Engine::OpenError error = db::Engine::OpenError::None;
+        EXPECT_FALSE(engine.open(clipboard, library::kTempAlias, db::kShared, wrong, &error)) << wrong.toStdString();
+        EXPECT_EQ(error, db::Engine::OpenError::WrongPassword) << wrong.toStdString();
+    }
 }
