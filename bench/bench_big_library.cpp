@@ -36,7 +36,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -52,23 +51,8 @@ namespace field = people::field;
 
 const QString kTool = u"/usr/bin/sqlcipher"_s;
 const QString kPassword = u"大库口令"_s;
-const QByteArray kFiveColumns =
-    "SELECT \"项目索引\", \"父项索引\", \"项目名称\", \"图片索引\", \"出生日\" FROM records;\n";
-
-QByteArray key_lines(const QString &password) {
-    if (password.isEmpty())
-        return {};
-    return "PRAGMA key = '" + password.toUtf8() + "';\nPRAGMA cipher_page_size = 4096;\n";
-}
-
-// A figure beside the tool's, with its goal where it has one: a most ratio
-// to the tool, or a time.
-void against_tool(const char *what, double ours, double tool, double most_ratio = 0) {
-    std::printf("  %-48s %8.4f s   tool %8.4f s   ratio %5.2f", what, ours, tool, ours / tool);
-    if (most_ratio > 0)
-        std::printf("   (goal <= %.1f) %s", most_ratio, ours / tool <= most_ratio ? "ok" : "MISSED");
-    std::printf("\n");
-}
+using bench::against_tool;
+using bench::kTreeColumnsQuery;
 
 void against_goal(const char *what, double ours, double tool, double goal) {
     std::printf("  %-48s %8.4f s   tool %8.4f s   ratio %5.2f   (goal < %.3f s) %s\n", what, ours, tool, ours / tool,
@@ -144,18 +128,9 @@ QHash<QString, double> run_window_figures(const QString &lib, const QString &pas
         args << password;
     QHash<QString, double> figures;
     for (int run = 0; run < 3; ++run) {
-        QProcess p;
-        p.start(QCoreApplication::applicationFilePath(), args);
-        p.waitForFinished(-1);
-        for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
-            const QList<QByteArray> parts = line.split(' ');
-            if (parts.size() != 2)
-                continue;
-            const QString name = QString::fromUtf8(parts[0]);
-            figures.insert(name, std::min(figures.value(name, 1e9), parts[1].toDouble()));
-        }
-        if (p.exitCode() != 0)
-            std::fprintf(stderr, "%s", p.readAllStandardError().constData());
+        const QHash<QString, double> one = bench::run_figures(args);
+        for (auto it = one.cbegin(); it != one.cend(); ++it)
+            figures.insert(it.key(), std::min(figures.value(it.key(), 1e9), it.value()));
     }
     return figures;
 }
@@ -179,7 +154,7 @@ void engine_figures(const QString &dir, const QString &lib, int persons, bool go
         engine.close_all();
         return s;
     });
-    const double scan_tool = best_of(3, [&] { return bench::run_tool(kTool, {lib}, kFiveColumns); });
+    const double scan_tool = best_of(3, [&] { return bench::run_tool(kTool, {lib}, kTreeColumnsQuery); });
     against_tool("engine: open and scan 5 fields of every record", scan, scan_tool, goals ? 2.5 : 0);
 
     const QString target = dir + u"/append.edb"_s;
@@ -264,9 +239,9 @@ int main(int argc, char **argv) {
             std::fprintf(stderr, "the window figures failed\n");
             return 1;
         }
-        const double open_tool = best_of(3, [&] { return bench::run_tool(kTool, {lib}, kFiveColumns); });
-        const double open_tool_locked =
-            best_of(3, [&] { return bench::run_tool(kTool, {locked}, key_lines(kPassword) + kFiveColumns); });
+        const double open_tool = best_of(3, [&] { return bench::run_tool(kTool, {lib}, kTreeColumnsQuery); });
+        const double open_tool_locked = best_of(
+            3, [&] { return bench::run_tool(kTool, {locked}, bench::tool_key_lines(kPassword) + kTreeColumnsQuery); });
         const double row_tool = best_of(3, [&] {
             return bench::run_tool(kTool, {lib},
                                    "SELECT * FROM records WHERE _order = (SELECT min(_order) FROM records);\n");

@@ -2,6 +2,7 @@
 
 #include "library/person_schema.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -117,6 +118,27 @@ double run_tool(const QString &tool, const QStringList &arguments, const QByteAr
     p.closeWriteChannel();
     p.waitForFinished(-1);
     return seconds(t);
+}
+
+QByteArray tool_key_lines(const QString &password) {
+    if (password.isEmpty())
+        return {};
+    return "PRAGMA key = '" + password.toUtf8() + "';\nPRAGMA cipher_page_size = 4096;\n";
+}
+
+QHash<QString, double> run_figures(const QStringList &arguments) {
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), arguments);
+    p.waitForFinished(-1);
+    QHash<QString, double> figures;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() == 2)
+            figures.insert(QString::fromUtf8(parts[0]), parts[1].toDouble());
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        std::fprintf(stderr, "%s", p.readAllStandardError().constData());
+    return figures;
 }
 
 } // namespace nexalia::bench
