@@ -86,8 +86,9 @@ int apply_settings(sqlite3 *conn);
 
 namespace testing {
 // How many connections with a key (each derives the key from the password
-// once, the costly part of opening an encrypted file) this process and the
-// check processes it forked have opened.
+// once, the costly part of opening an encrypted file, unless the password is
+// a raw key: see Engine::raw_key_password) this process and the check
+// processes it forked have opened.
 int key_derivations();
 } // namespace testing
 
