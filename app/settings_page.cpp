@@ -1,6 +1,5 @@
 #include "app/settings_page.h"
 
-#include "platform/ui/line_edit_display.h"
 #include "ui_settings_page.h"
 
 #include "db/record_db.h"
@@ -8,6 +7,7 @@
 #include "platform/text.h"
 #include "platform/ui/event_filters.h"
 #include "platform/ui/file_dialogs.h"
+#include "platform/ui/line_edit_display.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/path_label.h"
 #include "platform/ui/shortcuts.h"

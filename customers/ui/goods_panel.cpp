@@ -1,6 +1,5 @@
 #include "customers/ui/goods_panel.h"
 
-#include "platform/ui/line_edit_display.h"
 #include "ui_goods_panel.h"
 
 #include "customers/customer_edits.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/event_filters.h"
 #include "platform/ui/file_dialogs.h"
+#include "platform/ui/line_edit_display.h"
 #include "platform/ui/list_filters.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/placement.h"

@@ -1,6 +1,5 @@
 #include "customers/ui/orders_panel.h"
 
-#include "platform/ui/line_edit_display.h"
 #include "ui_orders_panel.h"
 
 #include "customers/ui/list_view.h"
@@ -8,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/dates.h"
 #include "platform/ui/event_filters.h"
+#include "platform/ui/line_edit_display.h"
 #include "platform/ui/list_filters.h"
 #include "platform/ui/placement.h"
 #include "platform/ui/tabs.h"

@@ -1,9 +1,9 @@
 #include "mailing/ui/outbox_settings_window.h"
 
-#include "platform/ui/line_edit_display.h"
 #include "ui_outbox_settings_window.h"
 
 #include "mailing/outbox.h"
+#include "platform/ui/line_edit_display.h"
 #include "platform/ui/message_box.h"
 
 namespace nexalia::mailing {

@@ -1,6 +1,5 @@
 #include "people/ui/personal_page.h"
 
-#include "platform/ui/line_edit_display.h"
 #include "ui_personal_page.h"
 
 #include "db/record_db.h"
@@ -11,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/dates.h"
 #include "platform/ui/event_filters.h"
+#include "platform/ui/line_edit_display.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/view_lock.h"
 #include "relations/birthdays.h"

@@ -1,6 +1,5 @@
 #include "relations/ui/plan_panel.h"
 
-#include "platform/ui/line_edit_display.h"
 #include "ui_affairs_plan_panel.h"
 #include "ui_interaction_plan_panel.h"
 #include "ui_my_interactions_panel.h"
@@ -8,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/dates.h"
 #include "platform/ui/event_filters.h"
+#include "platform/ui/line_edit_display.h"
 #include "platform/ui/marked_list_model.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/view_lock.h"

@@ -1,9 +1,9 @@
 #include "relations/ui/relation_level_window.h"
 
-#include "platform/ui/line_edit_display.h"
 #include "ui_relation_level_window.h"
 
 #include "db/record_db.h"
+#include "platform/ui/line_edit_display.h"
 #include "platform/ui/message_box.h"
 #include "relations/star_level.h"
 #include "relations/ui/list_icons.h"
